@@ -1,0 +1,104 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <set>
+
+namespace sf {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+const std::set<std::string> kCommands = {"check", "run", "progress"};
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: sparkfield [OPTIONS]            play the game\n"
+         "       sparkfield check FILE...        check level files\n"
+         "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
+         "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
+         "\n"
+         "Options:\n"
+         "  --help                 show this text and exit\n"
+         "  --version              show the version and exit\n"
+         "  --dev                  development build behaviour (log lines, --level, F12 screenshots)\n"
+         "  --data-dir DIR         keep progress and preferences in DIR\n"
+         "  --cloud-dir DIR        the local game service's saved games (phones)\n"
+         "  --platform KIND        desktop, android or ios (switches the phone behaviours on)\n"
+         "  --seed N               seed the random generator\n"
+         "  --fullscreen           start full screen\n"
+         "  --windowed             start in a window\n"
+         "  --level N              open level N directly (development builds)\n"
+         "  --headless             no window and no sound device\n"
+         "  --frames N             stop after N frames\n"
+         "  --screenshot FILE      write the last frame to FILE as PNG\n";
+}
+
+ParseResult ParseOptions(int argc, char** argv) {
+  ParseResult r;
+  Options& o = r.options;
+  std::vector<std::string> a(argv + 1, argv + argc);
+  auto value = [&](size_t& i, const std::string& opt) -> std::optional<std::string> {
+    if (i + 1 >= a.size()) {
+      r.error = "option " + opt + " needs a value";
+      return std::nullopt;
+    }
+    return a[++i];
+  };
+  for (size_t i = 0; i < a.size() && r.error.empty(); ++i) {
+    const std::string& s = a[i];
+    long long n = 0;
+    if (s == "--help" || s == "-h") o.help = true;
+    else if (s == "--version") o.version = true;
+    else if (s == "--dev") o.dev = true;
+    else if (s == "--headless") o.headless = true;
+    else if (s == "--fullscreen") o.fullscreen = true;
+    else if (s == "--windowed") o.fullscreen = false;
+    else if (s == "--data-dir") { if (auto v = value(i, s)) o.dataDir = *v; }
+    else if (s == "--cloud-dir") { if (auto v = value(i, s)) o.cloudDir = *v; }
+    else if (s == "--screenshot") { if (auto v = value(i, s)) o.screenshot = *v; }
+    else if (s == "--platform") {
+      if (auto v = value(i, s)) {
+        if (*v == "desktop") o.platform = PlatformKind::Desktop;
+        else if (*v == "android") o.platform = PlatformKind::Android;
+        else if (*v == "ios") o.platform = PlatformKind::IOS;
+        else r.error = "--platform must be desktop, android or ios, not '" + *v + "'";
+      }
+    } else if (s == "--seed") {
+      if (auto v = value(i, s)) {
+        if (!ParseInt(*v, n) || n < 0) r.error = "--seed needs a whole number of 0 or more, not '" + *v + "'";
+        else { o.seed = static_cast<uint64_t>(n); o.seedSet = true; }
+      }
+    } else if (s == "--level") {
+      if (auto v = value(i, s)) {
+        if (!ParseInt(*v, n) || n < 0 || n > 99) r.error = "--level needs a level number from 0 to 99, not '" + *v + "'";
+        else o.level = static_cast<int>(n);
+      }
+    } else if (s == "--frames") {
+      if (auto v = value(i, s)) {
+        if (!ParseInt(*v, n) || n < 1 || n > 100000000) r.error = "--frames needs a positive whole number, not '" + *v + "'";
+        else o.frames = static_cast<int>(n);
+      }
+    } else if (o.command.empty() && kCommands.count(s)) {
+      o.command = s;
+    } else if (!o.command.empty() && (s.empty() || s[0] != '-' || s == "-")) {
+      o.args.push_back(s);
+    } else if (!o.command.empty() && o.command == "run" && s.rfind("--", 0) == 0 && (s == "--moves" || s == "--trace")) {
+      // The run command's own options are handed to it in order.
+      o.args.push_back(s);
+      if (s == "--moves") { if (auto v = value(i, s)) o.args.push_back(*v); }
+    } else if (s.rfind("-", 0) == 0) {
+      r.error = "unknown option '" + s + "'";
+    } else {
+      r.error = "unknown command '" + s + "'";
+    }
+  }
+  return r;
+}
+
+}  // namespace sf

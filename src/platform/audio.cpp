@@ -1,0 +1,96 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+class NullVoice;
+
+class NullBackend final : public AudioBackend {
+ public:
+  std::unique_ptr<AudioVoice> CreateVoice() override;
+  void Tick(float dt) override;
+  void SetPaused(bool paused) override { paused_ = paused; }
+  const char* name() const override { return "null"; }
+  void Forget(NullVoice* v) { std::erase(voices_, v); }
+
+ private:
+  std::vector<NullVoice*> voices_;
+  bool paused_ = false;
+};
+
+class NullVoice final : public AudioVoice {
+ public:
+  explicit NullVoice(NullBackend* owner) : owner_(owner) {}
+  ~NullVoice() override { owner_->Forget(this); }
+  void SetClip(std::shared_ptr<const AudioClip> clip) override {
+    clip_ = std::move(clip);
+    time_ = 0;
+  }
+  const AudioClip* clip() const override { return clip_.get(); }
+  void Play() override {
+    ++plays_;
+    time_ = 0;
+    playing_ = clip_ != nullptr;
+  }
+  void Stop() override {
+    playing_ = false;
+    time_ = 0;
+  }
+  bool isPlaying() const override { return playing_; }
+  void SetLoop(bool l) override { loop_ = l; }
+  bool loop() const override { return loop_; }
+  void SetMute(bool m) override { mute_ = m; }
+  bool mute() const override { return mute_; }
+  void SetVolume(float v) override { volume_ = std::clamp(v, 0.0f, 1.0f); }
+  float volume() const override { return volume_; }
+  float time() const override { return time_; }
+  void SetTime(float t) override { time_ = std::max(0.0f, t); }
+  int playCount() const override { return plays_; }
+  void Advance(float dt) {
+    if (!playing_ || !clip_) return;
+    time_ += dt;
+    const float len = clip_->length();
+    if (time_ < len) return;
+    if (loop_ && len > 0) time_ = std::fmod(time_, len);
+    else Stop();
+  }
+
+ private:
+  NullBackend* owner_;
+  std::shared_ptr<const AudioClip> clip_;
+  bool playing_ = false, loop_ = false, mute_ = false;
+  float volume_ = 1, time_ = 0;
+  int plays_ = 0;
+};
+
+std::unique_ptr<AudioVoice> NullBackend::CreateVoice() {
+  auto v = std::make_unique<NullVoice>(this);
+  voices_.push_back(v.get());
+  return v;
+}
+
+void NullBackend::Tick(float dt) {
+  if (paused_) return;
+  for (NullVoice* v : voices_) v->Advance(dt);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> MakeNullAudioBackend() { return std::make_unique<NullBackend>(); }
+
+void AudioSource::Awake() {
+  if (!voice_) voice_ = world().audio().CreateVoice();
+}
+
+void AudioSource::OnDestroy() {
+  if (voice_) voice_->Stop();
+}
+
+}  // namespace sf

@@ -1,0 +1,77 @@
+// Audio voices behind an interface: a clip is PCM in memory; a voice plays one clip at a time. The null backend keeps
+// time without a sound device (headless runs and tests); the SDL_mixer backend lives in sdl/.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+
+namespace sf {
+
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<float> samples;  // mono, -1..1
+  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+};
+
+class AudioVoice {
+ public:
+  virtual ~AudioVoice() = default;
+  virtual void SetClip(std::shared_ptr<const AudioClip> clip) = 0;
+  virtual const AudioClip* clip() const = 0;
+  virtual void Play() = 0;
+  virtual void Stop() = 0;
+  virtual bool isPlaying() const = 0;
+  virtual void SetLoop(bool loop) = 0;
+  virtual bool loop() const = 0;
+  virtual void SetMute(bool mute) = 0;
+  virtual bool mute() const = 0;
+  virtual void SetVolume(float volume) = 0;
+  virtual float volume() const = 0;
+  // Play position in seconds.
+  virtual float time() const = 0;
+  virtual void SetTime(float seconds) = 0;
+  // How many times Play was called (tests check that a cue reached its voice).
+  virtual int playCount() const = 0;
+};
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual std::unique_ptr<AudioVoice> CreateVoice() = 0;
+  // Advances voices by dt seconds of real time (the null backend's clock); called once per frame.
+  virtual void Tick(float dt) = 0;
+  // Pauses or resumes every voice (the window lost or regained focus).
+  virtual void SetPaused(bool paused) = 0;
+  virtual const char* name() const = 0;
+};
+
+std::unique_ptr<AudioBackend> MakeNullAudioBackend();
+
+// A voice on a node (the game's audio sources).
+class AudioSource : public Behaviour {
+ public:
+  void Awake() override;
+  AudioVoice& voice() { return *voice_; }
+  void SetClip(std::shared_ptr<const AudioClip> clip) { voice_->SetClip(std::move(clip)); }
+  void Play() { voice_->Play(); }
+  void Stop() { voice_->Stop(); }
+  bool isPlaying() const { return voice_->isPlaying(); }
+  bool loop() const { return voice_->loop(); }
+  void SetLoop(bool l) { voice_->SetLoop(l); }
+  bool mute() const { return voice_->mute(); }
+  void SetMute(bool m) { voice_->SetMute(m); }
+  float volume() const { return voice_->volume(); }
+  void SetVolume(float v) { voice_->SetVolume(v); }
+  float time() const { return voice_->time(); }
+  void SetTime(float t) { voice_->SetTime(t); }
+  void OnDestroy() override;
+
+ private:
+  std::unique_ptr<AudioVoice> voice_;
+};
+
+}  // namespace sf

@@ -1,0 +1,22 @@
+// The orthographic camera: half-height in world units, aspect from the screen, screen to world and back.
+#pragma once
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+namespace sf {
+
+class Camera : public Behaviour {
+ public:
+  float orthographicSize = 3;  // half the visible height in world units
+  Color background{0.08f, 0.09f, 0.12f, 1};
+
+  float aspect() const;  // screen width / height
+  // Screen pixels (bottom-left origin) to world, and back.
+  Vec3 ScreenToWorldPoint(Vec2 screen) const;
+  Vec2 WorldToScreenPoint(Vec3 world) const;
+  // Pixels per world unit at the current screen size.
+  float PixelsPerUnit() const;
+};
+
+}  // namespace sf

@@ -1,0 +1,48 @@
+#include "platform/device.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "platform/debug.h"
+
+namespace sf {
+
+std::string Device::LanguageName(const std::string& code) {
+  static const std::map<std::string, std::string> names = {
+      {"en", "English"}, {"it", "Italian"},    {"es", "Spanish"}, {"de", "German"},  {"pl", "Polish"},
+      {"fr", "French"},  {"pt", "Portuguese"}, {"ru", "Russian"}, {"ar", "Arabic"},  {"hi", "Hindi"},
+      {"zh", "Chinese"}, {"ko", "Korean"},     {"ja", "Japanese"}};
+  auto it = names.find(code);
+  return it == names.end() ? "Unknown" : it->second;
+}
+
+void Device::DetectLanguage() {
+  std::string code;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) code = locales[0].language;
+    SDL_free(locales);
+  }
+  if (code.empty()) {
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* v = std::getenv(var);
+      if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") {
+        code = v;
+        break;
+      }
+    }
+  }
+  code = code.substr(0, 2);
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (code.empty()) code = "en";
+  localeCode = code;
+  language = LanguageName(code);
+}
+
+void Device::Vibrate(Haptic kind) {
+  static const char* names[] = {"light impact", "heavy impact", "failure"};
+  Debug::Log(std::string("Haptic: ") + names[static_cast<int>(kind)]);
+}
+
+}  // namespace sf

@@ -1,0 +1,27 @@
+// Persistent float preferences (key-value), flushed to a JSON file in the per-user configuration directory.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace sf {
+
+class Prefs {
+ public:
+  // Without a file the preferences live in memory only.
+  explicit Prefs(std::filesystem::path file = {});
+  bool HasKey(const std::string& key) const { return values_.count(key) > 0; }
+  float GetFloat(const std::string& key, float fallback = 0) const;
+  void SetFloat(const std::string& key, float value);
+  void DeleteKey(const std::string& key) { values_.erase(key); }
+  // Writes the file (atomically); returns false when it could not be written.
+  bool Save() const;
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  std::map<std::string, float> values_;
+};
+
+}  // namespace sf

@@ -1,0 +1,78 @@
+#include "platform/storage.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/debug.h"
+
+namespace sf {
+
+Storage Storage::ForUser(const std::filesystem::path& dataDirOverride) {
+  std::error_code ec;
+  if (!dataDirOverride.empty()) {
+    std::filesystem::create_directories(dataDirOverride, ec);
+    return Storage(dataDirOverride, dataDirOverride);
+  }
+  std::filesystem::path data, config;
+  if (char* p = SDL_GetPrefPath("Sparkfield", "sparkfield")) {
+    data = p;
+    SDL_free(p);
+  } else {
+    data = std::filesystem::temp_directory_path() / "sparkfield";
+  }
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = std::filesystem::path(xdg) / "sparkfield";
+  else if (const char* home = std::getenv("HOME"); home && *home) config = std::filesystem::path(home) / ".config/sparkfield";
+  else config = data;
+  std::filesystem::create_directories(data, ec);
+  std::filesystem::create_directories(config, ec);
+  return Storage(data, config);
+}
+
+std::optional<std::string> Storage::ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(ss).str();
+}
+
+bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes) {
+  const std::filesystem::path tmp = path.string() + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  // Make the rename itself durable.
+  const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace sf

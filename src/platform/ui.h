@@ -1,0 +1,108 @@
+// UI elements in world space: images, buttons, text labels and sliders, with pointer handlers. The event system
+// (event_system.h) raycasts them and delivers pointer down, up, exit and click.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/render.h"
+
+namespace sf {
+
+struct PointerEvent {
+  Vec2 screenPosition;
+  int pointerId = -1;  // -1 the mouse, else the touch's finger id
+  float pressure = 1;
+};
+
+// Implemented by behaviours that react to the pointer; the event goes to the nearest handler at or above the element
+// hit by the raycast.
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerEnter(const PointerEvent&) {}
+  virtual void OnPointerExit(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+};
+
+class UIElement : public Behaviour {
+ public:
+  Vec2 size{1, 1};        // world units, before the node's scale
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size
+  bool raycastTarget = true;
+  DrawLayer layer = DrawLayer::GUI;
+  int order = 0;
+  // The element's rectangle in world space (axis-aligned; rotation is ignored for hit tests).
+  Rect WorldRect() const;
+};
+
+class Image : public UIElement {
+ public:
+  std::string sprite;
+  Color color = Color::White();
+  float fillAmount = 1;  // horizontal fill from the left, 0..1
+  Color flashColor = Color::White();
+  float flashMix = 0;
+};
+
+class Button : public Image, public PointerHandler {
+ public:
+  bool interactable = true;
+  std::string pressedSprite;  // shown while held down; empty keeps the picture
+  std::vector<std::function<void()>> onClick;
+  bool pressed() const { return pressed_; }
+  // The picture to draw now.
+  const std::string& CurrentSprite() const { return pressed_ && !pressedSprite.empty() ? pressedSprite : sprite; }
+
+  void OnPointerDown(const PointerEvent&) override;
+  void OnPointerUp(const PointerEvent&) override;
+  void OnPointerExit(const PointerEvent&) override;
+  void OnPointerClick(const PointerEvent&) override;
+  void OnDisable() override { pressed_ = false; }
+
+ private:
+  bool pressed_ = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public UIElement {
+ public:
+  Text() { raycastTarget = false; }
+  const std::string& text() const { return text_; }
+  void SetText(std::string t) {
+    text_ = std::move(t);
+    ++layoutVersion_;
+  }
+  // Asks the renderer to lay the text out again (after a font or language change).
+  void RebuildLayout() { ++layoutVersion_; }
+  int layoutVersion() const { return layoutVersion_; }
+  float fontSize = 0.3f;  // line height in world units
+  Color color = Color::White();
+  TextAlign align = TextAlign::Center;
+  bool rightToLeft = false;  // set for Arabic
+
+ private:
+  std::string text_;
+  int layoutVersion_ = 0;
+};
+
+class Slider : public UIElement {
+ public:
+  float minValue = 0, maxValue = 1;
+  float value() const { return value_; }
+  void SetValue(float v) { value_ = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
+  float normalizedValue() const { return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0; }
+  std::string backgroundSprite, fillSprite;
+  Color fillColor = Color::White();
+
+ private:
+  float value_ = 0;
+};
+
+}  // namespace sf
