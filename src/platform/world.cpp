@@ -409,7 +409,7 @@ void World::Step(float dt) {
   RunInvokes();
   if (gameService_) gameService_->Poll();
   for (auto& hook : frameHooks_) hook();
-  tweens_->Update(deltaTime_);
+  tweens_->Update(deltaTime_, unscaledDeltaTime_);
   RunUpdates(true);
   RunDestroys();
   RunSceneLoad();
