@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/debug.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -90,6 +91,25 @@ TEST(Lifecycle, TemplateBatchAwakesAfterWholeSubtreeIsBuilt) {
   EXPECT_EQ(made->position(), (Vec3{1, 2, 0}));
   EXPECT_EQ(j, (Journal{"built-root", "built-child", "root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
   EXPECT_EQ(world.Instantiate("missing", nullptr, {}), nullptr);
+}
+
+TEST(Lifecycle, FailingHookIsLoggedAndTheFrameGoesOn) {
+  Journal j;
+  World world;
+  struct Thrower : Behaviour {
+    void Update() override { throw std::runtime_error("listener broke"); }
+  };
+  world.CreateNode("bad")->AddComponent<Thrower>();
+  world.CreateNode("good")->AddComponent<Recorder>(&j, "good");
+  std::vector<std::string> lines;
+  Debug::SetStderr(false);
+  const int sink = Debug::AddSink([&](LogLevel, const std::string& l) { lines.push_back(l); });
+  world.Step(kFrame);
+  Debug::RemoveSink(sink);
+  Debug::SetStderr(true);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("listener broke"), std::string::npos);
+  EXPECT_EQ(j.back(), "good:LateUpdate");
 }
 
 TEST(Destroy, IsDeferredToFrameEndAndTakesSubtreeChildrenFirst) {
