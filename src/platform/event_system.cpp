@@ -28,60 +28,69 @@ std::vector<UIElement*> EventSystem::RaycastAll(Vec2 screen) const {
   return hits;
 }
 
-PointerHandler* EventSystem::HandlerFor(UIElement* hit, ObjectId* owner) {
-  for (Node* n = hit->node(); n; n = n->parent()) {
-    for (Behaviour* b : n->behaviours()) {
-      if (b->destroyed() || !b->isActiveAndEnabled()) continue;
-      if (auto* h = dynamic_cast<PointerHandler*>(b)) {
-        *owner = b->id();
-        return h;
-      }
-    }
+std::vector<PointerHandler*> EventSystem::HandlersOn(ObjectId id) {
+  std::vector<PointerHandler*> out;
+  if (id.IsNone() || !ObjectTable::current) return out;
+  auto* n = dynamic_cast<Node*>(ObjectTable::current->Get(id));
+  if (!n) return out;
+  for (Behaviour* b : n->behaviours()) {
+    if (b->destroyed() || !b->isActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<PointerHandler*>(b)) out.push_back(h);
   }
-  return nullptr;
+  return out;
 }
 
-PointerHandler* EventSystem::HandlerAt(Vec2 screen, ObjectId* owner) const {
-  *owner = {};
+ObjectId EventSystem::HandlerNodeFor(UIElement* hit) {
+  for (Node* n = hit->node(); n; n = n->parent())
+    if (!HandlersOn(n->id()).empty()) return n->id();
+  return {};
+}
+
+ObjectId EventSystem::HandlerNodeAt(Vec2 screen) const {
   auto hits = RaycastAll(screen);
-  if (hits.empty()) return nullptr;
-  return HandlerFor(hits.front(), owner);
+  if (hits.empty()) return {};
+  return HandlerNodeFor(hits.front());
 }
 
-PointerHandler* EventSystem::Resolve(ObjectId id) const {
-  if (id.IsNone() || !ObjectTable::current) return nullptr;
-  auto* b = dynamic_cast<Behaviour*>(ObjectTable::current->Get(id));
-  return b ? dynamic_cast<PointerHandler*>(b) : nullptr;
+// A handler may destroy or disable its neighbours; each is looked up again just before it is called.
+template <class Fn>
+void EventSystem::Deliver(ObjectId node, Fn&& fn) {
+  std::vector<ObjectId> ids;
+  for (PointerHandler* h : HandlersOn(node))
+    if (auto* b = dynamic_cast<Behaviour*>(h)) ids.push_back(b->id());
+  for (ObjectId id : ids) {
+    auto* b = dynamic_cast<Behaviour*>(ObjectTable::current->Get(id));
+    if (!b || !b->isActiveAndEnabled()) continue;
+    if (auto* h = dynamic_cast<PointerHandler*>(b)) fn(*h);
+  }
 }
 
-PointerHandler* EventSystem::pressedHandler() const { return Resolve(pressed_); }
+PointerHandler* EventSystem::pressedHandler() const {
+  auto handlers = HandlersOn(pressed_);
+  return handlers.empty() ? nullptr : handlers.front();
+}
 
 void EventSystem::Process() {
   Input& in = world_.input();
   PointerEvent ev{in.pointerPosition(), in.touchCount() > 0 ? in.touches().front().fingerId : -1,
                   in.touchCount() > 0 ? in.touches().front().pressure : 1.0f};
 
-  ObjectId under;
-  HandlerAt(ev.screenPosition, &under);
+  const ObjectId under = HandlerNodeAt(ev.screenPosition);
   if (!(under == hovered_)) {
-    if (PointerHandler* old = Resolve(hovered_)) old->OnPointerExit(ev);
+    Deliver(hovered_, [&](PointerHandler& h) { h.OnPointerExit(ev); });
     hovered_ = under;
-    if (PointerHandler* now = Resolve(hovered_)) now->OnPointerEnter(ev);
+    Deliver(hovered_, [&](PointerHandler& h) { h.OnPointerEnter(ev); });
   }
 
   if (in.pointerDown()) {
     pressed_ = under;
-    if (PointerHandler* h = Resolve(pressed_)) h->OnPointerDown(ev);
+    Deliver(pressed_, [&](PointerHandler& h) { h.OnPointerDown(ev); });
   }
   if (in.pointerUp()) {
     const ObjectId was = pressed_;
     pressed_ = {};
-    if (PointerHandler* h = Resolve(was)) {
-      h->OnPointerUp(ev);
-      if (was == under) {
-        if (PointerHandler* again = Resolve(was)) again->OnPointerClick(ev);
-      }
-    }
+    Deliver(was, [&](PointerHandler& h) { h.OnPointerUp(ev); });
+    if (was == under) Deliver(was, [&](PointerHandler& h) { h.OnPointerClick(ev); });
   }
 }
 

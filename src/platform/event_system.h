@@ -1,5 +1,6 @@
 // The event system: raycasts UI elements under a screen point and turns the pointer into down, up, enter, exit and
-// click events on pointer handlers. Runs in the input phase of every frame.
+// click events on pointer handlers. Runs in the input phase of every frame. An event goes to every enabled handler on
+// the nearest node (at or above the element hit) that has any, so a button and its event triggers all hear a press.
 #pragma once
 
 #include <vector>
@@ -18,14 +19,18 @@ class EventSystem {
   // Active, enabled raycast targets under the point, topmost first.
   std::vector<UIElement*> RaycastAll(Vec2 screen) const;
   bool IsPointerOverUI(Vec2 screen) const { return !RaycastAll(screen).empty(); }
-  // The handler currently held down, if any.
+  // The first handler on the node currently held down, if any.
   PointerHandler* pressedHandler() const;
   void Process();
 
  private:
-  PointerHandler* HandlerAt(Vec2 screen, ObjectId* owner) const;
-  static PointerHandler* HandlerFor(UIElement* hit, ObjectId* owner);
-  PointerHandler* Resolve(ObjectId id) const;
+  // The node that receives events for a screen point (none when nothing with a handler is hit).
+  ObjectId HandlerNodeAt(Vec2 screen) const;
+  static ObjectId HandlerNodeFor(UIElement* hit);
+  // Enabled handlers on a node, in behaviour order.
+  static std::vector<PointerHandler*> HandlersOn(ObjectId node);
+  template <class Fn>
+  static void Deliver(ObjectId node, Fn&& fn);
   World& world_;
   ObjectId pressed_;
   ObjectId hovered_;

@@ -105,4 +105,31 @@ class Slider : public UIElement {
   float value_ = 0;
 };
 
+// Pointer callbacks attached to a node from outside (a button's extra press and release listeners). It is no UI
+// element of its own: it hears the events of the element it sits on.
+class EventTrigger : public Behaviour, public PointerHandler {
+ public:
+  using Callback = std::function<void(const PointerEvent&)>;
+  std::vector<Callback> onPointerDown, onPointerUp, onPointerEnter, onPointerExit, onPointerClick;
+
+  void OnPointerDown(const PointerEvent& e) override { Run(onPointerDown, e); }
+  void OnPointerUp(const PointerEvent& e) override { Run(onPointerUp, e); }
+  void OnPointerEnter(const PointerEvent& e) override { Run(onPointerEnter, e); }
+  void OnPointerExit(const PointerEvent& e) override { Run(onPointerExit, e); }
+  void OnPointerClick(const PointerEvent& e) override { Run(onPointerClick, e); }
+
+ private:
+  static void Run(const std::vector<Callback>& list, const PointerEvent& e) {
+    const auto copy = list;  // a callback may add or remove callbacks
+    for (const auto& cb : copy) cb(e);
+  }
+};
+
+// Groups UI elements for drawing and marks where the UI raycaster sits (the game asks whether there is one).
+class Canvas : public Behaviour {
+ public:
+  DrawLayer layer = DrawLayer::GUI;
+  bool raycaster = true;
+};
+
 }  // namespace sf

@@ -100,6 +100,22 @@ TEST_F(UiTest, ButtonClicksOnlyWhenInteractableAndShowsPressedPicture) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, EveryHandlerOnTheHitNodeHearsTheEventsInBehaviourOrder) {
+  Node* n = world.CreateNode("button");
+  auto* b = n->AddComponent<Button>();
+  auto* trigger = n->AddComponent<EventTrigger>();
+  std::vector<std::string> heard;
+  b->onClick.push_back([&] { heard.push_back("click"); });
+  trigger->onPointerDown.push_back([&](const PointerEvent&) { heard.push_back("down"); });
+  trigger->onPointerUp.push_back([&](const PointerEvent&) { heard.push_back("up"); });
+  world.input().PressPointer(At(0, 0));
+  world.Step(kFrame);
+  EXPECT_TRUE(b->pressed());
+  world.input().ReleasePointer(At(0, 0));
+  world.Step(kFrame);
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "up", "click"}));
+}
+
 TEST_F(UiTest, CollidersAnswerPointQueriesWithTheirNodes) {
   Node* box = world.CreateNode("box");
   box->SetTag("Tile");
