@@ -1,0 +1,361 @@
+#include "app/level_runner.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "board/house_script.h"
+#include "board/lvl_settings.h"
+#include "board/tile.h"
+#include "board/tileset.h"
+#include "board/tower_script.h"
+#include "flow/game_manager.h"
+#include "placement/box_controller.h"
+#include "placement/event_trigger_proxy.h"
+#include "placement/tower_box.h"
+#include "placement/tower_spawner_pro.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/node.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+bool ParseFloat(std::string_view s, float& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+std::string Trim(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(" \t");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+bool SplitPair(std::string_view s, std::string_view& a, std::string_view& b) {
+  const auto comma = s.find(',');
+  if (comma == std::string_view::npos) return false;
+  a = s.substr(0, comma);
+  b = s.substr(comma + 1);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error) {
+  std::vector<RunAction> out;
+  size_t start = 0;
+  int index = 0;
+  while (start <= actions.size()) {
+    const size_t end = std::min(actions.find(';', start), actions.size());
+    const std::string text = Trim(std::string_view(actions).substr(start, end - start));
+    start = end + 1;
+    if (text.empty()) continue;
+    ++index;
+    RunAction a;
+    a.text = text;
+    auto fail = [&](const std::string& why) {
+      if (error) *error = "action " + std::to_string(index) + " '" + text + "': " + why;
+      return std::nullopt;
+    };
+    std::string_view first, second;
+    if (text == "back") a.kind = RunAction::Kind::Back;
+    else if (text == "undo") a.kind = RunAction::Kind::Undo;
+    else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
+    else if (text == "hard") a.kind = RunAction::Kind::Hard;
+    else if (text.rfind("wait:", 0) == 0) {
+      a.kind = RunAction::Kind::Wait;
+      if (!ParseFloat(std::string_view(text).substr(5), a.seconds) || a.seconds < 0 || a.seconds > 3600)
+        return fail("wait needs a number of seconds from 0 to 3600");
+    } else if (text.rfind("drop:", 0) == 0) {
+      a.kind = RunAction::Kind::Drop;
+      if (!SplitPair(std::string_view(text).substr(5), first, second) || !ParseFloat(Trim(first), a.point.x) ||
+          !ParseFloat(Trim(second), a.point.y) || std::fabs(a.point.x) > 100 || std::fabs(a.point.y) > 100)
+        return fail("drop needs a world point WX,WY (numbers between -100 and 100)");
+    } else if (SplitPair(text, first, second)) {
+      a.kind = RunAction::Kind::Cell;
+      if (!ParseInt(Trim(first), a.x) || !ParseInt(Trim(second), a.y))
+        return fail("a cell is X,Y with whole numbers");
+      if (a.x < 0 || a.x > 4 || a.y < 0 || a.y > 3) return fail("the cell must have X from 0 to 4 and Y from 0 to 3");
+    } else {
+      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard or wait:S");
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+LevelRunner::LevelRunner(World& world) : world_(world) {
+  sink_ = Debug::AddSink([this](LogLevel, const std::string& line) { log.push_back(line); });
+}
+
+LevelRunner::~LevelRunner() { Debug::RemoveSink(sink_); }
+
+Vec3 LevelRunner::CellCentre(int x, int y) { return {-2.9f + 1.2f * (x + 0.5f), -2.5f + 1.2f * (y + 0.5f), 0}; }
+
+Vec2 LevelRunner::ScreenOf(Vec3 p) const {
+  Camera* cam = world_.mainCamera();
+  return cam ? cam->WorldToScreenPoint(p) : Vec2{};
+}
+
+bool LevelRunner::Touches() const { return world_.device().isPhone(); }
+
+void LevelRunner::Watch() {
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->tintShown) won_ = true;
+}
+
+void LevelRunner::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    world_.Step(kFrame);
+    Watch();
+  }
+}
+
+void LevelRunner::StepSeconds(float seconds) {
+  const int frames = static_cast<int>(std::ceil(seconds / kFrame - 1e-4f));
+  Step(frames);
+}
+
+bool LevelRunner::StepUntil(const std::function<bool()>& ready, float patience) {
+  const int limit = static_cast<int>(std::ceil(patience / kFrame));
+  for (int i = 0; i <= limit; ++i) {
+    if (ready()) return true;
+    Step();
+  }
+  return ready();
+}
+
+void LevelRunner::PointerDown(Vec2 screen, float pressure) {
+  Input& in = world_.input();
+  if (Touches() || pressure != 1) {
+    in.SetTouch({0, screen, TouchPhase::Began, pressure, 5});
+    touchDown_ = true;
+  } else {
+    in.PressPointer(screen);
+  }
+}
+
+void LevelRunner::PointerMove(Vec2 screen, float pressure) {
+  Input& in = world_.input();
+  if (touchDown_) in.SetTouch({0, screen, TouchPhase::Moved, pressure, 5});
+  else in.MovePointer(screen);
+}
+
+void LevelRunner::PointerUp(Vec2 screen) {
+  Input& in = world_.input();
+  if (touchDown_) {
+    in.SetTouch({0, screen, TouchPhase::Ended, 1, 5});
+    touchDown_ = false;
+  } else {
+    in.ReleasePointer(screen);
+  }
+}
+
+bool LevelRunner::WaitForLevel(std::string* error) {
+  const bool ok = StepUntil(
+      [this] {
+        GameManager* gm = GameManager::instance.get();
+        return gm && gm->preparedScene;
+      },
+      kPatience);
+  if (!ok && error) *error = "the level was not prepared within 30 s";
+  return ok;
+}
+
+bool LevelRunner::GateOpen() const {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
+  EventTriggerProxy* gate = gm->towerButton.get();
+  if (!gate || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
+  Button* b = gate->control();
+  return b && b->interactable && !TowerSpawnerPro::dragging;
+}
+
+bool LevelRunner::RestartReady() const {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || !GameManager::canDoActions || gm->restartButtonLockTimer > 0) return false;
+  Button* b = gm->restartButton.get();
+  return b && b->interactable;
+}
+
+bool LevelRunner::Settled() const {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return true;
+  if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
+  if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
+  if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
+  return true;
+}
+
+bool LevelRunner::Settle(std::string* error) {
+  const bool ok = StepUntil([this] { return Settled(); }, kPatience);
+  if (!ok && error) *error = "the board did not settle within 30 s";
+  return ok;
+}
+
+bool LevelRunner::Drag(Vec3 towerPoint, bool toGate, std::string* error) {
+  GameManager* gm = GameManager::instance.get();
+  if (!StepUntil([this] { return GateOpen(); }, kPatience)) {
+    if (error) *error = "the gate did not open";
+    return false;
+  }
+  gm = GameManager::instance.get();
+  EventTriggerProxy* gate = gm->towerButton.get();
+  const Vec3 gatePos = gate->node()->position();
+  const Vec2 start = ScreenOf(gatePos);
+  // The carried tower sits `towerOffset` above the pointer; aim the pointer so the tower lands on the point.
+  const Vec3 pointer = toGate ? gatePos : towerPoint - Vec3{TowerSpawnerPro::towerOffset.x, TowerSpawnerPro::towerOffset.y, 0};
+  const Vec2 end = ScreenOf(pointer);
+  PointerDown(start);
+  Step();
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps;
+    PointerMove(start + (end - start) * t);
+    Step();
+  }
+  PointerUp(end);
+  Step();
+  return true;
+}
+
+bool LevelRunner::Perform(const RunAction& a, std::string* error) {
+  using K = RunAction::Kind;
+  auto restartAt = [this]() -> Vec2 {
+    GameManager* gm = GameManager::instance.get();
+    Button* b = gm ? gm->restartButton.get() : nullptr;
+    return b ? ScreenOf(b->node()->position()) : Vec2{};
+  };
+  auto waitRestart = [&]() {
+    if (StepUntil([this] { return RestartReady(); }, kPatience)) return true;
+    if (error) *error = "the restart control stayed disabled";
+    return false;
+  };
+  switch (a.kind) {
+    case K::Wait:
+      StepSeconds(a.seconds);
+      return true;
+    case K::Cell:
+      return Drag(CellCentre(a.x, a.y), false, error);
+    case K::Drop:
+      return Drag({a.point.x, a.point.y, 0}, false, error);
+    case K::Back:
+      return Drag({}, true, error);
+    case K::Undo: {
+      if (!waitRestart()) return false;
+      const Vec2 at = restartAt();
+      PointerDown(at);
+      Step();
+      PointerUp(at);
+      Step();
+      return true;
+    }
+    case K::UndoAll: {
+      if (!waitRestart()) return false;
+      const Vec2 at = restartAt();
+      PointerDown(at);
+      Step();
+      StepSeconds(0.25f - kFrame);
+      PointerUp(at);
+      Step();
+      return true;
+    }
+    case K::Hard: {
+      if (!waitRestart()) return false;
+      const Vec2 at = restartAt();
+      world_.input().SetTouch({0, at, TouchPhase::Began, 1, 5});
+      touchDown_ = true;
+      Step();
+      world_.input().SetTouch({0, at, TouchPhase::Stationary, 3, 5});
+      Step();
+      PointerUp(at);
+      Step();
+      return true;
+    }
+  }
+  return false;
+}
+
+nlohmann::json LevelRunner::Snapshot() const {
+  using nlohmann::json;
+  json out = json::object();
+  GameManager* gm = GameManager::instance.get();
+  out["level"] = gm ? json(gm->currentLvl) : json(nullptr);
+  out["scene"] = world_.scenes().activeSceneName();
+  out["turnId"] = gm ? gm->turnId : 0;
+  out["won"] = won_;
+  out["firstLockedButton"] = gm ? gm->firstLockedButton : 0;
+  Button* restart = gm ? gm->restartButton.get() : nullptr;
+  out["restartInteractable"] = restart && restart->interactable;
+
+  BoxController* queue = gm ? gm->boxController.get() : nullptr;
+  EventTriggerProxy* gate = gm ? gm->towerButton.get() : nullptr;
+  json button = json::object();
+  button["kind"] = gate && !gate->towerPrefab.empty() && queue ? json(queue->KindOf(gate->towerPrefab)) : json(nullptr);
+  button["locked"] = gate ? gate->locked : true;
+  out["button"] = button;
+
+  json boxes = json::array();
+  if (queue)
+    for (const auto& ref : queue->boxes)
+      if (TowerBox* box = ref.get())
+        boxes.push_back({{"slot", box->SlotId()}, {"kind", queue->KindOf(box->GetPrefab())}});
+  out["queue"] = boxes;
+
+  json tiles = json::array();
+  json houses = json::array();
+  Tileset* board = gm ? gm->tileset.get() : nullptr;
+  if (board) {
+    for (int y = 3; y >= 0; --y)
+      for (int x = 0; x < 5; ++x) {
+        Tile* t = board->GetTileAt(x, y, false);
+        if (!t) continue;
+        json tile = {{"x", t->x},
+                     {"y", t->y},
+                     {"startX", t->startX},
+                     {"startY", t->startY},
+                     {"active", t->node()->activeInHierarchy()},
+                     {"powerLvl", t->powerLvl},
+                     {"blocked", t->IsBlocked()},
+                     {"canBuild", t->CanBuild()}};
+        json contents = json::array();
+        for (Node* c : t->node()->children())
+          contents.push_back({{"tag", c->tag()}, {"name", c->name()}, {"kind", ContentKindOf(c)},
+                              {"active", c->activeInHierarchy()}});
+        tile["contents"] = contents;
+        tiles.push_back(tile);
+        if (HouseScript* h = t->GetHouse() ? t->GetHouse()->GetComponent<HouseScript>() : nullptr) {
+          json lit = json::array();
+          for (const auto& r : h->markerRenderers)
+            if (SpriteRenderer* sr = r.get()) lit.push_back(gm && (sr->sprite == gm->powerOn || sr->sprite == gm->waterOn));
+          houses.push_back({{"x", t->x},
+                            {"y", t->y},
+                            {"required", h->requiredResources},
+                            {"current", h->currentResources},
+                            {"powered", h->IsPowered()},
+                            {"creeped", h->IsCreeped()},
+                            {"lit", lit}});
+        }
+      }
+  }
+  out["tiles"] = tiles;
+  out["houses"] = houses;
+  out["log"] = log;
+  return out;
+}
+
+}  // namespace sf

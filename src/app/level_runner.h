@@ -1,0 +1,77 @@
+// Plays a level through the same pointer path a player uses (press on the gate, drag over the board, release), for
+// `sparkfield run` and the scenario tests. Every action waits until the game can take it, at most 30 s of game time.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sf {
+
+class World;
+
+struct RunAction {
+  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Wait };
+  Kind kind = Kind::Wait;
+  int x = 0, y = 0;   // Cell
+  Vec2 point;         // Drop: a world point
+  float seconds = 0;  // Wait
+  std::string text;   // as written, for messages
+};
+
+// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;wait:1.5". Empty entries are skipped. On a bad entry: nullopt and
+// `error` names it.
+std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error);
+
+class LevelRunner {
+ public:
+  static constexpr float kFrame = 1.0f / 60;
+  static constexpr float kPatience = 30;  // seconds of game time an action may wait
+
+  explicit LevelRunner(World& world);
+
+  // Steps until the level has been prepared (the manager is live and its scene prepared).
+  bool WaitForLevel(std::string* error);
+  // Runs one action; false with `error` when it could not run within kPatience.
+  bool Perform(const RunAction& action, std::string* error);
+  // Steps until no lock runs, no turn is pending and no tower is in the air.
+  bool Settle(std::string* error);
+  // The state of the run as one JSON object (the fields are described in the README).
+  nlohmann::json Snapshot() const;
+  // Log lines captured since the runner was made (it installs its own sink).
+  std::vector<std::string> log;
+
+  void Step(int frames = 1);
+  void StepSeconds(float seconds);
+  bool won() const { return won_; }
+
+  // Where the pointer goes for a world point, and the centre of a cell.
+  Vec2 ScreenOf(Vec3 world) const;
+  static Vec3 CellCentre(int x, int y);
+
+  // Pointer primitives (touches on phones, the mouse elsewhere; `hard` always uses a touch).
+  void PointerDown(Vec2 screen, float pressure = 1);
+  void PointerMove(Vec2 screen, float pressure = 1);
+  void PointerUp(Vec2 screen);
+
+  ~LevelRunner();
+
+ private:
+  bool StepUntil(const std::function<bool()>& ready, float patience);
+  bool GateOpen() const;
+  bool RestartReady() const;
+  bool Settled() const;
+  bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
+  bool Touches() const;
+  void Watch();
+  World& world_;
+  int sink_ = 0;
+  bool won_ = false;
+  bool touchDown_ = false;
+};
+
+}  // namespace sf

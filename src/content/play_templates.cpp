@@ -1,0 +1,263 @@
+#include "content/play_templates.h"
+
+#include "flow/full_restart.h"
+#include "flow/game_manager.h"
+#include "placement/box_controller.h"
+#include "placement/event_trigger_proxy.h"
+#include "placement/flare_script.h"
+#include "placement/is_over_ui.h"
+#include "placement/tower_box.h"
+#include "placement/tower_spawner_pro.h"
+#include "presentation/full_screen_tint_script.h"
+#include "presentation/year_splash_script.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/node.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+// Where the interface sits beside the board (world units; the board spans x -2.9..3.1, y -2.5..2.3).
+constexpr Vec3 kGatePosition{4.35f, -1.9f, 0};
+constexpr Vec3 kRestartPosition{4.35f, 2.25f, 0};
+constexpr float kSlotSpacing = 0.62f;
+
+Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int order = 0) {
+  Image* img = n->AddComponent<Image>();
+  img->sprite = sprite;
+  img->size = size;
+  img->raycastTarget = raycast;
+  img->order = order;
+  return img;
+}
+
+SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, int order) {
+  SpriteRenderer* r = n->AddComponent<SpriteRenderer>();
+  r->sprite = sprite;
+  r->layer = layer;
+  r->order = order;
+  return r;
+}
+
+// An effect that plays its animation and removes itself after `life` seconds.
+void Effect(World& w, Node& root, const std::string& sprite, DrawLayer layer, float life) {
+  AddSprite(&root, sprite, layer, 60);
+  root.AddComponent<Animator>()->animationSet = sprite;
+  w.Destroy(&root, life);
+}
+
+void BuildManager(World& w, Node& root, const std::vector<std::string>& towers) {
+  // The manager first, so that a level's copy finds the live one and removes itself before anything else wakes.
+  GameManager* gm = root.AddComponent<GameManager>();
+  TowerSpawnerPro* spawner = root.AddComponent<TowerSpawnerPro>();
+  IsOverUI* overUI = root.AddComponent<IsOverUI>();
+  spawner->towerPrefabs = towers;
+  spawner->towerExplosion = play::kTowerExplosion;
+  spawner->towerDust = play::kTowerDust;
+  spawner->isOverUI = overUI;
+  spawner->gameManager = gm;
+  gm->towerspawner = spawner;
+  gm->splash = play::kSplash;
+  gm->tint = play::kTint;
+  gm->creepedUIPrefab = play::kCreepedUI;
+  gm->bombExplosionPrefab = play::kBombExplosion;
+  gm->towerDragTutorial = play::kDragTutorial;
+  gm->blooms = {"Bloom0", "Bloom1", "Bloom2", "Bloom3", "Bloom4"};
+  gm->vignettes = {"Vignette0", "Vignette1", "Vignette2", "Vignette3"};
+  gm->grounds = {"ground0", "ground1", "ground2", "ground3"};
+
+  Node* cam = w.CreateNode("Main Camera", &root);
+  cam->SetTag("MainCamera");
+  cam->SetLocalPosition({0, 0, -10});
+  cam->AddComponent<Camera>()->orthographicSize = 3;
+
+  Node* ground = w.CreateNode("Ground", &root);
+  ground->SetLocalPosition({0, -0.1f, 5});
+  AddSprite(ground, "ground0", DrawLayer::Default, -100);
+  gm->ground = ground;
+
+  // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster.
+  Node* canvas = w.CreateNode("Canvas", cam);
+  canvas->SetLocalPosition({0, 0, 10});
+  canvas->AddComponent<Canvas>();
+
+  // The gate button: its control and picture, the lid (authored at scale 100 under a 1/100 holder) and the flare.
+  Node* gate = w.CreateNode("TowerButton", canvas);
+  gate->SetPosition(kGatePosition);
+  AddImage(gate, "gate", {1.1f, 1.1f}, true);
+  Button* gateControl = gate->AddComponent<Button>();
+  gateControl->sprite = "gate";
+  gateControl->size = {1.1f, 1.1f};
+  gate->AddComponent<EventTrigger>();
+  EventTriggerProxy* proxy = gate->AddComponent<EventTriggerProxy>();
+  Node* picture = w.CreateNode("TowerImage", gate);
+  Image* towerImage = AddImage(picture, "", {0.9f, 0.9f}, false, 2);
+  towerImage->SetEnabled(false);
+  Node* lidHolder = w.CreateNode("GateHolder", gate);
+  lidHolder->SetLocalScale({0.01f, 0.01f, 0.01f});
+  Node* lid = w.CreateNode("GateFilled", lidHolder);
+  lid->SetLocalScale({100, 100, 100});
+  SpriteRenderer* lidSprite = AddSprite(lid, "gate_lid", DrawLayer::GUI, 5);
+  Node* flare = w.CreateNode("Flare", gate);
+  AddSprite(flare, "gate_flare", DrawLayer::GUI, 6);
+  flare->AddComponent<FlareScript>()->isEnabled = true;
+  flare->SetActive(false);
+  proxy->towerImage = towerImage;
+  proxy->gateSpriteFilled = lidSprite;
+  gm->towerButton = proxy;
+
+  // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
+  Node* restart = w.CreateNode("RestartButton", canvas);
+  restart->SetPosition(kRestartPosition);
+  Button* restartControl = restart->AddComponent<Button>();
+  restartControl->sprite = "restart";
+  restartControl->pressedSprite = "restart_pressed";
+  restartControl->size = {0.9f, 0.9f};
+  restartControl->interactable = false;
+  Ref<GameManager> gmRef = gm;
+  restartControl->onClick.push_back([gmRef] {
+    if (GameManager* m = gmRef.get()) m->Restart();
+  });
+  EventTrigger* restartTrigger = restart->AddComponent<EventTrigger>();
+  restartTrigger->onPointerDown.push_back([gmRef](const PointerEvent&) {
+    if (GameManager* m = gmRef.get()) m->checkHoldRestart();
+  });
+  restartTrigger->onPointerUp.push_back([gmRef](const PointerEvent&) {
+    if (GameManager* m = gmRef.get()) m->checkUpRestart();
+  });
+  restart->AddComponent<FullRestart>()->gameManager = gm;
+  Node* restartFlare = w.CreateNode("RestartFlare", restart);
+  AddSprite(restartFlare, "restart_flare", DrawLayer::GUI, 7);
+  restartFlare->SetActive(false);
+  gm->restartButton = restartControl;
+  gm->restartFlareFx = restartFlare;
+
+  // The tower queue: six slots rising from the gate, and the belt.
+  Node* queue = w.CreateNode("BoxController", &root);
+  queue->SetPosition(kGatePosition);
+  BoxController* boxes = queue->AddComponent<BoxController>();
+  for (int i = 0; i < 6; ++i) {
+    Node* slot = w.CreateNode("Slot" + std::to_string(i), queue);
+    slot->SetPosition(kGatePosition + Vec3{0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
+    boxes->slots[static_cast<size_t>(i)] = slot;
+  }
+  Node* belt = w.CreateNode("Belt", queue);
+  belt->SetLocalPosition({0, 2.3f, 0});
+  boxes->beltRenderer = AddSprite(belt, "belt0", DrawLayer::GUI, -5);
+  boxes->beltFrames = {"belt0", "belt1", "belt2", "belt3"};
+  boxes->boxPrefab = play::kTowerBox;
+  boxes->gameManager = gm;
+  gm->boxController = boxes;
+
+  // Menus: their windows are laid out in the canvas units of the menu art (1/100 of a world unit).
+  Node* menus = w.CreateNode("Menus", canvas);
+  menus->SetPosition({-4.2f, 2.4f, 0});
+  menus->SetLocalScale({0.01f, 0.01f, 1});
+  Node* menuBar = w.CreateNode("MenuBtnHolder", menus);
+  menuBar->SetTag("BtnHolder");
+  menuBar->SetLocalPosition({-136, 0, 0});
+  gm->MenuBtnHolder = menuBar;
+  Node* options = w.CreateNode("OptionsMenu", menus);
+  options->SetLocalPosition({0, 600, 0});
+  options->SetActive(false);
+  gm->optionsMenu = options;
+  Node* levels = w.CreateNode("LevelSelect", menus);
+  levels->SetLocalPosition({0, -600, 0});
+  Node* left = w.CreateNode("ChangePageLeft", levels);
+  gm->changePageLeft = left->AddComponent<Button>();
+  Node* right = w.CreateNode("ChangePageRight", levels);
+  gm->changePageRight = right->AddComponent<Button>();
+  levels->SetActive(false);
+  gm->levelSelect = levels;
+  Node* exit = w.CreateNode("ExitButton", canvas);
+  exit->SetPosition({-4.6f, -2.5f, 0});
+  gm->exitBtn = exit;
+
+  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", canvas);
+  tutorialSpot->SetPosition(kGatePosition);
+  gm->towerDragTutorialContainer = tutorialSpot;
+  for (int i = 0; i < 5; ++i) {
+    Node* pic = w.CreateNode("intermission" + std::to_string(i), canvas);
+    AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 10);
+    pic->SetActive(false);
+    gm->intermissions[static_cast<size_t>(i)] = pic;
+  }
+}
+
+void BuildTowerBox(World&, Node& root) {
+  AddSprite(&root, "", DrawLayer::GUI, 20)->SetEnabled(false);
+  TowerBox* box = root.AddComponent<TowerBox>();
+  box->towerArc_0 = "box_arc";
+  box->towerUp_1 = "box_up";
+  box->towerSide_2 = "box_side";
+  box->towerHorizontal_3 = "box_horizontal";
+  box->towerVertical_4 = "box_vertical";
+  box->towerBomb_5 = "box_bomb";
+}
+
+void BuildSplash(World& w, Node& root) {
+  YearSplashScript* splash = root.AddComponent<YearSplashScript>();
+  Node* bg = w.CreateNode("bg", &root);
+  Image* back = AddImage(bg, "splash_bg", {1, 1}, false, 200);
+  back->layer = DrawLayer::overEverything;
+  back->color = {0.05f, 0.06f, 0.1f, 1};
+  splash->bg = bg;
+  Node* label = w.CreateNode("Year", &root);
+  Text* text = label->AddComponent<Text>();
+  text->layer = DrawLayer::overEverything;
+  text->order = 201;
+  text->fontSize = 0.45f;
+  text->size = {8, 1};
+  Ref<Node>* markers[] = {&splash->m1, &splash->m2, &splash->m3, &splash->m4, &splash->m5};
+  for (int i = 0; i < 5; ++i) {
+    Node* m = w.CreateNode("m" + std::to_string(i + 1), &root);
+    m->SetLocalPosition({0, -0.6f, 0});
+    AddImage(m, "year_marker" + std::to_string(i + 1), {0.4f, 0.4f}, false, 202)->layer = DrawLayer::overEverything;
+    m->SetActive(false);
+    *markers[i] = m;
+  }
+}
+
+void BuildTint(World&, Node& root) {
+  Image* img = AddImage(&root, "white", {40, 20}, false, 300);
+  img->layer = DrawLayer::overEverything;
+  img->color = {1, 1, 1, 0};
+  root.AddComponent<FullScreenTintScript>();
+}
+
+}  // namespace
+
+void RegisterPlayTemplates(World& world, const std::vector<std::string>& towerTemplates) {
+  TemplateRegistry& t = world.templates();
+  t.Register(play::kManager, [towerTemplates](World& w, Node& root) { BuildManager(w, root, towerTemplates); });
+  t.Register(play::kTowerBox, BuildTowerBox);
+  t.Register(play::kSplash, BuildSplash);
+  t.Register(play::kTint, BuildTint);
+  t.Register(play::kCreepedUI, [](World&, Node& root) {
+    AddSprite(&root, "creeped_panel", DrawLayer::GUI, 30);
+    root.AddComponent<Animator>()->animationSet = "creeped_panel";
+  });
+  t.Register(play::kBombExplosion, [](World& w, Node& root) { Effect(w, root, "bomb_explosion", DrawLayer::Efects, 1); });
+  t.Register(play::kTowerExplosion,
+             [](World& w, Node& root) { Effect(w, root, "tower_explosion", DrawLayer::Efects, 1); });
+  t.Register(play::kTowerDust, [](World& w, Node& root) { Effect(w, root, "tower_dust", DrawLayer::Efects, 1); });
+  t.Register(play::kDragTutorial, [](World&, Node& root) {
+    root.SetName("GhostTutorial(Clone)");
+    AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40);
+    root.AddComponent<Animator>()->animationSet = "ghost_hand";
+  });
+  for (int i = 0; i < 5; ++i)
+    t.Register("Bloom" + std::to_string(i), [i](World&, Node& root) {
+      AddSprite(&root, "bloom" + std::to_string(i), DrawLayer::Default, -90);
+    });
+  for (int i = 0; i < 4; ++i)
+    t.Register("Vignette" + std::to_string(i), [i](World&, Node& root) {
+      AddSprite(&root, "vignette" + std::to_string(i), DrawLayer::Efects, 90);
+    });
+}
+
+}  // namespace sf

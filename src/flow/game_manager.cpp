@@ -1,0 +1,477 @@
+// GameManager's level flow: becoming the live manager, preparing every loaded level, the every-frame housekeeping,
+// the win check and win sequence, and the move to the next scene by level number.
+#include "flow/game_manager.h"
+
+#include <algorithm>
+
+#include "audio/sounds.h"
+#include "board/house_script.h"
+#include "board/lvl_settings.h"
+#include "board/tile.h"
+#include "board/tileset.h"
+#include "flow/progress.h"
+#include "placement/box_controller.h"
+#include "placement/event_trigger_proxy.h"
+#include "placement/tower_spawner_pro.h"
+#include "placement/warp_switch.h"
+#include "presentation/full_screen_tint_script.h"
+#include "presentation/year_splash_script.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/node.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf {
+
+bool GameManager::IS_ANDROID = false;
+bool GameManager::IS_IOS = false;
+bool GameManager::IS_MOBILE = false;
+bool GameManager::IS_DEV = false;
+bool GameManager::IS_PC = true;
+bool GameManager::canDoActions = true;
+int GameManager::languageChosen = 0;
+int GameManager::levelSelectPage = 0;
+float GameManager::shakePower = 0;
+Ref<GameManager> GameManager::instance;
+Ref<Node> GameManager::towersContainer;
+int GameManager::strawberryGot = 0;
+int GameManager::warpGot = 0;
+int GameManager::easterGot = 0;
+
+float GameManager::ViewWidth() const {
+  Camera* cam = world().mainCamera();
+  return cam ? cam->orthographicSize * 2 * cam->aspect() : 0;
+}
+
+int GameManager::LevelSetOf(int level, bool warp) {
+  if (warp) return 2;
+  if (level <= 40) return 0;
+  if (level <= 66) return 1;
+  return 3;
+}
+
+void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadScene(scene); }
+
+// ---- creation and start-up ----
+
+void GameManager::Awake() {
+  if (!instance) {
+    instance = this;
+    isLive_ = true;
+    const Device& d = world().device();
+    IS_ANDROID = d.isAndroid();
+    IS_IOS = d.isIOS();
+    IS_MOBILE = d.isPhone();
+    IS_PC = !d.isPhone();
+    if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>(true)) title->node()->SetActive(true);
+    world().device().multiTouchEnabled = false;
+    world().device().neverSleep = true;
+    world().DontDestroyOnLoad(node());
+    return;
+  }
+  // A level scene brought its own manager: the live one carries on.
+  instance->Reset();
+  world().DestroyImmediate(node());
+}
+
+void GameManager::Start() {
+  if (!isLive_) return;
+  Device& d = world().device();
+  if (d.isPhone()) {
+    if (Node* exit = exitBtn.get()) exit->SetActive(false);
+  }
+  world().targetFrameRate = 60;
+  if (changePageLeft) {
+    Ref<GameManager> self = this;
+    loadedCallback_ = world().scenes().AddLoadedCallback([self](const std::string& scene) {
+      if (GameManager* gm = self.get()) gm->PrepareScene(scene, 0);
+    });
+  }
+  towerspawner = GetComponent<TowerSpawnerPro>();
+  const std::string open = world().scenes().activeSceneName();
+  if (!OPENlastLEVEL || IS_DEV) {
+    PrepareScene(open, 0);
+  } else {
+    int n = Progress::LastWonLevel();
+    if (n > lastLevelId) n = 0;
+    if (open == LevelSceneName(n)) PrepareScene(open, 0);
+    else LoadScene(LevelSceneName(n));
+  }
+  languageChosen = Progress::UserLanguageId(world());
+  ClickLanguage(languageChosen);
+  canDoActions = true;
+}
+
+void GameManager::OnDestroy() {
+  if (!isLive_) return;
+  isLive_ = false;
+  if (instance.get() != this && instance) return;
+  Debug::Log("GameManager nuked");
+  world().prefs().Save();
+  if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
+  instance.reset();
+  towersContainer.reset();
+}
+
+void GameManager::Reset() {
+  if (TowerSpawnerPro* spawner = towerspawner ? towerspawner.get() : GetComponent<TowerSpawnerPro>()) spawner->Reset();
+  if (EventTriggerProxy* button = towerButton.get()) button->Reset();
+}
+
+// ---- level preparation ----
+
+void GameManager::TitleSplash() {
+  LVLsettings* lvl = lvlmanager.get();
+  const std::string name = lvl ? lvl->levelName : std::string();
+  auto showNew = [&] {
+    if (splash.empty()) return static_cast<YearSplashScript*>(nullptr);
+    Node* n = world().Instantiate(splash, nullptr, {});
+    YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
+    if (s) {
+      if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
+      s->ShowSplash(name);
+    }
+    return s;
+  };
+  if (cameFromStart && OPENlastLEVEL) {
+    if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>()) {
+      Ref<Node> titleNode = title->node();
+      if (Node* bg = title->bg.get())
+        if (Image* img = bg->GetComponent<Image>()) world().tweens().Fade(img, 0, 2).SetEase(Ease::InSine);
+      Invoke(
+          [titleNode] {
+            Sounds::PlayMusic();
+            Sounds::RestoreMusic();
+            if (Node* t = titleNode.get()) t->world().Destroy(t);
+          },
+          2.5f);
+      return;
+    }
+    showNew();
+    Sounds::PlayStartLevel();
+    return;
+  }
+  for (YearSplashScript* old : world().FindObjectsOfType<YearSplashScript>(true)) world().Destroy(old->node());
+  showNew();
+}
+
+void GameManager::BackdropFor(int levelSet) {
+  auto at = [](const std::vector<std::string>& list, int k) {
+    return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<size_t>(k)] : std::string();
+  };
+  if (Node* g = ground.get())
+    if (SpriteRenderer* r = g->GetComponent<SpriteRenderer>(); r && !at(grounds, levelSet).empty())
+      r->sprite = at(grounds, levelSet);
+  if (std::string bloom = at(blooms, levelSet); !bloom.empty()) {
+    if (Node* b = world().Instantiate(bloom, node(), {})) {
+      b->SetPosition({0, 0, 0});
+      b->SetLocalScale({ViewWidth(), 8, 1});
+      lBloom = b;
+    }
+  }
+  if (std::string vignette = at(vignettes, levelSet); !vignette.empty()) {
+    if (Node* v = world().Instantiate(vignette, node(), {})) {
+      v->SetLocalPosition({-0.2f, -1, 10});
+      cloudsVignette = v;
+    }
+  }
+}
+
+void GameManager::PrepareScene(const std::string& scene, int) {
+  timeOnLevel = 0;
+  timeToSave = 0;
+  restartButtonLockTimer = 0;
+  if (!changePageLeft) return;
+  Debug::Log("Preparing scene '" + scene + "'");
+  canHideOptions = true;
+  buildTowers.clear();
+  firstLockedButton = 0;
+  canDoActions = true;
+  tintShown = false;
+  turnId = 0;
+  buildTowerButtonLockTime = 0;
+
+  if (currentLvl != lastLevelId + 1) {
+    if (scene == "RATEME" || scene == "END" || scene == "FAKEEND") {
+      if (Node* b = lBloom.get()) world().Destroy(b);
+      if (Node* v = cloudsVignette.get()) world().Destroy(v);
+      if (scene == "FAKEEND" && blooms.size() > 4 && !blooms[4].empty())
+        if (Node* b = world().Instantiate(blooms[4], node(), {})) {
+          b->SetPosition({0, 0, 0});
+          b->SetLocalScale({ViewWidth(), 8, 1});
+          lBloom = b;
+        }
+      return;
+    }
+    Node* settingsNode = world().FindWithTag("LVLmanager");
+    lvlmanager = settingsNode ? settingsNode->GetComponent<LVLsettings>() : nullptr;
+    if (!warpzone && lvlmanager) currentLvl = lvlmanager->level;
+
+    if (pendingTurn) {
+      StopRoutine(pendingTurn);
+      pendingTurn = {};
+    }
+    world().tweens().KillAll();
+
+    TowerSpawnerPro* spawner = towerspawner ? towerspawner.get() : GetComponent<TowerSpawnerPro>();
+    towerspawner = spawner;
+    towersContainer = world().FindWithTag("TowersContainer");
+    Node* board = world().FindWithTag("Tileset");
+    tileset = board ? board->GetComponent<Tileset>() : nullptr;
+    if (spawner) {
+      spawner->Reset(lvlmanager.get());
+      spawner->towerContainer = towersContainer;
+      spawner->tileset = tileset;
+    }
+
+    backHistory.clear();
+    houseHistory.clear();
+    savedOriginal = false;
+
+    if (EventTriggerProxy* button = towerButton.get()) button->Restart();
+    if (BoxController* queue = boxController.get()) queue->Restart(lvlmanager.get());
+
+    if (Node* overlay = spaceBabyOverlay.get())
+      if (SpriteRenderer* r = overlay->GetComponent<SpriteRenderer>())
+        world().tweens().Fade(r, 0, 0.25f).SetEase(Ease::OutSine);
+    if (Node* baby = spaceBaby.get()) baby->SetActive(false);
+
+    TitleSplash();
+
+    UnlockNextTower(true);
+    if (Button* b = restartButton.get()) b->interactable = false;
+    warpGot = easterGot = strawberryGot = 0;
+
+    if (currentLvl == 0 && !towerDragTutorial.empty()) {
+      Node* tutorial = world().Instantiate(towerDragTutorial, towerDragTutorialContainer.get(), {});
+      if (tutorial) {
+        if (Node* parent = towerDragTutorialContainer.get()) tutorial->SetPosition(parent->position());
+        tutorial->SetActive(false);
+        towerDragTutorialInstance = tutorial;
+        if (EventTriggerProxy* button = towerButton.get()) {
+          EventTrigger* trigger = button->GetComponent<EventTrigger>();
+          if (!trigger) trigger = button->node()->AddComponent<EventTrigger>();
+          Ref<GameManager> self = this;
+          trigger->onPointerDown.push_back([self](const PointerEvent&) {
+            GameManager* gm = self.get();
+            if (!gm) return;
+            if (Node* t = gm->towerDragTutorialInstance.get()) t->world().Destroy(t);
+            gm->towerDragTutorialInstance.reset();
+          });
+        }
+      }
+    }
+  }
+
+  if (!cameFromStart) {
+    Sounds::PlayStartLevel();
+    showWhiteTint(false, 0);
+    if (Node* ghost = world().Find("GhostTutorial(Clone)")) world().Destroy(ghost);
+    if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
+  }
+
+  houses.clear();
+  for (Node* h : world().FindNodesWithTag("House")) houses.push_back(h);
+  playedWin = false;
+  preparedScene = true;
+  cameFromStart = false;
+
+  LVLsettings* lvl = lvlmanager.get();
+  if (lvl && lvl->isCreepInterface()) {
+    if (!creepedUI && !creepedUIPrefab.empty()) {
+      Node* parent = boxController ? boxController->node() : node();
+      if (Node* panel = world().Instantiate(creepedUIPrefab, parent, parent->position())) {
+        panel->SetActive(false);
+        creepedUI = panel;
+      }
+    }
+  } else if (Node* panel = creepedUI.get()) {
+    world().Destroy(panel);
+    creepedUI.reset();
+  }
+
+  if (Node* b = lBloom.get()) world().Destroy(b);
+  if (Node* v = cloudsVignette.get()) world().Destroy(v);
+  lBloom.reset();
+  cloudsVignette.reset();
+  if (currentLvl <= lastLevelId) BackdropFor(LevelSetOf(currentLvl, warpzone));
+
+  for (const Ref<Node>& pic : intermissions)
+    if (Node* p = pic.get()) p->SetActive(false);
+  if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
+  pushGoodLevel(currentLvl);
+  HideOptions();
+  if (Node* menu = MenuBtnHolder.get()) world().tweens().LocalMoveX(menu, -136, 0.2f);
+}
+
+// ---- every frame ----
+
+void GameManager::Update() {
+  if (!isLive_) return;
+  const float dt = world().deltaTime();
+  if (world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  if (restartDown) {
+    restartTouchTime += dt;
+    if (restartTouchTime > 0.2f) {
+      RestartAll();
+      restartDown = false;
+    }
+  } else {
+    restartTouchTime = 0;
+  }
+  timeOnLevel += dt;
+  ShakeScreen();
+  CheckHideOptions();
+  CheckHideLevels();
+  CheckHideMenu();
+  EndingExplosions();
+  if (timeOnLevel > 0.2f && !savedOriginal) {
+    SaveHistory();
+    savedOriginal = true;
+  }
+  if (currentLvl == 0 && timeOnLevel > 5)
+    if (Node* t = towerDragTutorialInstance.get(); t && !t->activeSelf()) {
+      t->SetActive(true);
+      if (Animator* a = t->GetComponentInChildren<Animator>()) a->Play(a->state());
+    }
+  RunLockCountdowns();
+  WinCheck();
+}
+
+void GameManager::WinCheck() {
+  if (houses.empty()) return;
+  allPowered = true;
+  if (!preparedScene) return;
+  for (const Ref<Node>& h : houses) {
+    Node* n = h.get();
+    const HouseScript* house = n ? n->GetComponent<HouseScript>() : nullptr;
+    const bool counts = (house && house->IsPowered()) || (n && n->GetComponent<WarpSwitch>());
+    if (!counts) allPowered = false;
+  }
+  if (!allPowered) {
+    timer = 0;
+    return;
+  }
+  if (!tintShown) StartWin();
+  if (timer > 2 && !playedWin && currentLvl != 78) {
+    Sounds::PlayWinLevel();
+    playedWin = true;
+  }
+  timer += world().deltaTime();
+  if (powerUpTimeForSceneChange < 999 && currentLvl != 78)
+    Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
+  if (timer >= powerUpTimeForSceneChange) {
+    if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
+    for (const Ref<Node>& pic : intermissions)
+      if (Node* p = pic.get()) p->SetActive(false);
+    CheckSave();
+    changeTierOrScene();
+    timer = 0;
+  }
+}
+
+void GameManager::StartWin() {
+  canDoActions = false;
+  tintShown = true;
+  HouseScript::currentMarkerDelay = 1;
+  const float tintDelay = HouseScript::currentMarkerDelay + 3.3f;
+  if (currentLvl != 78) showWhiteTint(true, tintDelay);
+  if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
+  if (Button* b = restartButton.get()) b->interactable = false;
+  FinishedTweens();
+  for (const Ref<Node>& pic : intermissions)
+    if (Node* p = pic.get()) p->SetActive(false);
+  powerUpTimeForSceneChange = tintDelay + 2.5f;
+}
+
+void GameManager::FinishedTweens() {
+  Tileset* board = tileset.get();
+  if (!board) return;
+  for (const Ref<Tile>& t : board->allTiles) {
+    Tile* tile = t.get();
+    if (!tile) continue;
+    HouseScript* house = nullptr;
+    for (Node* c : tile->node()->children())
+      if ((house = c->GetComponentInChildren<HouseScript>(true))) break;
+    if (house && !house->GetComponent<WarpSwitch>()) house->MapFinishedTween();
+  }
+}
+
+void GameManager::EndingExplosions() {
+  // Only the last level's ending sets off explosions; its timeline comes with the special levels.
+}
+
+void GameManager::CheckSave() { SaveProgress(true); }
+
+void GameManager::SaveProgress(bool won) {
+  Progress::Record(currentLvl, strawberryGot, warpGot, easterGot, languageChosen, won);
+}
+
+void GameManager::changeTierOrScene() {
+  preparedScene = false;
+  CheckSave();
+  if (warpzone) {
+    GotWarp();
+    currentLvl -= 1;
+  }
+  NextScene(true);
+}
+
+void GameManager::NextScene(bool wonLvl) {
+  if (!wonLvl && allPowered) return;
+  if (currentLvl == lastLevelIdBEFOREFAKE) {
+    LoadScene("FAKEEND");
+  } else if (currentLvl != lastLevelId) {
+    currentLvl += 1;
+    LoadScene(LevelSceneName(currentLvl));
+    Sounds::VolumeMusic(0);
+  } else if (wonLvl) {
+    currentLvl += 1;
+    LoadScene("END");
+  }
+}
+
+void GameManager::showWhiteTint(bool fadeIn, float delay) {
+  if (tint.empty()) return;
+  Node* n = world().Instantiate(tint, nullptr, {});
+  FullScreenTintScript* t = n ? n->GetComponentInChildren<FullScreenTintScript>() : nullptr;
+  if (!t) return;
+  if (fadeIn) t->fadeIn(delay);
+  else t->fadeOut(delay);
+}
+
+void GameManager::spawnExplosion(Node* target, bool reverse) {
+  if (bombExplosionPrefab.empty() || !target) return;
+  Node* fx = world().Instantiate(bombExplosionPrefab, node(), target->position());
+  if (!fx) return;
+  if (Animator* a = fx->GetComponentInChildren<Animator>()) a->SetBool("reverse", reverse);
+}
+
+void GameManager::ScreenShake(float amount) { shakePower = amount; }
+
+void GameManager::ShakeScreen() {
+  Camera* cam = world().mainCamera();
+  Node* camNode = cam ? cam->node() : nullptr;
+  if (shakePower <= 0.01f) {
+    shakePower = 0;
+    if (camNode) camNode->SetPosition({0, 0, camNode->position().z});
+    return;
+  }
+  shakePower *= 0.65f;
+  const float p = world().random().Range(0, 2) == 0 ? shakePower : -shakePower;
+  if (camNode) camNode->SetPosition({p, p, camNode->position().z});
+}
+
+void GameManager::QuitApplication() {
+  if (quitting || world().device().isIOS()) return;
+  quitting = true;
+  world().device().Quit();
+}
+
+}  // namespace sf

@@ -1,0 +1,145 @@
+// The turn cycle of GameManager: a placement becomes a turn, the listeners play it in their fixed order, the locks keep
+// the player out while effects play, and the next tower is handed out once the board has settled.
+#include <algorithm>
+#include <exception>
+
+#include "board/lvl_settings.h"
+#include "board/tile.h"
+#include "board/tileset.h"
+#include "flow/game_manager.h"
+#include "placement/box_controller.h"
+#include "platform/debug.h"
+#include "platform/node.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+constexpr float kFrameMargin = 1.0f / 30;
+
+// A failing listener is logged and the others still play the turn, so every listener's records stay keyed by the
+// same turn id and the counter moves on as usual.
+void CallListeners(const std::vector<GameManager::TurnListener>& listeners, int turn) {
+  for (const auto& l : listeners) {
+    if (!l.callback) continue;
+    try {
+      l.callback(turn);
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    } catch (...) {
+      Debug::LogException("unknown exception in a turn listener");
+    }
+  }
+}
+}  // namespace
+
+void GameManager::AddListener(std::vector<TurnListener>& list, Behaviour* subscriber, std::function<void(int)> callback,
+                              std::function<int()> order) {
+  list.push_back({subscriber, std::move(callback), std::move(order)});
+}
+
+void GameManager::RemoveListeners(std::vector<TurnListener>& list, const Behaviour* subscriber) {
+  std::erase_if(list, [&](const TurnListener& l) {
+    return l.subscriber.id() == (subscriber ? subscriber->id() : ObjectId{});
+  });
+}
+
+std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<TurnListener> listeners) {
+  // Listeners whose subscriber is gone do not play; a destroyed piece cannot take part in a turn.
+  std::erase_if(listeners, [](const TurnListener& l) { return !l.subscriber; });
+  auto key = [](const TurnListener& l) { return l.order ? l.order() : -1; };
+  std::sort(listeners.begin(), listeners.end(), [&](const TurnListener& a, const TurnListener& b) {
+    return key(a) < key(b);
+  });
+  return listeners;
+}
+
+void GameManager::TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) {
+  buildTowers.push_back({button, tower});
+  const float d = tile ? tile->Build(tower) : 0;
+  ScreenShake(0.08f);
+  const float s = d + 0.2f;
+  setLockRestartFor(s + kFrameMargin);
+  if (tile && !tile->HasWarp()) pendingTurn = StartRoutine(NextTurnCoo(s));
+}
+
+Routine GameManager::NextTurnCoo(float delay) {
+  co_await Wait(delay);
+  NextTurn();
+  if (Tileset* board = tileset.get()) board->ToggleRocks(0.7f);
+  timeToSave = std::max(restartButtonLockTimer, kFrameMargin);
+  co_await Wait(timeToSave);
+  UnlockNextTower(false);
+  pendingTurn = {};
+  co_await NextFrame();
+}
+
+void GameManager::NextTurn() {
+  if (!onNextTurn.empty()) CallListeners(SortDelegates(onNextTurn), turnId);
+  Debug::Log("Next turn " + std::to_string(turnId));
+  turnId += 1;
+}
+
+void GameManager::UndoTurn() {
+  turnId -= 1;
+  Debug::Log("Undo turn " + std::to_string(turnId));
+  if (!onUndoTurn.empty()) CallListeners(SortDelegates(onUndoTurn), turnId);
+}
+
+void GameManager::UnlockNextTower(bool instant) {
+  if (tintShown) return;
+  LVLsettings* lvl = lvlmanager.get();
+  if (timeOnLevel > 0.5f && ((lvl && lvl->allTowers <= firstLockedButton) || !anyPlaceableTiles()))
+    if (Node* fx = restartFlareFx.get()) fx->SetActive(true);
+  if (BoxController* queue = boxController.get()) queue->NextTower(instant);
+  firstLockedButton = std::min(firstLockedButton + 1, 6);
+  setLockRestartFor(0);
+}
+
+void GameManager::LockCurrentTower() {
+  LVLsettings* lvl = lvlmanager.get();
+  if (lvl && firstLockedButton - 1 <= lvl->allTowers)
+    if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
+  if (BoxController* queue = boxController.get()) queue->PrevTower();
+}
+
+bool GameManager::anyPlaceableTiles() {
+  Tileset* board = tileset.get();
+  if (!board) return false;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) {
+      Tile* t = board->GetTileAt(x, y, true);
+      if (t && t->powerLvl != 0 && !t->IsBlocked()) return true;
+    }
+  return false;
+}
+
+void GameManager::ReturnTower() {
+  if (BoxController* queue = boxController.get()) queue->ReturnTower();
+}
+
+void GameManager::setLockRestartFor(float time) {
+  restartButtonLockTimer = std::max(restartButtonLockTimer, time + kFrameMargin);
+  if (Button* b = restartButton.get()) b->interactable = false;
+  buildTowerButtonLockTime = std::max(buildTowerButtonLockTime, restartButtonLockTimer);
+}
+
+void GameManager::RunLockCountdowns() {
+  // Frame time is already game time; the tween facility's own scale stays at 1.
+  const float step = world().deltaTime();
+  if (restartButtonLockTimer > 0) {
+    if (Button* b = restartButton.get()) b->interactable = false;
+    restartButtonLockTimer -= step;
+    if (restartButtonLockTimer <= 0 && firstLockedButton > 1 && !tintShown)
+      if (Button* b = restartButton.get()) b->interactable = true;
+  }
+  if (buildTowerButtonLockTime > 0) buildTowerButtonLockTime -= step;
+  if (timeToSave > 0) {
+    timeToSave -= world().deltaTime();
+    if (timeToSave <= 0) SaveHistory();
+  }
+}
+
+}  // namespace sf

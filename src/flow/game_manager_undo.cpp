@@ -1,0 +1,114 @@
+// The undo history of GameManager: a board and house snapshot after every turn; a tap on the restart control takes
+// the last turn back, a hold (or a hard press, FullRestart) takes back every turn one after another.
+#include "audio/sounds.h"
+#include "board/house_script.h"
+#include "board/lvl_settings.h"
+#include "board/tile.h"
+#include "board/tileset.h"
+#include "flow/game_manager.h"
+#include "placement/tower_spawner_pro.h"
+#include "platform/debug.h"
+#include "platform/node.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+HouseScript* HouseOf(const Ref<Node>& n) { return n ? n->GetComponent<HouseScript>() : nullptr; }
+}  // namespace
+
+void GameManager::SaveHistory() {
+  Debug::Log("SaveHistory " + std::to_string(backHistory.size()));
+  BoardSnapshot board{};
+  if (Tileset* t = tileset.get())
+    for (size_t r = 0; r < 4 && r < t->tiles.size(); ++r)
+      for (size_t c = 0; c < 5 && c < t->tiles[r].row.size(); ++c)
+        if (Tile* tile = t->tiles[r].row[c].get()) board[r][c] = tile->powerLvl;
+  backHistory.push_back(board);
+  HouseSnapshot snapshot;
+  for (const Ref<Node>& h : houses) {
+    HouseScript* house = HouseOf(h);
+    snapshot.push_back(house ? house->currentResources : std::vector<int>{});
+  }
+  houseHistory.push_back(std::move(snapshot));
+}
+
+void GameManager::Restart() {
+  LVLsettings* lvl = lvlmanager.get();
+  if (!canDoActions || restartButtonLockTimer > 0 || (lvl && lvl->creepInterface)) return;
+  Sounds::PlayButtonClick();
+  restartSingle();
+}
+
+void GameManager::restartSingle() {
+  if (TowerSpawnerPro* spawner = towerspawner.get()) spawner->ReturnTower();
+  if (buildTowers.empty()) {
+    ReturnTower();
+    return;
+  }
+  buildTowerButtonLockTime += 0.22f;
+  if (Tileset* t = tileset.get()) t->ToggleRocks(1.0f / 15);
+  if (pendingTurn) {
+    StopRoutine(pendingTurn);
+    pendingTurn = {};
+  }
+  UndoTurn();
+  LockCurrentTower();
+  const ButtonTowerPair last = buildTowers.back();
+  buildTowers.pop_back();
+  if (TowerSpawnerPro* spawner = towerspawner.get()) spawner->ReturnTower(last.button.get(), last.tower.get());
+  firstLockedButton -= 1;
+
+  // The board comes from the snapshot that is last after the removal, the houses from the one before the last
+  // before the removal: both describe the board after the previous turn.
+  if (!backHistory.empty()) backHistory.pop_back();
+  Debug::Log("UndoHistory " + std::to_string(backHistory.size()));
+  if (Tileset* t = tileset.get(); t && !backHistory.empty()) {
+    const BoardSnapshot& board = backHistory.back();
+    for (size_t r = 0; r < 4 && r < t->tiles.size(); ++r)
+      for (size_t c = 0; c < 5 && c < t->tiles[r].row.size(); ++c)
+        if (Tile* tile = t->tiles[r].row[c].get()) tile->PowerChange(nullptr, board[r][c], true);
+  }
+  if (houseHistory.size() >= 2) {
+    const HouseSnapshot& snapshot = houseHistory[houseHistory.size() - 2];
+    for (size_t i = 0; i < houses.size(); ++i) {
+      HouseScript* house = HouseOf(houses[i]);
+      if (!house || i >= snapshot.size()) continue;
+      house->currentResources = snapshot[i];
+      house->UpdateResources(0);
+    }
+  }
+  if (!houseHistory.empty()) houseHistory.pop_back();
+  if (buildTowers.empty())
+    if (Button* b = restartButton.get()) b->interactable = false;
+}
+
+bool GameManager::RestartAll() {
+  LVLsettings* lvl = lvlmanager.get();
+  if (!canDoActions || restartButtonLockTimer > 0 || (lvl && lvl->creepInterface)) return false;
+  const size_t placed = buildTowers.size();
+  bool returned = false;
+  if (TowerSpawnerPro* spawner = towerspawner.get()) returned = spawner->ReturnTower();
+  if (placed == 0) return returned;
+  StartRoutine(restartCoo());
+  if (Button* b = restartButton.get()) b->interactable = false;
+  return true;
+}
+
+Routine GameManager::restartCoo() {
+  while (!buildTowers.empty()) {
+    restartSingle();
+    co_await Wait(0.1f);
+  }
+  co_await NextFrame();
+}
+
+void GameManager::checkHoldRestart() {
+  Button* b = restartButton.get();
+  if (!restartDown && b && b->interactable) restartDown = true;
+}
+
+void GameManager::checkUpRestart() { restartDown = false; }
+
+}  // namespace sf

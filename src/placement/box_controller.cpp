@@ -1,0 +1,167 @@
+#include "placement/box_controller.h"
+
+#include "board/lvl_settings.h"
+#include "flow/game_manager.h"
+#include "placement/event_trigger_proxy.h"
+#include "placement/tower_box.h"
+#include "placement/tower_spawner_pro.h"
+#include "platform/debug.h"
+#include "platform/node.h"
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+EventTriggerProxy* ButtonOf(const Ref<GameManager>& gm) {
+  GameManager* m = gm.get();
+  if (!m) m = GameManager::instance.get();
+  return m ? m->towerButton.get() : nullptr;
+}
+}  // namespace
+
+int BoxController::KindOf(const std::string& towerTemplate) const {
+  GameManager* m = gameManager ? gameManager.get() : GameManager::instance.get();
+  TowerSpawnerPro* spawner = m ? m->towerspawner.get() : nullptr;
+  return spawner ? spawner->KindOf(towerTemplate) : -1;
+}
+
+void BoxController::Restart(LVLsettings* settings) {
+  for (auto* list : {&allBoxes, &boxes})
+    for (const Ref<TowerBox>& b : *list)
+      if (TowerBox* box = b.get()) {
+        if (box->tween) box->tween.Kill();
+        world().Destroy(box->node());
+      }
+  allBoxes.clear();
+  boxes.clear();
+  moving = 0;
+  nextFrame = 0;
+  timer = 0;
+  loopTowers = settings && settings->loopTowers;
+  InitBoxes();
+  if (EventTriggerProxy* button = ButtonOf(gameManager)) button->SetTowerPrefab("", 0, false);
+  Debug::Log("Start BoxManager");
+
+  std::vector<std::string> towers;
+  if (settings)
+    for (int id = 0; id < 5; ++id)
+      if (std::string t = settings->TowerPrefab(id); !t.empty()) towers.push_back(std::move(t));
+  const size_t n = towers.size();
+  // A looping level with no tower is refused by the level check; an empty list here simply queues nothing.
+  const size_t used = loopTowers && n > 0 ? allBoxes.size() : n;
+  for (size_t i = 0; i < used && i < allBoxes.size(); ++i) {
+    TowerBox* box = allBoxes[i].get();
+    if (!box) continue;
+    box->Init(this, static_cast<int>(i) + 5);
+    box->SetPrefab(static_cast<int>(i), towers[i % n]);
+    boxes.push_back(box);
+  }
+}
+
+void BoxController::InitBoxes() {
+  boxes.clear();
+  if (allBoxes.empty()) {
+    for (int i = 0; i < kPoolSize; ++i) {
+      Node* n = world().Instantiate(boxPrefab, node(), node()->position());
+      TowerBox* box = n ? n->GetComponent<TowerBox>() : nullptr;
+      if (!box && n) box = n->AddComponent<TowerBox>();
+      if (box) {
+        box->controller = this;
+        allBoxes.push_back(box);
+      }
+    }
+  }
+  for (const Ref<TowerBox>& b : allBoxes)
+    if (TowerBox* box = b.get()) {
+      box->controller = this;
+      box->SetPrefab(0, "");
+    }
+}
+
+void BoxController::NextTower(bool first) {
+  Debug::Log(std::string("NextTower ") + (first ? "True" : "False"));
+  bool anyWaiting = false;
+  Ref<BoxController> self = this;
+  auto handOver = [self](TowerBox* box) {
+    if (BoxController* c = self.get()) c->HandOver(box);
+  };
+  auto stop = [self](TowerBox* box) {
+    if (BoxController* c = self.get()) c->StopMoving(box);
+  };
+  const auto list = boxes;
+  for (const Ref<TowerBox>& b : list) {
+    TowerBox* box = b.get();
+    if (!box) continue;
+    const int s = box->SlotId();
+    if (s >= 1) anyWaiting = true;
+    if (first) {
+      if (s == 5) box->MoveToSlot(0, 1.5f, handOver);
+      else box->MoveToSlot(s - 5, (s - 5) * 0.15f + 1.5f, stop);
+    } else {
+      if (s == 1) box->MoveToSlot(0, 0, handOver);
+      else box->MoveToSlot(s - 1, 0, stop);
+    }
+  }
+  if (anyWaiting) moving = 1;
+}
+
+void BoxController::HandOver(TowerBox* box) {
+  if (EventTriggerProxy* button = ButtonOf(gameManager)) {
+    button->SetTowerPrefab(box->GetPrefab(), box->GetId(), true);
+    button->Unlock();
+  }
+  moving = 0;
+}
+
+void BoxController::PrevTower() {
+  Debug::Log("PrevTower");
+  if (boxes.empty() || !boxes.back() || boxes.back()->SlotId() >= static_cast<int>(boxes.size())) return;
+  moving = -1;
+  Ref<BoxController> self = this;
+  const auto list = boxes;
+  for (const Ref<TowerBox>& b : list)
+    if (TowerBox* box = b.get())
+      box->MoveToSlot(box->SlotId() + 1, 0, [self](TowerBox* t) {
+        if (BoxController* c = self.get()) c->StopMoving(t);
+      });
+  if (EventTriggerProxy* button = ButtonOf(gameManager)) button->SetTowerPrefab("", 0, false);
+}
+
+void BoxController::ReturnTower() {
+  Debug::Log("ReturnTower");
+  for (const Ref<TowerBox>& b : boxes) {
+    TowerBox* box = b.get();
+    if (!box || box->SlotId() != 0) continue;
+    Debug::Log("Unlock box " + box->node()->name());
+    if (EventTriggerProxy* button = ButtonOf(gameManager)) {
+      button->SetTowerPrefab(box->GetPrefab(), box->GetId(), false);
+      button->Unlock();
+    }
+    return;
+  }
+  Debug::LogError("ReturnTower - failed! BUG?");
+}
+
+void BoxController::StopMoving(TowerBox*) { moving = 0; }
+
+Vec3 BoxController::GetSlotPosition(int slotId) const {
+  if (slots.empty()) return node()->position();
+  const int i = slotId < 0 ? 0 : (slotId >= static_cast<int>(slots.size()) ? static_cast<int>(slots.size()) - 1 : slotId);
+  Node* slot = slots[static_cast<size_t>(i)].get();
+  return slot ? slot->position() : node()->position();
+}
+
+void BoxController::Update() {
+  if (moving == 0 || beltFrames.empty()) return;
+  timer += world().deltaTime();
+  if (timer < frameDuration) return;
+  timer -= frameDuration;
+  nextFrame += moving;
+  const int count = static_cast<int>(beltFrames.size());
+  if (nextFrame < 0) nextFrame = count - 1;
+  else if (nextFrame >= count) nextFrame = 0;
+  if (SpriteRenderer* r = beltRenderer.get()) r->sprite = beltFrames[static_cast<size_t>(nextFrame)];
+}
+
+}  // namespace sf

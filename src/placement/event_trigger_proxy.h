@@ -1,0 +1,65 @@
+// The gate button: it holds the next tower behind a lid, opens when the queue hands a tower over, turns a press into a
+// pick and the release into a drop, and on phones confirms a release before dropping, so a finger lifted for a moment
+// does not drop the tower.
+#pragma once
+
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace sf {
+
+class Button;
+class Image;
+class Node;
+class SpriteRenderer;
+class TowerSpawnerPro;
+struct PointerEvent;
+
+class EventTriggerProxy : public Behaviour {
+ public:
+  Ref<TowerSpawnerPro> towerSpawnerPro;
+  Ref<Image> towerImage;
+  Ref<SpriteRenderer> gateSpriteFilled;
+  float timeToShake = 2.5f;
+  Ref<Node> flareObject;
+  int towerOrderId = 0;
+  bool locked = true;
+  Vec3 gateSpritePos;
+  std::string towerPrefab;  // empty: the button holds no tower
+  float timeToShakeLeft = 0;
+  float mix = 0;
+  bool drag = false;
+  bool drop = false;
+  float dropTime = 0;
+  Vec3 dropPos;
+
+  // Before the first frame: finds its partners and registers for the press and release of its own object.
+  void Start() override;
+  void Update() override;
+
+  void SetTowerPrefab(const std::string& prefab, int orderId = 0, bool flash = false);
+  void Unlock();
+  void Lock();
+  void ReturnTower();
+  void Reset();
+  void Restart();
+  void ShowFlare(bool show);
+
+  // The press that starts on the button, and the release of that press wherever it happens.
+  void PickTower(const PointerEvent& data);
+  void PlaceTower(const PointerEvent& data);
+
+  // The clickable control on the button's object.
+  Button* control() const;
+
+ private:
+  void PlaceTower();  // the drop itself
+  bool ScreenTouched() const;
+  void SetPicture();
+  bool registered_ = false;
+};
+
+}  // namespace sf

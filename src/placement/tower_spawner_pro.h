@@ -1,0 +1,84 @@
+// The placement controller: turns a press on the gate into a tower that follows the pointer over the board with a
+// preview of its effect, lands it on a tile and hands it to the turn cycle, or flies it back to the gate. It also flies
+// placed towers back when a turn is undone. It sits on the manager's persistent object and outlives level changes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/tower_script.h"
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace sf {
+
+class EventTriggerProxy;
+class GameManager;
+class IsOverUI;
+class LVLsettings;
+class Node;
+class Tile;
+class Tileset;
+
+class TowerSpawnerPro : public Behaviour {
+ public:
+  // Shared with the rock toggling, which refreshes the preview while a tower is carried.
+  static Vec2 towerOffset;
+  static bool dragging;
+
+  // The template registry: index = tower kind.
+  std::vector<std::string> towerPrefabs = std::vector<std::string>(3);
+  std::string towerExplosion;
+  std::string towerDust;
+  Ref<GameManager> gameManager;
+  Ref<IsOverUI> isOverUI;
+  int towerGuiSorting = 101;
+  std::vector<Ref<Tile>> autoMoveTargets;
+  bool hasAutoMoveTargets = false;
+  float towerPlacementSqueezeStrength = 0.75f;
+  Ref<Node> towerContainer;
+  Ref<Tileset> tileset;
+  std::string draggedTowerPrefab;
+  Ref<Node> draggedTowerInstance;
+  Ref<EventTriggerProxy> draggedTowerOwner;
+  std::vector<TowerScript::PowerOffset> powerOffsets;
+  bool autoMove = false;
+  Ref<Tile> previouslyDraggedTile;
+  float mix = 0;
+
+  // Before the first frame: finds the manager, gives every registry entry its kind, sets the phone offset.
+  void Start() override;
+  // Every frame while a tower is carried: follows the pointer and moves the preview between tiles.
+  void Update() override;
+
+  void Reset(LVLsettings* lvlmanager = nullptr);
+  void PickTower(EventTriggerProxy* owner, const std::string& towerPrefab, int towerOrderId);
+  void PlaceTower(EventTriggerProxy* owner, const std::string& towerPrefab);
+  void PlaceOrReturnTower();
+  bool ReturnTower();
+  void ReturnTower(EventTriggerProxy* button, Node* tower);
+  bool isValidTowerPrafab(const std::string& towerPrefab) const;
+  static void ChangeDrawSorting(Node* tower, const std::string& layer, int order);
+  void TriggerFeedbackLight();
+  void TriggerFeedbackHeavy();
+  void TriggerFeedbackFailure();
+
+  // The kind of a template (its place in the registry), -1 when it is not registered.
+  int KindOf(const std::string& towerPrefab) const;
+  // The picture of a template's "Body" child, read once from a probe instance.
+  std::string BodySpriteOf(const std::string& towerPrefab);
+
+ private:
+  struct TemplateFacts {
+    bool hasScript = false;
+    std::string bodySprite;
+  };
+  const TemplateFacts& FactsOf(const std::string& towerPrefab);
+  GameManager* Manager() const;
+  void TakeAutoMoveTargets(LVLsettings* lvlmanager);
+  std::map<std::string, TemplateFacts> facts_;
+};
+
+}  // namespace sf

@@ -1,0 +1,34 @@
+// The level title splash: the level's name over a backdrop that fades away after a second, then the music starts
+// and the splash removes itself.
+#pragma once
+
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace sf {
+
+class Node;
+
+class YearSplashScript : public Behaviour {
+ public:
+  bool init = false;
+  Ref<Node> m1, m2, m3, m4, m5;
+  Ref<Node> bg;
+  int shouldRebuild = 1;
+
+  // Before the first frame: a splash without a text yet shows none.
+  void Start() override;
+  // Every frame: counts down to one rebuild of the text layout.
+  void Update() override;
+  void ShowSplash(const std::string& year);
+  void ShowSplashForever(const std::string& year);
+  void ScheduleTextRebuild() { shouldRebuild = 1; }
+
+ private:
+  void SetText(const std::string& text);
+  void End();
+};
+
+}  // namespace sf
