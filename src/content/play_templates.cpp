@@ -8,6 +8,7 @@
 #include "placement/is_over_ui.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
+#include "presentation/destroy_on_done.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
@@ -44,10 +45,10 @@ SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, i
 }
 
 // An effect that plays its animation and removes itself after `life` seconds.
-void Effect(World& w, Node& root, const std::string& sprite, DrawLayer layer, float life) {
+void Effect(Node& root, const std::string& sprite, DrawLayer layer, float life) {
   AddSprite(&root, sprite, layer, 60);
-  root.AddComponent<Animator>()->animationSet = sprite;
-  w.Destroy(&root, life);
+  root.AddComponent<Animator>()->Play("Play");
+  root.AddComponent<DestroyOnDone>()->time = life;
 }
 
 void BuildManager(World& w, Node& root, const std::vector<std::string>& towers) {
@@ -64,7 +65,6 @@ void BuildManager(World& w, Node& root, const std::vector<std::string>& towers) 
   gm->splash = play::kSplash;
   gm->tint = play::kTint;
   gm->creepedUIPrefab = play::kCreepedUI;
-  gm->bombExplosionPrefab = play::kBombExplosion;
   gm->towerDragTutorial = play::kDragTutorial;
   gm->blooms = {"Bloom0", "Bloom1", "Bloom2", "Bloom3", "Bloom4"};
   gm->vignettes = {"Vignette0", "Vignette1", "Vignette2", "Vignette3"};
@@ -241,10 +241,8 @@ void RegisterPlayTemplates(World& world, const std::vector<std::string>& towerTe
     AddSprite(&root, "creeped_panel", DrawLayer::GUI, 30);
     root.AddComponent<Animator>()->animationSet = "creeped_panel";
   });
-  t.Register(play::kBombExplosion, [](World& w, Node& root) { Effect(w, root, "bomb_explosion", DrawLayer::Efects, 1); });
-  t.Register(play::kTowerExplosion,
-             [](World& w, Node& root) { Effect(w, root, "tower_explosion", DrawLayer::Efects, 1); });
-  t.Register(play::kTowerDust, [](World& w, Node& root) { Effect(w, root, "tower_dust", DrawLayer::Efects, 1); });
+  t.Register(play::kTowerExplosion, [](World&, Node& root) { Effect(root, "towerExplosion", DrawLayer::Efects, 0.6f); });
+  t.Register(play::kTowerDust, [](World&, Node& root) { Effect(root, "towerDust", DrawLayer::Efects, 0.6f); });
   t.Register(play::kDragTutorial, [](World&, Node& root) {
     root.SetName("GhostTutorial(Clone)");
     AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40);

@@ -16,7 +16,6 @@ inline constexpr const char* kTowerBox = "TowerBox";
 inline constexpr const char* kSplash = "LevelSplash";
 inline constexpr const char* kTint = "WhiteTint";
 inline constexpr const char* kCreepedUI = "CreepedUI";
-inline constexpr const char* kBombExplosion = "BombExplosion";
 inline constexpr const char* kTowerExplosion = "TowerExplosion";
 inline constexpr const char* kTowerDust = "TowerDust";
 inline constexpr const char* kDragTutorial = "GhostTutorial";

@@ -447,7 +447,7 @@ void GameManager::showWhiteTint(bool fadeIn, float delay) {
 }
 
 void GameManager::spawnExplosion(Node* target, bool reverse) {
-  if (bombExplosionPrefab.empty() || !target) return;
+  if (bombExplosionPrefab.empty() || !target || !world().templates().Has(bombExplosionPrefab)) return;
   Node* fx = world().Instantiate(bombExplosionPrefab, node(), target->position());
   if (!fx) return;
   if (Animator* a = fx->GetComponentInChildren<Animator>()) a->SetBool("reverse", reverse);
@@ -466,6 +466,11 @@ void GameManager::ShakeScreen() {
   shakePower *= 0.65f;
   const float p = world().random().Range(0, 2) == 0 ? shakePower : -shakePower;
   if (camNode) camNode->SetPosition({p, p, camNode->position().z});
+}
+
+bool GameManager::isCreepInterface() const {
+  const LVLsettings* s = lvlmanager.get();
+  return s && s->isCreepInterface();
 }
 
 void GameManager::QuitApplication() {

@@ -59,16 +59,33 @@ class GameManager : public Behaviour {
   int lastLevelId = 77;
   int lastLevelIdBEFOREFAKE = 39;
   bool OPENlastLEVEL = false;
-  float delayPowerFx = 0.5f;
-  float delayPowerLargeFx = 0.75f;
+  float delayPowerFx = 0.4f;
+  float delayPowerLargeFx = 0.5f;
 
-  // Templates and objects of the manager's own scene (empty or none where a scene leaves them out).
-  std::string splash, tint, towerDragTutorial, creepedUIPrefab, bombExplosionPrefab;
-  std::string towerCreepPrefab, bubbleSmile, bubbleCreep, edgeTeleportersPrefab;
-  std::string powerOn, powerOff, waterOn, waterOff;  // marker pictures
-  std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
-  std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;
-  std::string powerUpFlashEffect, waterUpFlashEffect;
+  // Resource templates by tile: none, under a house of size -1, 1, 2 and 3.
+  std::string CrystalPrefab = "CrystalPrefab";
+  std::string CrystalSpreadPrefab = "CrystalSpreadPrefab";
+  std::string CrystalSpread0Prefab = "CrystalSpread0Prefab";
+  std::string CrystalSpread1Prefab = "CrystalSpread1Prefab";
+  std::string CrystalSpread2Prefab = "CrystalSpread2Prefab";
+  std::string WaterPrefab = "WaterPrefab";
+  std::string WaterSpreadPrefab = "WaterSpreadPrefab";
+  std::string WaterSpread0Prefab = "WaterSpread0Prefab";
+  std::string WaterSpread1Prefab = "WaterSpread1Prefab";
+  std::string WaterSpread2Prefab = "WaterSpread2Prefab";
+  // Flashes on a tile that gains energy or water.
+  std::string powerUpFlashEffect = "powerUpFlashEffect";
+  std::string waterUpFlashEffect = "waterUpFlashEffect";
+  // House marker pictures and bubbles.
+  std::string powerOn = "powerOn", powerOff = "powerOff", waterOn = "waterOn", waterOff = "waterOff";
+  std::string bubbleSmile = "bubbleSmile";
+  std::string bubbleCreep = "bubbleCreep";
+  // Other effects: the bomb explosion, the creep under towers, the edge-wrap decoration.
+  std::string bombExplosionPrefab = "bombExplosionPrefab";
+  std::string towerCreepPrefab = "towerCreepPrefab";
+  std::string edgeTeleportersPrefab = "edgeTeleportersPrefab";
+  // Templates of the level flow (empty where a scene leaves them out).
+  std::string splash, tint, towerDragTutorial, creepedUIPrefab;
   std::vector<std::string> blooms, vignettes, grounds;
   Ref<Node> towerDragTutorialContainer, exitBtn, ground, MenuBtnHolder;
   Ref<Node> restartFlareFx;
@@ -164,6 +181,8 @@ class GameManager : public Behaviour {
   void ScreenShake(float amount = 0.08f);
   void ShakeScreen();
   void QuitApplication();
+  // The level runs in creep-interface mode.
+  bool isCreepInterface() const;
 
   // ---- menus and collectibles: what the level flow needs of them ----
   void pushGoodLevel(int which);

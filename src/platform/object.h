@@ -83,7 +83,8 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(const T* object) : id_(object ? object->id() : ObjectId{}) {}
+  // Through Object, so that a behaviour with a field of its own called `id` can be referred to.
+  Ref(const T* object) : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : id_(other.id()) {}

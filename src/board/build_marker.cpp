@@ -1,0 +1,91 @@
+#include "board/build_marker.h"
+
+#include "platform/animator.h"
+#include "platform/node.h"
+
+namespace sf {
+
+void BuildMarker::Init() {
+  if (!canBuildAnimator) canBuildAnimator = GetComponent<Animator>();
+  if (!willPowerAnimator)
+    if (Node* m = willPowerMarker.get()) willPowerAnimator = m->GetComponent<Animator>();
+}
+
+void BuildMarker::SetState(int state) {
+  if (Animator* a = canBuildAnimator.get()) a->SetInteger("state", state);
+}
+
+Animator* BuildMarker::WillPower() const {
+  Animator* a = willPowerAnimator.get();
+  return a && a->isActiveAndEnabled() ? a : nullptr;
+}
+
+void BuildMarker::StartBuild(bool canBuild, bool warp) {
+  Init();
+  SetState(canBuild ? CAN_BUILD_ALLOW : CAN_BUILD_OFF);
+  if (canBuild && warp)
+    if (Animator* a = canBuildAnimator.get()) a->SetBool("warp", true);
+}
+
+void BuildMarker::OverBuild(bool canBuild) {
+  Init();
+  SetState(canBuild ? CAN_BUILD_PLACE : CAN_BUILD_DISALLOW);
+}
+
+void BuildMarker::CancelOverBuild(bool canBuild) {
+  Init();
+  StartBuild(canBuild, false);
+}
+
+void BuildMarker::CancelBuild() {
+  Init();
+  SetState(CAN_BUILD_OFF);
+}
+
+void BuildMarker::StartWillPowerUp(bool blocked, int power) {
+  Init();
+  if (Node* m = willPowerMarker.get()) m->SetActive(true);
+  if (Animator* a = WillPower()) {
+    a->SetBool("blocked", blocked);
+    a->SetInteger("power", blocked ? 0 : power);
+  }
+}
+
+void BuildMarker::CancelWillPowerUp() {
+  if (Node* m = willPowerMarker.get()) m->SetActive(false);
+}
+
+void BuildMarker::StartWillShift(int shiftX, int shiftY, bool canBuild) {
+  Init();
+  if (Node* m = willPowerMarker.get()) m->SetActive(true);
+  if (Animator* a = WillPower()) {
+    a->SetBool("blocked", !canBuild);
+    if (shiftX == -1) a->SetInteger("shift", CAN_SHIFT_LEFT);
+    else if (shiftX == 1) a->SetInteger("shift", CAN_SHIFT_RIGHT);
+    else if (shiftY == -1) a->SetInteger("shift", CAN_SHIFT_DOWN);
+    else if (shiftY == 1) a->SetInteger("shift", CAN_SHIFT_UP);
+  }
+}
+
+void BuildMarker::CancelWillShift() {
+  Init();
+  if (Animator* a = WillPower()) a->SetInteger("shift", 0);
+  if (Node* m = willPowerMarker.get()) m->SetActive(false);
+}
+
+void BuildMarker::StartWillBomb(bool canBuild) {
+  Init();
+  if (Node* m = willPowerMarker.get()) m->SetActive(true);
+  if (Animator* a = WillPower()) {
+    a->SetBool("blocked", !canBuild);
+    a->SetBool("bombed", true);
+  }
+}
+
+void BuildMarker::CancelWillBomb() {
+  Init();
+  if (Animator* a = WillPower()) a->SetBool("bombed", false);
+  if (Node* m = willPowerMarker.get()) m->SetActive(false);
+}
+
+}  // namespace sf

@@ -1,0 +1,272 @@
+#include "board/house_script.h"
+
+#include <algorithm>
+
+#include "audio/sounds.h"
+#include "board/mine_script.h"
+#include "board/rocket_script.h"
+#include "flow/game_manager.h"
+#include "platform/animator.h"
+#include "platform/node.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/world.h"
+
+namespace sf {
+
+float HouseScript::currentMarkerDelay = 0;
+
+namespace {
+enum { kPowerOn, kPowerOff, kWaterOn, kWaterOff };
+// The rocket house of the space level, and the levels whose houses answer with a creep bubble.
+constexpr int kRocketLevel = 40;
+constexpr int kCreepBubbleFirst = 34;
+constexpr int kLastLevel = 78;
+constexpr float kMarkerBump = 0.15f;
+
+int CurrentLevel() {
+  GameManager* gm = GameManager::instance.get();
+  return gm ? gm->currentLvl : -1;
+}
+}  // namespace
+
+const std::string& HouseScript::Sprite(int which) const {
+  static const std::string defaults[] = {"powerOn", "powerOff", "waterOn", "waterOff"};
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return defaults[which];
+  switch (which) {
+    case kPowerOn: return gm->powerOn;
+    case kPowerOff: return gm->powerOff;
+    case kWaterOn: return gm->waterOn;
+    default: return gm->waterOff;
+  }
+}
+
+bool HouseScript::IsMine() const { return isMine || GetComponent<MineScript>() != nullptr; }
+
+void HouseScript::Start() {
+  currentMarkerDelay = 0;
+  powered = false;
+  animator = GetComponent<Animator>();
+  if (!animator) animator = GetComponentInChildren<Animator>();
+  isMine = GetComponent<MineScript>() != nullptr;
+  SetCreeped(creep);
+  if (!ignorResourceType) CreateMarkers(static_cast<int>(requiredResources.size()));
+  UpdateResources(0);
+}
+
+void HouseScript::Update() {
+  Animator* a = animator.get();
+  if (!a) return;
+  a->SetInteger("power", powered ? 1 : 0);
+  if (powered)
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->isCreepInterface()) a->SetBool("creep", true);
+}
+
+void HouseScript::SetCreeped(bool c) {
+  if (Animator* a = animator.get()) a->SetBool("creep", c);
+  creeped = c;
+}
+
+void HouseScript::CreateMarkers(int count) {
+  for (const Ref<Node>& m : markers)
+    if (Node* n = m.get()) world().Destroy(n);
+  markers.clear();
+  markerRenderers.clear();
+  switch (count) {
+    case 1:
+      CreateMarker("marker1", 0, 0.4f);
+      break;
+    case 2:
+      CreateMarker("marker1", -0.13f, 0.4f);
+      CreateMarker("marker2", 0.13f, 0.4f);
+      break;
+    case 3:
+      CreateMarker("marker1", -0.26f, 0.4f);
+      CreateMarker("marker2", 0, 0.4f);
+      CreateMarker("marker3", 0.26f, 0.4f);
+      break;
+    default:
+      break;
+  }
+  if (CurrentLevel() == kRocketLevel)
+    for (const Ref<Node>& m : markers)
+      if (Node* n = m.get()) n->SetActive(false);
+}
+
+void HouseScript::CreateMarker(const std::string& name, float x, float y) {
+  Node* m = world().CreateNode(name, node());
+  const Vec3 p = node()->position();
+  m->SetPosition({p.x + x, p.y + y, 0});
+  m->SetLocalScale({1, 1, 1});
+  auto* r = m->AddComponent<SpriteRenderer>();
+  r->sprite = Sprite(kPowerOff);
+  r->layer = DrawLayer::GUI;
+  r->order = 99;
+  markers.emplace_back(m);
+  markerRenderers.emplace_back(r);
+}
+
+void HouseScript::Bump(Node* marker, float dy) {
+  Tweens& tw = world().tweens();
+  Sequence s = tw.Sequence();
+  s.Append(tw.LocalMoveY(marker, dy, 0.04f).SetRelative().SetEase(Ease::OutSine));
+  s.Append(tw.LocalMoveY(marker, -dy, 0.24f).SetRelative().SetEase(Ease::InSine));
+  s.SetTarget(marker->id());
+}
+
+void HouseScript::UpdateResources(int powerChange) {
+  if (IsMine()) return;
+
+  if (powerChange != 0) {
+    currentResources.push_back(powerChange);
+    FlashPowered();
+    if (!powered) {
+      bool wanted = ignorResourceType;
+      for (int r : requiredResources)
+        if (r == powerChange) wanted = true;
+      if (!wanted)
+        for (const Ref<Node>& m : markers)
+          if (Node* n = m.get()) world().tweens().ShakePosition(n, 0.3f, 0.1f, 50, 90, true);
+    }
+  } else if (lastResources.size() > currentResources.size()) {
+    FlashPowerDown();
+  }
+
+  const size_t count = markerRenderers.size();
+  std::vector<int> before(count, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const SpriteRenderer* r = markerRenderers[i].get();
+    if (!r) continue;
+    if (r->sprite == Sprite(kPowerOn)) before[i] = 1;
+    else if (r->sprite == Sprite(kWaterOn)) before[i] = -1;
+  }
+
+  powered = false;
+  if (markers.empty()) {
+    powered = currentResources.size() >= requiredResources.size();
+  } else {
+    // Requirements beyond the markers (there are never more markers than requirements) stay open.
+    std::vector<bool> open(requiredResources.size(), true);
+    for (size_t i = 0; i < count && i < requiredResources.size(); ++i)
+      if (SpriteRenderer* r = markerRenderers[i].get()) r->sprite = Sprite(requiredResources[i] < 0 ? kWaterOff : kPowerOff);
+    if (!creeped) {
+      for (int kind : currentResources) {
+        for (size_t i = 0; i < requiredResources.size(); ++i) {
+          if (!open[i] || requiredResources[i] != kind) continue;
+          open[i] = false;
+          if (i < count)
+            if (SpriteRenderer* r = markerRenderers[i].get()) r->sprite = Sprite(kind > 0 ? kPowerOn : kWaterOn);
+          break;
+        }
+      }
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const SpriteRenderer* r = markerRenderers[i].get();
+      Node* m = markers[i].get();
+      if (!r || !m) continue;
+      const int now = r->sprite == Sprite(kPowerOn) ? 1 : r->sprite == Sprite(kWaterOn) ? -1 : 0;
+      if (now != 0 && before[i] != now) Bump(m, kMarkerBump);
+      else if (now == 0 && before[i] != 0) Bump(m, -kMarkerBump);
+    }
+    powered = std::find(open.begin(), open.end(), true) == open.end();
+  }
+
+  lastResources = currentResources;
+  pendingPowered = false;
+}
+
+void HouseScript::Flash(float r, float g, float b) {
+  SpriteRenderer* body = sprite.get();
+  if (!body) return;
+  body->flashColor = Color(r, g, b, 0);
+  Ref<HouseScript> self(this);
+  auto get = [self] {
+    const HouseScript* h = self.get();
+    return h ? h->mix : 0.0f;
+  };
+  auto set = [self](float v) {
+    HouseScript* h = self.get();
+    if (!h) return;
+    h->mix = v;
+    if (SpriteRenderer* s = h->sprite.get()) s->flashMix = v;
+  };
+  Tweens& tw = world().tweens();
+  Sequence s = tw.Sequence();
+  s.Append(tw.To(get, set, 1, 0.04f, id()).SetEase(Ease::OutSine));
+  s.Append(tw.To(get, set, 0, 0.36f, id()).SetEase(Ease::InSine));
+  s.SetTarget(id());
+}
+
+// The game always runs here, so there is no editor preview to leave out.
+void HouseScript::FlashPowered() { Flash(1, 1, 1); }
+
+void HouseScript::FlashPowerDown() { Flash(0.3f, 0.3f, 0.3f); }
+
+void HouseScript::MapFinishedTween() {
+  if (GetComponent<MineScript>()) return;
+  SpawnBubble();
+  Tweens& tw = world().tweens();
+  for (const Ref<Node>& ref : markers) {
+    Node* m = ref.get();
+    if (!m) continue;
+    Sequence s = tw.Sequence();
+    s.AppendInterval(currentMarkerDelay);
+    s.Append(tw.Scale(m, 0.0f, 0.2f).SetEase(Ease::InSine));
+    s.AppendCallback([ref] {
+      if (Node* n = ref.get()) n->world().Destroy(n);
+    });
+    s.SetTarget(m->id());
+    currentMarkerDelay += perMarkerDelayAdd;
+  }
+}
+
+void HouseScript::SpawnBubble() {
+  const int level = CurrentLevel();
+  Tweens& tw = world().tweens();
+  if (level == kRocketLevel) {
+    if (auto* rocket = GetComponent<RocketScript>()) rocket->Power();
+    Sounds::PlayRocket();
+    const float y = node()->position().y;
+    Sequence s = tw.Sequence();
+    s.AppendInterval(2);
+    s.Append(tw.MoveY(node(), y + 10, 4).SetEase(Ease::InCirc));
+    s.AppendInterval(2.2f);
+    s.SetTarget(node()->id());
+    return;
+  }
+  GameManager* gm = GameManager::instance.get();
+  if (!gm || gm->isCreepInterface()) return;
+
+  const bool creepBubble = level >= kCreepBubbleFirst && level <= kRocketLevel;
+  const std::string& templateName = creepBubble ? gm->bubbleCreep : gm->bubbleSmile;
+  const Vec3 p = node()->position();
+  Node* bubble = world().Instantiate(templateName, node(), {p.x + 0.44f, p.y + 0.1f - 0.3f, 0});
+  if (!bubble) return;
+  bubble->SetLocalScale({1, 1, 1});
+  SpriteRenderer* picture = bubble->GetComponentInChildren<SpriteRenderer>();
+  if (picture) {
+    picture->color.a = 0;
+    if (level == kLastLevel) picture->layer = DrawLayer::overEverything;
+  }
+
+  const float d = currentMarkerDelay;
+  const float hold = creepBubble ? 2.2f : 1.5f;
+  Ref<Node> ref(bubble);
+  Ref<Animator> anim(bubble->GetComponentInChildren<Animator>());
+  Sequence s = tw.Sequence();
+  s.InsertCallback(d, [creepBubble, anim] {
+    if (creepBubble)
+      if (Animator* a = anim.get()) a->Play(a->state());
+    Sounds::PlayBubble();
+  });
+  if (picture) s.Insert(d, tw.Fade(picture, 1, 0.3f));
+  s.Insert(d, tw.MoveY(bubble, bubble->position().y + 0.3f, 0.4f).SetEase(Ease::OutSine));
+  if (picture) s.Insert(d + hold, tw.Fade(picture, 0, 0.4f));
+  s.InsertCallback(d + 0.4f + hold, [ref] {
+    if (Node* n = ref.get()) n->world().Destroy(n);
+  });
+  s.SetTarget(bubble->id());
+}
+
+}  // namespace sf

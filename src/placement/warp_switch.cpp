@@ -1,0 +1,50 @@
+#include "placement/warp_switch.h"
+
+#include "board/house_script.h"
+#include "board/tile.h"
+#include "placement/warp_script.h"
+#include "platform/animator.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace sf {
+
+void WarpSwitch::Awake() {
+  hs = GetComponent<HouseScript>();
+  animator = GetComponent<Animator>();
+  isStarted = false;
+}
+
+void WarpSwitch::Update() {
+  if (isStarted) return;
+  isStarted = true;
+  node()->SetActive(false);
+}
+
+void WarpSwitch::PowerChange() {
+  const HouseScript* house = hs.get();
+  if (activated || !house || !house->powered) return;
+  activated = true;
+  Node* tileNode = node()->parent();
+  if (tileNode && !warpObject.empty() && world().templates().Has(warpObject)) {
+    Node* gate = world().Instantiate(warpObject, tileNode, tileNode->position());
+    if (gate) {
+      gate->SetLocalPosition({0, 0, 0});
+      if (auto* w = gate->GetComponent<WarpScript>()) w->warpZoneNumber = warpZoneNumber;
+    }
+  }
+  node()->SetActive(false);
+  if (Tile* tile = tileNode ? tileNode->GetComponent<Tile>() : nullptr) {
+    Ref<Tile> ref(tile);
+    tile->Invoke([ref] {
+      if (Tile* t = ref.get())
+        if (Node* r = t->GetResource()) r->world().Destroy(r);
+    }, 0.16f);
+  }
+}
+
+void WarpSwitch::SetWaitForSpawn(bool isWaiting) {
+  if (Animator* a = animator.get()) a->SetBool("waitForSpawn", isWaiting);
+}
+
+}  // namespace sf

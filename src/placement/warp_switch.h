@@ -1,0 +1,34 @@
+// WarpSwitch: a house-like object on a tile; once fully powered it opens a warp gate on that tile. It only hears power
+// changes until its first frame, when it hides itself.
+#pragma once
+
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace sf {
+
+class Animator;
+class HouseScript;
+
+class WarpSwitch : public Behaviour {
+ public:
+  bool activated = false;      // the switch has opened its gate
+  std::string warpObject;      // the warp gate template
+  int warpZoneNumber = 0;      // passed on to the gate
+  std::string dustFx;
+  Ref<Animator> animator;
+  Ref<HouseScript> hs;         // the house on the same object: the switch is powered when it is
+  bool isStarted = false;
+
+  // Before the first frame: takes its house and animator.
+  void Awake() override;
+  // The first frame: hides the switch.
+  void Update() override;
+
+  void PowerChange();
+  void SetWaitForSpawn(bool isWaiting);
+};
+
+}  // namespace sf
