@@ -3,16 +3,25 @@
 #include <charconv>
 #include <cmath>
 
+#include "board/enemy_crystal.h"
 #include "board/house_script.h"
+#include "board/mine_script.h"
+#include "board/stoney.h"
+#include "board/toggle_rocks.h"
 #include "board/lvl_settings.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "board/tower_script.h"
+#include "content/level_description.h"
+#include "enemies/worm.h"
 #include "flow/game_manager.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_box.h"
+#include "placement/strawberry_script.h"
 #include "placement/tower_spawner_pro.h"
+#include "placement/warp_script.h"
+#include "placement/warp_switch.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
@@ -52,6 +61,28 @@ bool SplitPair(std::string_view s, std::string_view& a, std::string_view& b) {
   a = s.substr(0, comma);
   b = s.substr(comma + 1);
   return true;
+}
+
+// What a tile's child is, in the words of the level files; null for the game's own decorations and effects.
+nlohmann::json ContentKindOf(const Node* c) {
+  using level::ContentKind;
+  auto name = [](ContentKind k) { return nlohmann::json(level::KindName(k)); };
+  if (c->GetComponent<WarpSwitch>()) return name(ContentKind::WarpSwitch);
+  if (c->GetComponent<MineScript>()) return name(ContentKind::Mine);
+  if (c->GetComponent<HouseScript>()) return name(ContentKind::House);
+  if (c->GetComponent<TowerScript>()) return name(ContentKind::Tower);
+  if (c->GetComponent<ToggleRocks>()) return name(ContentKind::ToggleRocks);
+  if (c->GetComponent<EnemyCrystal>()) return name(ContentKind::EnemyCrystal);
+  if (c->GetComponent<Worm>()) return name(ContentKind::Worm);
+  if (c->GetComponent<WarpScript>()) return name(ContentKind::WarpGate);
+  if (c->GetComponent<StrawberryScript>()) return name(ContentKind::Strawberry);
+  if (c->GetComponent<Stoney>()) return name(ContentKind::Stone);
+  if (c->GetComponent<StoneySwitchScript>()) return name(ContentKind::FinalSwitch);
+  if (c->CompareTag("Creep")) return name(ContentKind::Creep);
+  if (c->CompareTag("Blocker")) return name(ContentKind::Rocks);
+  if (c->CompareTag("EnergyField")) return name(ContentKind::EnergyField);
+  if (c->CompareTag("WaterField")) return name(ContentKind::WaterField);
+  return nullptr;
 }
 
 }  // namespace
@@ -333,9 +364,14 @@ nlohmann::json LevelRunner::Snapshot() const {
                      {"blocked", t->IsBlocked()},
                      {"canBuild", t->CanBuild()}};
         json contents = json::array();
-        for (Node* c : t->node()->children())
-          contents.push_back({{"tag", c->tag()}, {"name", c->name()}, {"kind", ContentKindOf(c)},
-                              {"active", c->activeInHierarchy()}});
+        for (Node* c : t->node()->children()) {
+          json child = json::object();
+          child["tag"] = c->tag();
+          child["name"] = c->name();
+          child["kind"] = ContentKindOf(c);
+          child["active"] = c->activeInHierarchy();
+          contents.push_back(child);
+        }
         tile["contents"] = contents;
         tiles.push_back(tile);
         if (HouseScript* h = t->GetHouse() ? t->GetHouse()->GetComponent<HouseScript>() : nullptr) {

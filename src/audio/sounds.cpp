@@ -1,5 +1,7 @@
 #include "audio/sounds.h"
 
+#include "flow/game_manager.h"
+
 namespace sf {
 
 Ref<Sounds> Sounds::instance;
@@ -27,5 +29,20 @@ void Sounds::PlayBubble() { Cue("PlayBubble"); }
 void Sounds::PlayRocket() { Cue("PlayRocket"); }
 void Sounds::PlayShift() { Cue("PlayShift"); }
 void Sounds::PlayStrawberry() { Cue("PlayStrawberry"); }
+void Sounds::PlayCover() { Cue("PlayCover"); }
+void Sounds::PlayStartLevel() { Cue("PlayStartLevel"); }
+void Sounds::PlayWinLevel() { Cue("PlayWinLevel"); }
+void Sounds::PlayButtonClick() {
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->timeOnLevel > 0.5f) Cue("PlayButtonClick");
+}
+void Sounds::PlayMusic() { Cue("PlayMusic"); }
+void Sounds::RestartMusic() {
+  Cue("RestartMusic");
+  if (Sounds* s = instance.get()) s->musicVolume = 1;
+}
+void Sounds::RestoreMusic() { Cue("RestoreMusic"); }
+void Sounds::VolumeMusic(float volume) {
+  if (Sounds* s = instance.get()) s->musicVolume = volume;
+}
 
 }  // namespace sf

@@ -37,6 +37,18 @@ class Sounds : public Behaviour {
   static void PlayRocket();
   static void PlayShift();
   static void PlayStrawberry();
+  static void PlayCover();
+  static void PlayStartLevel();
+  static void PlayWinLevel();
+  // Plays only once the level has been shown for more than 0.5 s.
+  static void PlayButtonClick();
+  static void PlayMusic();
+  static void RestartMusic();
+  static void RestoreMusic();
+  // Sets the music volume at once.
+  static void VolumeMusic(float volume);
+
+  float musicVolume = 1;  // the music's volume as last set
 
  private:
   static void Cue(const char* name);

@@ -3,6 +3,7 @@
 // holds the cell's resource kind and changes it when power reaches it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,15 @@ class Tile : public Behaviour {
   void SpawnResource();
   void HideResourceAfterCreep();
   void ShowResourceAfterCreep();
+
+  // Build preview, while a tower is dragged.
+  void StartBuilding();
+  void CancelBuilding();
+  void SetOverBuildTEMPORARY();
+  void SetAsBuildTarget(const std::vector<PowerOffset>& offsets, int power, TowerScript* ts);
+  void CancelBuildTarget(TowerScript* ts);
+  // Runs `action` once on every active tile a pattern reaches from this tile's current cell.
+  void DoOverOffsetTiles(const std::vector<PowerOffset>* offsets, const std::function<void(Tile*)>& action);
 
   // Towers and the things a tower sets off.
   float Build(Node* tower);

@@ -61,7 +61,7 @@ void Tileset::StartUp() {
         if (TowerScript* tower = t->GetTower()) tower->InitAsNotPlayers();
 
   allRocks.clear();
-  for (ToggleRocks* r : GetComponentsInChildren<ToggleRocks>()) allRocks.emplace_back(r);
+  for (sf::ToggleRocks* r : GetComponentsInChildren<sf::ToggleRocks>()) allRocks.emplace_back(r);
 
   if (LVLsettings* settings = world().FindObjectOfType<LVLsettings>()) edgeLoop = settings->edgeLoop;
   else Debug::Log("Mising LVLsettings");

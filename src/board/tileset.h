@@ -8,6 +8,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 
 namespace sf {
 
@@ -27,7 +28,7 @@ class Tileset : public Behaviour {
   };
 
   std::vector<TileRow> tiles;                 // level data: the 20 tile objects as four rows of five
-  std::vector<Ref<ToggleRocks>> allRocks;     // every toggle rock below the board, collected at start-up
+  std::vector<Ref<sf::ToggleRocks>> allRocks;    // every toggle rock below the board, collected at start-up
   std::vector<Ref<Tile>> allTiles;            // every tile, in the order of `tiles`
   Ref<Tile> map[MAP_WIDTH][MAP_HEIGHT];       // the tile that occupies each cell now
   Vec3 startTilePos[MAP_WIDTH][MAP_HEIGHT];   // the world position of each cell
@@ -50,11 +51,22 @@ class Tileset : public Behaviour {
 
   // Changes the power of the pattern's tiles from `startTile`; returns the seconds the cascade takes.
   float ChangeTilesPower(TowerScript* tower, Tile* startTile, int powerChange, const std::vector<PowerOffset>& offsets);
+  // Build preview: every tile shows whether a tower can be built on it, or shows nothing again.
+  void StartBuilding();
+  void CancelBuilding();
+  // Adds to `rocks` the enemy crystals the tower's power would reach from `startTile`, following every mine in reach.
+  std::vector<Node*>& WillPowerRocks(std::vector<Node*>& rocks, Tile* startTile, TowerScript* tower);
+  // Flips every toggle rock at once for the tiles' queries; the rocks show it `delay` seconds later.
+  void ToggleRocks(float delay);
+
   // Slides `from`'s row by shiftX cells, or else its column by shiftY cells, wrapping round the edges.
   void ShiftTiles(Tile* from, int shiftX, int shiftY);
 
  private:
   void StartUp();
+  void WillPowerFrom(std::vector<Node*>& rocks, Tile* from, TowerScript* tower);
+  void ShowToggledRocks();
+  Routine ShowToggledRocksAfter(float delay);
   void ShiftOne(Tile* t, Vec3 wrapOut, Vec3 wrapIn, Vec3 target, bool wraps);
   bool startingUp_ = false;
 };

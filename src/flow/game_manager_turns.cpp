@@ -8,6 +8,7 @@
 #include "board/tileset.h"
 #include "flow/game_manager.h"
 #include "placement/box_controller.h"
+#include "placement/event_trigger_proxy.h"
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/tween.h"

@@ -6,6 +6,7 @@
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/game_manager.h"
+#include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -24,7 +25,8 @@ void GameManager::SaveHistory() {
   if (Tileset* t = tileset.get())
     for (size_t r = 0; r < 4 && r < t->tiles.size(); ++r)
       for (size_t c = 0; c < 5 && c < t->tiles[r].row.size(); ++c)
-        if (Tile* tile = t->tiles[r].row[c].get()) board[r][c] = tile->powerLvl;
+        if (Node* n = t->tiles[r].row[c].get())
+          if (Tile* tile = n->GetComponent<Tile>()) board[r][c] = tile->powerLvl;
   backHistory.push_back(board);
   HouseSnapshot snapshot;
   for (const Ref<Node>& h : houses) {
@@ -68,7 +70,8 @@ void GameManager::restartSingle() {
     const BoardSnapshot& board = backHistory.back();
     for (size_t r = 0; r < 4 && r < t->tiles.size(); ++r)
       for (size_t c = 0; c < 5 && c < t->tiles[r].row.size(); ++c)
-        if (Tile* tile = t->tiles[r].row[c].get()) tile->PowerChange(nullptr, board[r][c], true);
+        if (Node* n = t->tiles[r].row[c].get())
+          if (Tile* tile = n->GetComponent<Tile>()) tile->PowerChange(nullptr, board[r][c], true);
   }
   if (houseHistory.size() >= 2) {
     const HouseSnapshot& snapshot = houseHistory[houseHistory.size() - 2];

@@ -23,10 +23,6 @@ namespace sf {
 Vec2 TowerSpawnerPro::towerOffset{0, 0};
 bool TowerSpawnerPro::dragging = false;
 
-namespace {
-std::string PositionText(Vec3 p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
-}  // namespace
-
 GameManager* TowerSpawnerPro::Manager() const {
   if (GameManager* gm = gameManager.get()) return gm;
   return GameManager::instance.get();
