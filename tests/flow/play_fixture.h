@@ -1,0 +1,264 @@
+// A headless game to play through the pointer: the persistent manager object from its template (camera, gate,
+// queue, restart control), level scenes built in code with a board of 5 x 4 tiles and whatever the test puts on them,
+// and a LevelRunner that presses, drags and releases like a player. Frames are exactly 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/level_runner.h"
+#include "audio/sounds.h"
+#include "board/build_marker.h"
+#include "board/house_script.h"
+#include "board/lvl_settings.h"
+#include "board/tile.h"
+#include "board/tileset.h"
+#include "board/tower_script.h"
+#include "content/board_templates.h"
+#include "content/play_templates.h"
+#include "flow/game_manager.h"
+#include "placement/box_controller.h"
+#include "placement/event_trigger_proxy.h"
+#include "placement/tower_box.h"
+#include "placement/tower_spawner_pro.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/node.h"
+#include "platform/render.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf::test {
+
+using Offsets = std::vector<TowerScript::PowerOffset>;
+
+// Keeps the log off standard error while the world lives (its teardown logs too).
+struct QuietLog {
+  QuietLog() { Debug::SetStderr(false); }
+  ~QuietLog() { Debug::SetStderr(true); }
+};
+
+// The log line without its "HH:mm:ss:fff : " prefix.
+inline std::string Bare(const std::string& line) {
+  const size_t sep = line.find(" : ");
+  return sep == 12 ? line.substr(sep + 3) : line;
+}
+
+// Tower kinds of the test registry, with short patterns that are easy to follow.
+struct TowerKind {
+  std::string name;
+  Offsets pattern;
+  int shiftX = 0, shiftY = 0;
+  Offsets bomb;
+};
+
+inline std::vector<TowerKind> TestTowerKinds() {
+  return {
+      {"TowerArc", {{0, 0}, {1, 0}}, 0, 0, {}},  // 0: its tile and the one to the right
+      {"TowerUp", {{0, 0}, {0, -1}}, 0, 0, {}},  // 1: its tile and the one above
+      {"TowerSide", {{0, 0}, {-1, 0}}, 0, 0, {}},  // 2: its tile and the one to the left
+      {"TowerHorizontal", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, 1, 0, {}},  // 3: the whole row, shifting right
+      {"TowerVertical", {{0, 0}, {0, 1}}, 0, 0, {}},  // 4: its tile and the one below
+      {"TowerBomb", {{0, 0}}, 0, 0, {{1, 0}, {-1, 0}}},  // 5: a bomb
+  };
+}
+
+// One level, described in code.
+struct TestLevel {
+  int number = 1;
+  std::string name = "Test";
+  std::vector<int> towers;  // kinds for queue places 1..5 (up to five)
+  bool loop = false;
+  bool edgeLoop = false;
+  bool creepInterface = false;
+  std::function<void(class PlayFixture&)> content;  // puts things on the tiles
+};
+
+class PlayFixture : public ::testing::Test {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  QuietLog quiet;
+  World world;
+  LevelRunner runner{world};
+  std::map<std::string, TestLevel> levels;
+  Node* tileNodes[5][4] = {};
+  Tileset* board = nullptr;
+  LVLsettings* settings = nullptr;
+  Node* soundsNode = nullptr;
+
+  PlayFixture() {
+    Debug::SetDevelopment(true);
+    GameManager::IS_DEV = true;
+    RegisterBoardTemplates(world.templates());
+    std::vector<std::string> names;
+    for (const TowerKind& k : TestTowerKinds()) {
+      names.push_back(k.name);
+      world.templates().Register(k.name, [k](World& w, Node& root) {
+        root.SetTag("Tower");
+        Node* body = w.CreateNode("Body", &root);
+        body->SetLocalPosition({0, 0.1f, 0});
+        SpriteRenderer* sprite = body->AddComponent<SpriteRenderer>();
+        sprite->sprite = k.name;
+        Node* shadow = w.CreateNode("Shadow", &root);
+        shadow->AddComponent<SpriteRenderer>()->sprite = "shadow";
+        TowerScript* ts = root.AddComponent<TowerScript>();
+        ts->powerOffsets = k.pattern;
+        ts->shiftX = k.shiftX;
+        ts->shiftY = k.shiftY;
+        ts->bombOffsets = k.bomb;
+        ts->sprite = sprite;
+      });
+    }
+    RegisterPlayTemplates(world, names);
+    // The sound player lives with the manager for the whole run.
+    soundsNode = world.CreateNode("Sounds");
+    soundsNode->AddComponent<Sounds>();
+    world.DontDestroyOnLoad(soundsNode);
+  }
+
+  // Registers a level scene "LVL" + number (or `scene`), built from the description.
+  void AddLevel(TestLevel level, std::string scene = {}) {
+    if (scene.empty()) scene = GameManager::LevelSceneName(level.number);
+    levels[scene] = level;
+    world.scenes().Register(scene, [this, scene](World&) { BuildLevel(levels[scene]); });
+  }
+
+  // Loads a scene and plays until its level is prepared and the first tower sits on the open gate.
+  void Play(const std::string& scene, bool waitForGate = true) {
+    world.scenes().LoadScene(scene);
+    std::string error;
+    ASSERT_TRUE(runner.WaitForLevel(&error)) << error;
+    if (waitForGate) RunUntil([this] { return Gate() && !Gate()->locked; }, 5);
+  }
+
+  void BuildLevel(const TestLevel& level) {
+    world.Instantiate(play::kManager, nullptr, {});
+    Node* s = world.CreateNode("LVLmanager");
+    s->SetTag("LVLmanager");
+    settings = s->AddComponent<LVLsettings>();
+    settings->level = level.number;
+    settings->levelName = level.name;
+    settings->loopTowers = level.loop;
+    settings->edgeLoop = level.edgeLoop;
+    settings->creepInterface = level.creepInterface;
+    for (const TowerKind& k : TestTowerKinds()) settings->towerPrefabs.push_back(k.name);
+    int* places[] = {&settings->towerPrefab1, &settings->towerPrefab2, &settings->towerPrefab3,
+                     &settings->towerPrefab4, &settings->towerPrefab5};
+    for (size_t i = 0; i < level.towers.size() && i < 5; ++i) *places[i] = level.towers[i];
+    Node* container = world.CreateNode("TowersContainer");
+    container->SetTag("TowersContainer");
+    Node* b = world.CreateNode("Tileset");
+    b->SetTag("Tileset");
+    board = b->AddComponent<Tileset>();
+    for (int row = 0; row < 4; ++row) {
+      Tileset::TileRow r;
+      const int y = 3 - row;
+      for (int x = 0; x < 5; ++x) {
+        Node* t = world.CreateNode("Tile", b);
+        t->SetPosition(LevelRunner::CellCentre(x, y));
+        SpriteRenderer* floor = t->AddComponent<SpriteRenderer>();
+        floor->sprite = "floor";
+        Tile* tile = t->AddComponent<Tile>();
+        tile->floorSprite = floor;
+        Node* marker = world.Instantiate(kBuildMarkerTemplate, t, t->position());
+        tile->buildMarker = marker->GetComponent<BuildMarker>();
+        tileNodes[x][y] = t;
+        r.row.emplace_back(t);
+      }
+      board->tiles.push_back(r);
+    }
+    if (level.content) level.content(*this);
+  }
+
+  // ---- content ----
+  Node* AddChild(int x, int y, const std::string& name, const std::string& tag) {
+    Node* n = world.CreateNode(name, tileNodes[x][y]);
+    n->SetTag(tag);
+    n->SetPosition(LevelRunner::CellCentre(x, y));
+    n->AddComponent<SpriteRenderer>()->sprite = name;
+    return n;
+  }
+  Node* AddField(int x, int y, int kind) {
+    return AddChild(x, y, kind > 0 ? "energyField" : "waterField", kind > 0 ? "EnergyField" : "WaterField");
+  }
+  HouseScript* AddHouse(int x, int y, std::vector<int> required, int size = -1) {
+    Node* n = AddChild(x, y, "house", "House");
+    HouseScript* h = n->AddComponent<HouseScript>();
+    h->requiredResources = std::move(required);
+    h->size = size;
+    h->sprite = n->GetComponent<SpriteRenderer>();
+    return h;
+  }
+
+  // ---- lookups ----
+  GameManager* gm() const { return GameManager::instance.get(); }
+  EventTriggerProxy* Gate() const { return gm() ? gm()->towerButton.get() : nullptr; }
+  BoxController* Queue() const { return gm() ? gm()->boxController.get() : nullptr; }
+  TowerSpawnerPro* Spawner() const { return gm() ? gm()->towerspawner.get() : nullptr; }
+  Button* RestartControl() const { return gm() ? gm()->restartButton.get() : nullptr; }
+  Tile* At(int x, int y) const { return tileNodes[x][y]->GetComponent<Tile>(); }
+  Sounds* sounds() const { return soundsNode->GetComponent<Sounds>(); }
+  // The tower standing on a tile (attached or not), or null.
+  Node* TowerOn(int x, int y) const {
+    TowerScript* t = At(x, y)->GetTower();
+    return t ? t->node() : nullptr;
+  }
+
+  // ---- time ----
+  void Frames(int n) { runner.Step(n); }
+  // Steps frames until at least `seconds` have passed.
+  void Run(float seconds) {
+    const double until = world.time() + seconds - 1e-6;
+    while (world.time() < until) runner.Step();
+  }
+  // Steps until `done` holds, at most `limit` seconds; true when it held.
+  bool RunUntil(const std::function<bool()>& done, float limit) {
+    const double until = world.time() + limit;
+    while (!done()) {
+      if (world.time() >= until) return false;
+      runner.Step();
+    }
+    return true;
+  }
+
+  // ---- the log ----
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (const auto& l : runner.log) out.push_back(Bare(l));
+    return out;
+  }
+  int Count(const std::string& line) const {
+    const auto lines = Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+  bool Has(const std::string& line) const { return Count(line) > 0; }
+  size_t Mark() const { return runner.log.size(); }
+  std::vector<std::string> LinesSince(size_t mark) const {
+    const auto lines = Lines();
+    return {lines.begin() + static_cast<long>(std::min(mark, lines.size())), lines.end()};
+  }
+
+  // ---- the player ----
+  // Takes the next tower and drops it on the centre of a cell (waits for the gate like a player).
+  void Place(int x, int y) { Do(std::to_string(x) + "," + std::to_string(y)); }
+  void Do(const std::string& actions) {
+    std::string error;
+    auto parsed = ParseRunActions(actions, &error);
+    ASSERT_TRUE(parsed) << error;
+    for (const RunAction& a : *parsed) ASSERT_TRUE(runner.Perform(a, &error)) << a.text << ": " << error;
+  }
+  void Settle() {
+    std::string error;
+    ASSERT_TRUE(runner.Settle(&error)) << error;
+  }
+  Vec2 Screen(Vec3 p) const { return runner.ScreenOf(p); }
+};
+
+}  // namespace sf::test
