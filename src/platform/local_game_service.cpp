@@ -72,9 +72,10 @@ void LocalGameService::StartSignIn() {
 }
 
 void LocalGameService::OpenSavedGame(const std::string& name, OpenCallback done) {
-  Later([this, name, done = std::move(done)] {
+  // A request made while signed out is refused, even if a sign-in completes before the answer.
+  Later([this, name, done = std::move(done), signedIn = signedIn_] {
     std::string error = openError;
-    if (error.empty() && !signedIn_) error = "not signed in";
+    if (error.empty() && !signedIn) error = "not signed in";
     if (error.empty() && !ValidName(name)) error = "invalid saved game name '" + name + "'";
     if (error.empty()) {
       std::error_code ec;

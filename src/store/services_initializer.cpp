@@ -35,10 +35,11 @@ void ServicesInitializer::OnUserLoginFailed() {}
 void ServicesInitializer::OpenSavedGameCallback(const SavedGame& savedGame, const std::string& error) {
   // Without the saved game the cloud copy stays closed for this run.
   if (!error.empty()) return;
+  // The cloud copy belongs to the run of the live store; without one there is nothing to mirror.
   GameService* service = Service();
-  if (!service) return;
+  if (!service || !SaveControl::instance) return;
   SaveControl::cloudSave.Open(*service, savedGame);
-  if (SaveControl::instance) SaveControl::instance->TryReadCloud();
+  SaveControl::instance->TryReadCloud();
 }
 
 }  // namespace sf

@@ -65,6 +65,7 @@ class StoreTest : public ::testing::Test {
 
   std::filesystem::path SavePath() const { return dataDir / "playerInfoT.dat"; }
   static void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(Storage::WriteFileAtomic(path, bytes));
   }
   static std::string FileBytes(const std::filesystem::path& path) { return Storage::ReadFile(path).value_or(""); }
