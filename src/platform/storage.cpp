@@ -50,14 +50,18 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
 
 bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
   const std::filesystem::path tmp = path.string() + ".tmp";
-  auto fail = [&](const char* step, int err) {
+  auto describe = [&](const char* step, int err) {
     if (error) *error = std::string("cannot ") + step + " " + tmp.string() + ": " + std::strerror(err);
+    return false;
+  };
+  auto fail = [&](const char* step, int err) {
+    describe(step, err);
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
     return false;
   };
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("create", errno);
+  if (fd < 0) return describe("create", errno);  // nothing of ours to remove
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
