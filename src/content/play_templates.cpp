@@ -1,5 +1,6 @@
 #include "content/play_templates.h"
 
+#include "audio/sounds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
 #include "placement/box_controller.h"
@@ -17,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "store/save_control.h"
 
 namespace sf {
 
@@ -51,17 +53,25 @@ void Effect(Node& root, const std::string& sprite, DrawLayer layer, float life) 
   root.AddComponent<DestroyOnDone>()->time = life;
 }
 
-void BuildManager(World& w, Node& root, const std::vector<std::string>& towers) {
+void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The manager first, so that a level's copy finds the live one and removes itself before anything else wakes.
   GameManager* gm = root.AddComponent<GameManager>();
   TowerSpawnerPro* spawner = root.AddComponent<TowerSpawnerPro>();
   IsOverUI* overUI = root.AddComponent<IsOverUI>();
-  spawner->towerPrefabs = towers;
+  spawner->towerPrefabs = settings.towerTemplates;
   spawner->towerExplosion = play::kTowerExplosion;
   spawner->towerDust = play::kTowerDust;
   spawner->isOverUI = overUI;
   spawner->gameManager = gm;
   gm->towerspawner = spawner;
+  gm->lastLevelId = settings.progress.lastLevelId;
+  gm->lastLevelIdBEFOREFAKE = settings.flow.lastLevelIdBEFOREFAKE;
+  gm->OPENlastLEVEL = settings.flow.OPENlastLEVEL;
+  gm->delayPowerFx = settings.flow.delayPowerFx;
+  gm->delayPowerLargeFx = settings.flow.delayPowerLargeFx;
+  // The progress store and the sound player live with the manager for the whole run.
+  w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
+  w.CreateNode("Sounds", &root)->AddComponent<Sounds>();
   gm->splash = play::kSplash;
   gm->tint = play::kTint;
   gm->creepedUIPrefab = play::kCreepedUI;
@@ -70,7 +80,7 @@ void BuildManager(World& w, Node& root, const std::vector<std::string>& towers) 
   gm->vignettes = {"Vignette0", "Vignette1", "Vignette2", "Vignette3"};
   gm->grounds = {"ground0", "ground1", "ground2", "ground3"};
 
-  Node* cam = w.CreateNode("Main Camera", &root);
+  Node* cam = w.CreateNode("GameCamera", &root);
   cam->SetTag("MainCamera");
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
@@ -231,9 +241,9 @@ void BuildTint(World&, Node& root) {
 
 }  // namespace
 
-void RegisterPlayTemplates(World& world, const std::vector<std::string>& towerTemplates) {
+void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   TemplateRegistry& t = world.templates();
-  t.Register(play::kManager, [towerTemplates](World& w, Node& root) { BuildManager(w, root, towerTemplates); });
+  t.Register(play::kManager, [settings](World& w, Node& root) { BuildManager(w, root, settings); });
   t.Register(play::kTowerBox, BuildTowerBox);
   t.Register(play::kSplash, BuildSplash);
   t.Register(play::kTint, BuildTint);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "flow/flow_settings.h"
+#include "store/progress_settings.h"
+
 namespace sf {
 
 class World;
@@ -21,8 +24,14 @@ inline constexpr const char* kTowerDust = "TowerDust";
 inline constexpr const char* kDragTutorial = "GhostTutorial";
 }  // namespace play
 
-// Registers the templates above. `towerTemplates` are the tower templates in kind order (0 arc .. 5 bomb): the
-// placement controller's registry.
-void RegisterPlayTemplates(World& world, const std::vector<std::string>& towerTemplates);
+// What the manager's template is made from.
+struct PlaySettings {
+  std::vector<std::string> towerTemplates;  // in kind order (0 arc .. 5 bomb): the placement controller's registry
+  ProgressSettings progress;                // the progress store's scene settings (also the last level's number)
+  FlowSettings flow;
+};
+
+// Registers the templates above.
+void RegisterPlayTemplates(World& world, const PlaySettings& settings);
 
 }  // namespace sf

@@ -1,5 +1,5 @@
-// The level flow's door to the progress store: record a level's outcome (then save), the first level not yet won,
-// and the player's language id.
+// The level flow's door to the progress store: record a level's outcome (UpdateSaveStatus, then Save), the first
+// level not yet won, and the player's language id. Without a live store nothing is recorded.
 #pragma once
 
 namespace sf {
@@ -7,7 +7,6 @@ namespace sf {
 class World;
 
 struct Progress {
-  // UpdateSaveStatus with the level's values, then Save; nothing when there is no live store.
   static void Record(int level, int strawberry, int warp, int easter, int language, bool won);
   // The first level not yet won (0 without a store).
   static int LastWonLevel();

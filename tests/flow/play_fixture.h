@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,7 +33,9 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "platform/storage.h"
 #include "platform/world.h"
+#include "store/save_control.h"
 
 namespace sf::test {
 
@@ -91,9 +94,17 @@ class PlayFixture : public ::testing::Test {
   Node* tileNodes[5][4] = {};
   Tileset* board = nullptr;
   LVLsettings* settings = nullptr;
-  Node* soundsNode = nullptr;
+  PlaySettings play;
+  std::filesystem::path dataDir;
 
   PlayFixture() {
+    // Every test keeps its progress in a folder of its own.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dataDir = std::filesystem::path(::testing::TempDir()) /
+              (std::string("sparkfield_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    world.storage() = Storage(dataDir, dataDir);
     Debug::SetDevelopment(true);
     GameManager::IS_DEV = true;
     RegisterBoardTemplates(world.templates());
@@ -116,12 +127,18 @@ class PlayFixture : public ::testing::Test {
         ts->sprite = sprite;
       });
     }
-    RegisterPlayTemplates(world, names);
-    // The sound player lives with the manager for the whole run.
-    soundsNode = world.CreateNode("Sounds");
-    soundsNode->AddComponent<Sounds>();
-    world.DontDestroyOnLoad(soundsNode);
+    play.towerTemplates = names;
+    play.progress.saveVersion = "test";
+    play.progress.lastLevelId = 78;
+    play.progress.IntermissionLevels = {14, 29, 44, 59, 77};
+    play.flow.lastLevelIdBEFOREFAKE = 40;
+    play.flow.OPENlastLEVEL = false;
+    RegisterContent();
   }
+  ~PlayFixture() override { std::filesystem::remove_all(dataDir); }
+
+  // Registers the play templates from `play`; call again after changing it (before the first level loads).
+  void RegisterContent() { RegisterPlayTemplates(world, play); }
 
   // Registers a level scene "LVL" + number (or `scene`), built from the description.
   void AddLevel(TestLevel level, std::string scene = {}) {
@@ -204,7 +221,8 @@ class PlayFixture : public ::testing::Test {
   TowerSpawnerPro* Spawner() const { return gm() ? gm()->towerspawner.get() : nullptr; }
   Button* RestartControl() const { return gm() ? gm()->restartButton.get() : nullptr; }
   Tile* At(int x, int y) const { return tileNodes[x][y]->GetComponent<Tile>(); }
-  Sounds* sounds() const { return soundsNode->GetComponent<Sounds>(); }
+  Sounds* sounds() const { return Sounds::instance.get(); }
+  SaveControl* store() const { return SaveControl::instance; }
   // The tower standing on a tile (attached or not), or null.
   Node* TowerOn(int x, int y) const {
     TowerScript* t = At(x, y)->GetTower();
