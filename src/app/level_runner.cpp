@@ -27,6 +27,7 @@
 #include "platform/device.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -229,6 +230,12 @@ bool LevelRunner::Settled() const {
   if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
+  TweenEngine& tw = world_.tweens();
+  for (Node* tower : world_.FindNodesWithTag("Tower"))
+    if (tw.IsTweening(tower->id())) return false;
+  if (BoxController* queue = gm->boxController.get())
+    for (const auto& b : queue->boxes)
+      if (TowerBox* box = b.get(); box && box->tween.IsActive()) return false;
   return true;
 }
 

@@ -58,13 +58,16 @@ class LevelRunner {
   void PointerMove(Vec2 screen, float pressure = 1);
   void PointerUp(Vec2 screen);
 
+  // What the actions wait for: a tower on the open gate that a press can pick, a restart control that takes a press,
+  // and a board with no lock running, no turn pending and no tower or box on the move.
+  bool GateOpen() const;
+  bool RestartReady() const;
+  bool Settled() const;
+
   ~LevelRunner();
 
  private:
   bool StepUntil(const std::function<bool()>& ready, float patience);
-  bool GateOpen() const;
-  bool RestartReady() const;
-  bool Settled() const;
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
   bool Touches() const;
   void Watch();

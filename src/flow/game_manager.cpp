@@ -191,6 +191,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   canHideOptions = true;
   buildTowers.clear();
+  restartingAll_ = false;
   firstLockedButton = 0;
   canDoActions = true;
   tintShown = false;

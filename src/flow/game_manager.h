@@ -213,6 +213,7 @@ class GameManager : public Behaviour {
   static int LevelSetOf(int level, bool warp);
   int loadedCallback_ = 0;
   bool isLive_ = false;
+  bool restartingAll_ = false;  // a restart-all routine is taking the towers back
 };
 
 }  // namespace sf

@@ -90,6 +90,9 @@ void GameManager::restartSingle() {
 bool GameManager::RestartAll() {
   LVLsettings* lvl = lvlmanager.get();
   if (!canDoActions || restartButtonLockTimer > 0 || (lvl && lvl->creepInterface)) return false;
+  // An undo raises no restart lock, so a hard press held over several frames would start a second routine beside
+  // the running one; the running one already takes every tower back.
+  if (restartingAll_) return false;
   const size_t placed = buildTowers.size();
   bool returned = false;
   if (TowerSpawnerPro* spawner = towerspawner.get()) returned = spawner->ReturnTower();
@@ -100,11 +103,13 @@ bool GameManager::RestartAll() {
 }
 
 Routine GameManager::restartCoo() {
+  restartingAll_ = true;
   while (!buildTowers.empty()) {
     restartSingle();
     co_await Wait(0.1f);
   }
   co_await NextFrame();
+  restartingAll_ = false;
 }
 
 void GameManager::checkHoldRestart() {

@@ -150,9 +150,10 @@ class PlayFixture : public ::testing::Test {
   // Loads a scene and plays until its level is prepared and the first tower sits on the open gate.
   void Play(const std::string& scene, bool waitForGate = true) {
     world.scenes().LoadScene(scene);
+    Frames(1);  // the load completes at the end of this frame
     std::string error;
     ASSERT_TRUE(runner.WaitForLevel(&error)) << error;
-    if (waitForGate) RunUntil([this] { return Gate() && !Gate()->locked; }, 5);
+    if (waitForGate) ASSERT_TRUE(RunUntil([this] { return runner.GateOpen(); }, 5));
   }
 
   void BuildLevel(const TestLevel& level) {
