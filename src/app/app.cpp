@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "app/progress_command.h"
+
 namespace sf {
 
 int RunApp(const Options& options) {
+  if (options.command == "progress") return RunProgressCommand(options);
   if (!options.command.empty()) {
     std::fprintf(stderr, "sparkfield: the '%s' command is not available yet\n", options.command.c_str());
     return 2;
