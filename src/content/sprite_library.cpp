@@ -10,6 +10,7 @@
 namespace sf {
 
 std::string ContentError::ToString() const {
+  if (line <= 0) return file + ": " + message;  // about the file as a whole
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
@@ -43,7 +44,7 @@ struct Token {
   int column;  // 1-based
 };
 
-// Whitespace-separated words; a word starting with '#' begins a trailing comment.
+// Whitespace-separated words; a lone '#' begins a trailing comment ("#ff0000" is a colour, not a comment).
 std::vector<Token> Tokens(const std::string& s) {
   std::vector<Token> out;
   size_t i = 0;
@@ -52,7 +53,7 @@ std::vector<Token> Tokens(const std::string& s) {
     if (i >= s.size()) break;
     const size_t start = i;
     while (i < s.size() && !IsBlank(s[i])) ++i;
-    if (s[start] == '#' && !out.empty()) break;
+    if (i - start == 1 && s[start] == '#' && !out.empty()) break;
     out.push_back({s.substr(start, i - start), static_cast<int>(start) + 1});
   }
   return out;
@@ -153,7 +154,8 @@ std::optional<ContentError> SpriteLibrary::AddSprite(const std::string& text, co
   for (const Line& line : SplitLines(text)) {
     if (IsComment(line.text)) continue;
     if (line.text.empty()) {
-      inGrid = false;
+      // Blank lines between `frame` and its first row are only spacing.
+      if (!inGrid || !grids.back().rows.empty()) inGrid = false;
       continue;
     }
     const auto tokens = Tokens(line.text);

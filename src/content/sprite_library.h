@@ -13,7 +13,8 @@
 //                                          ...
 //
 // A frame's rows end at a blank line, the next `frame` or the end of the file. Lines starting with '#' are comments
-// anywhere, so '#' is never a colour. Every error names the file, line and column.
+// anywhere, so '#' is never a colour; so is what follows a lone '#' after a setting or colour. Every error names the
+// file, line and column.
 #pragma once
 
 #include <array>
@@ -31,7 +32,7 @@ struct ContentError {
   std::string file;
   int line = 0, column = 0;
   std::string message;
-  // "file:line:col: message"
+  // "file:line:col: message", or "file: message" when the fault is not at one place (line 0)
   std::string ToString() const;
 };
 
