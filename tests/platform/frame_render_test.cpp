@@ -197,6 +197,10 @@ TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
       // The same request is served from the cache.
       EXPECT_EQ(text.Get(t, 40, Color::White(), TextAlign::Left, 0), block);
     }
+    // A line too wide for any texture is left out instead of asking for gigabytes.
+    const TextBlock* wide = text.Get(std::string(20000, 'W') + "\nshort", 200, Color::White(), TextAlign::Left, 0);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->lines.size(), 1u);
     // An unknown glyph is noticed (the check would pass anything otherwise).
     EXPECT_FALSE(text.ProvidesAllGlyphs("\U0001D11E"));
     const size_t cached = text.cachedBlocks();

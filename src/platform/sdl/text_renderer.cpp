@@ -17,6 +17,7 @@ constexpr const char* kFamilies[] = {"Noto Sans", "Noto Sans Arabic", "Noto Sans
 constexpr float kEmPerLine = 0.72f;
 // Frames a block may go unused before its textures are freed.
 constexpr uint64_t kKeepFrames = 90;
+constexpr int kMaxLineWidth = 8192;
 
 std::array<FontFace, 4> LookUpFaces() {
   std::array<FontFace, 4> faces;
@@ -156,6 +157,13 @@ const TextBlock* TextRenderer::Get(const std::string& text, int lineHeight, Colo
     if (lines[i].empty()) continue;
     TTF_Font* font = FontFor(ScriptOfText(lines[i]), em);
     if (!font) continue;
+    // A line wider than any texture can be is cut from the picture rather than taking the frame down with it.
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, lines[i].c_str(), &w, &h) != 0 || w > kMaxLineWidth) {
+      Debug::LogWarning("A line of text is too wide to draw (" + std::to_string(w) + " pixels): " +
+                        lines[i].substr(0, 40));
+      continue;
+    }
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, lines[i].c_str(), fg);
     if (!surface) continue;
     TextBlock::Line line;
