@@ -682,18 +682,18 @@ class Parser {
   }
 
   // Accepts the keys and flags a kind has; reports the rest.
-  struct KindSpec {
+  struct KindRules {
     const char* name;
     std::vector<std::string> keys;   // key=value
     std::vector<std::string> flags;  // bare words
     size_t positionals = 0;          // leading bare words or pairs taken as they are
   };
 
-  std::string Expected(const KindSpec& spec) {
+  std::string Expected(const KindRules& rules) {
     std::vector<std::string> all;
-    for (const auto& k : spec.keys) all.push_back(k + "=");
-    for (const auto& f : spec.flags) all.push_back(f);
-    if (all.empty()) return std::string("a ") + spec.name + " takes no values";
+    for (const auto& k : rules.keys) all.push_back(k + "=");
+    for (const auto& f : rules.flags) all.push_back(f);
+    if (all.empty()) return std::string("a ") + rules.name + " takes no values";
     std::string s = "expected ";
     for (size_t i = 0; i < all.size(); ++i) {
       if (i > 0) s += i + 1 == all.size() ? " or " : ", ";
@@ -703,13 +703,13 @@ class Parser {
   }
 
   // Sorts the arguments into positionals, flags and keys; false after reporting a problem.
-  bool Sort(int line, const KindSpec& spec, const std::vector<Arg>& args, std::vector<Token>& positionals,
+  bool Sort(int line, const KindRules& rules, const std::vector<Arg>& args, std::vector<Token>& positionals,
             std::set<std::string>& flags, std::map<std::string, const Arg*>& keys) {
     bool ok = true;
     for (const Arg& a : args) {
       const std::string& k = a.key.text;
-      const bool isKey = std::find(spec.keys.begin(), spec.keys.end(), k) != spec.keys.end();
-      const bool isFlag = std::find(spec.flags.begin(), spec.flags.end(), k) != spec.flags.end();
+      const bool isKey = std::find(rules.keys.begin(), rules.keys.end(), k) != rules.keys.end();
+      const bool isFlag = std::find(rules.flags.begin(), rules.flags.end(), k) != rules.flags.end();
       if (a.key.type == Token::Word && isKey) {
         if (!a.hasValue) {
           Error(line, a.key.column, k + " needs a value: " + k + "=...");
@@ -726,12 +726,12 @@ class Parser {
           Error(line, a.key.column, k + " is given twice");
           ok = false;
         }
-      } else if (!a.hasValue && positionals.size() < spec.positionals && keys.empty() && flags.empty()) {
+      } else if (!a.hasValue && positionals.size() < rules.positionals && keys.empty() && flags.empty()) {
         positionals.push_back(a.key);
       } else {
         Error(
             line, a.key.column,
-            std::string("a ") + spec.name + " has no " + Quote(k) + (a.hasValue ? " key" : "") + ": " + Expected(spec));
+            std::string("a ") + rules.name + " has no " + Quote(k) + (a.hasValue ? " key" : "") + ": " + Expected(rules));
         ok = false;
       }
     }
@@ -751,7 +751,7 @@ class Parser {
     std::vector<Token> pos;
     std::set<std::string> flags;
     std::map<std::string, const Arg*> keys;
-    const auto sort = [&](const KindSpec& spec) { return Sort(line, spec, args, pos, flags, keys); };
+    const auto sort = [&](const KindRules& rules) { return Sort(line, rules, args, pos, flags, keys); };
     const auto add = [&](ContentValue v) {
       children.push_back(Content{std::move(v), where});
       return true;
@@ -776,9 +776,9 @@ class Parser {
 
     if (kind == "house" || kind == "warp-switch") {
       const bool isSwitch = kind == "warp-switch";
-      KindSpec spec{isSwitch ? "warp-switch" : "house", {"needs", "size"}, {"creep", "any-kind"}, 0};
-      if (isSwitch) spec.keys.push_back("zone");
-      if (!sort(spec)) return false;
+      KindRules rules{isSwitch ? "warp-switch" : "house", {"needs", "size"}, {"creep", "any-kind"}, 0};
+      if (isSwitch) rules.keys.push_back("zone");
+      if (!sort(rules)) return false;
       House h;
       bool ok = intKey("size", -1, 3, h.size);
       h.creep = flags.count("creep") > 0;

@@ -129,6 +129,19 @@ TEST(LevelParser, ToleratesWindowsLineEndsAndAByteOrderMark) {
   EXPECT_EQ(r.level->rows[0][4].children.size(), 1u);
 }
 
+// The full example of docs/level-format.md is a level the game reads.
+TEST(LevelParser, TheDocumentedExampleIsAGoodLevel) {
+  const std::string doc = *Storage::ReadFile(std::string(SF_SOURCE_DIR) + "/docs/level-format.md");
+  const size_t start = doc.find("```lvl\n");
+  ASSERT_NE(start, std::string::npos);
+  const size_t end = doc.find("```", start + 7);
+  LevelParseResult r = ParseLevel(doc.substr(start + 7, end - start - 7), "example.lvl");
+  for (const ContentError& e : r.errors) ADD_FAILURE() << e.ToString();
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.level->settings.levelName, "Glass Bridges");
+  EXPECT_EQ(r.level->TileAt({2, 2})->children[0].as<Worm>()->segments, (std::vector<ContentRef>{{{3, 2}, 0}}));
+}
+
 // One broken fixture per refusal: the level is refused with exactly this message at exactly this place.
 TEST(LevelParser, RefusesBrokenLevelsWithPlaceAndReason) {
   const struct {
