@@ -117,8 +117,6 @@ struct WormPiece {
   SourceLocation where;
 };
 
-bool SameCell(Cell a, Cell b) { return a.x == b.x && a.y == b.y; }
-
 std::string CellText(Cell c) { return "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")"; }
 
 char ObjectGlyph(const Content& c) {
@@ -187,7 +185,13 @@ class Parser {
       size_t start = 0;
       if (line == 1 && s.substr(0, 3) == "\xEF\xBB\xBF") start = 3;  // a byte-order mark some editors write
       std::vector<Token> tokens;
-      if (Tokenize(line, s, start, tokens)) Statement(line, tokens);
+      if (Tokenize(line, s, start, tokens)) {
+        Statement(line, tokens);
+      } else if (inBoard_) {
+        // The row is broken, but it is still a row: counting it keeps the row count from raising a second error.
+        pictureRows_.emplace_back();
+        boardRowsOk_ = false;
+      }
       if (end == text_.size()) break;
       pos = end + 1;
     }
@@ -590,7 +594,7 @@ class Parser {
     auto cell = CellOf(line, toks[0]);
     if (!cell) return;
     for (const DetailLine& d : details_) {
-      if (SameCell(d.cell, *cell)) {
+      if (d.cell == *cell) {
         Error(line, toks[0].column,
               CellText(*cell) + " is described twice; the first is at line " + std::to_string(d.line));
         return;
@@ -998,7 +1002,7 @@ class Parser {
           const DetailLine* d = nullptr;
           size_t di = 0;
           for (size_t i = 0; i < details_.size(); ++i)
-            if (SameCell(details_[i].cell, tile.cell)) d = &details_[i], di = i;
+            if (details_[i].cell == tile.cell) d = &details_[i], di = i;
           if (d) {
             tile.children = d->children;
             if (tile.active && detailOk_[di]) CheckGlyph(g, tile.cell, tile.children);
@@ -1088,7 +1092,7 @@ class Parser {
       if (!ok) continue;
       for (auto& row : desc_.rows)
         for (Tile& t : row)
-          if (SameCell(t.cell, head->ref.cell) && head->ref.child < static_cast<int>(t.children.size()))
+          if (t.cell == head->ref.cell && head->ref.child < static_cast<int>(t.children.size()))
             if (auto* w = std::get_if<Worm>(&t.children[static_cast<size_t>(head->ref.child)].value))
               w->segments = chain;
     }
