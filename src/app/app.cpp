@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "app/check_command.h"
 #include "app/demo_scene.h"
 #include "app/progress_command.h"
 #include "content/content_paths.h"
@@ -114,6 +115,7 @@ int RunGame(const Options& o) {
 using Command = int (*)(const Options&);
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
+      {"check", RunCheckCommand},
       {"progress", RunProgressCommand},
   };
   return commands;

@@ -9,11 +9,6 @@
 
 namespace sf {
 
-std::string ContentError::ToString() const {
-  if (line <= 0) return file + ": " + message;  // about the file as a whole
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-}
-
 namespace {
 
 struct Line {

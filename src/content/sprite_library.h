@@ -24,17 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "content/content_file.h"
 #include "platform/picture.h"
 
 namespace sf {
-
-struct ContentError {
-  std::string file;
-  int line = 0, column = 0;
-  std::string message;
-  // "file:line:col: message", or "file: message" when the fault is not at one place (line 0)
-  std::string ToString() const;
-};
 
 struct Rgba {
   uint8_t r = 0, g = 0, b = 0, a = 0;
