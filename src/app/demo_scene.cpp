@@ -1,6 +1,5 @@
 #include "app/demo_scene.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/camera.h"
@@ -10,6 +9,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/text_shaping.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -20,28 +20,6 @@ namespace {
 constexpr int kColumns = 5, kRows = 4;
 constexpr float kCell = 1.2f;
 constexpr float kBobHeight = 0.15f, kBobTime = 0.6f;
-
-// Until the tween facility lands: moves the node's local y to `to` and back, forever, easing in and out like a sine
-// (what a yoyo LocalMoveY tween with InOutSine does).
-class YoyoMoveY : public Behaviour {
- public:
-  YoyoMoveY(float to, float duration) : to_(to), duration_(duration) {}
-  // Before the first frame: the start value is wherever the node stands then, as a tween takes it.
-  void Start() override { from_ = node()->localPosition().y; }
-  void Update() override {
-    elapsed_ += world().deltaTime();
-    const float leg = std::fmod(elapsed_ / duration_, 2.0f);
-    const float t = leg <= 1 ? leg : 2 - leg;
-    const float eased = 0.5f - 0.5f * std::cos(t * 3.14159265f);
-    Vec3 p = node()->localPosition();
-    p.y = from_ + (to_ - from_) * eased;
-    node()->SetLocalPosition(p);
-  }
-
- private:
-  float to_, duration_;
-  float from_ = 0, elapsed_ = 0;
-};
 
 // Escape is the back key; on the demo it leaves the game.
 class QuitOnBack : public Behaviour {
@@ -106,9 +84,7 @@ void BuildDemo(World& world) {
       r->sprite = "tile";
       if (row == 2 && col == 2) {
         r->order = 1;  // drawn over its neighbours while it rises
-        // Becomes, once tweens land: world.tweens().LocalMoveY(tile, y + kBobHeight, kBobTime)
-        //     .SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-        tile->AddComponent<YoyoMoveY>(y + kBobHeight, kBobTime);
+        world.tweens().LocalMoveY(tile, y + kBobHeight, kBobTime).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
       }
     }
   }
