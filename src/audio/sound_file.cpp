@@ -288,7 +288,8 @@ ParsedEffect ParseEffectFile(std::string_view text, const std::string& fileName)
   const int lastLine = lines.empty() ? 1 : lines.back().number;
   if (!haveLength) errors.push_back(fmt::format("{}:{}: no 'length' (seconds) for the sound", fileName, lastLine));
   if (sound.layers.empty()) errors.push_back(fmt::format("{}:{}: no 'layer' in the sound", fileName, lastLine));
-  for (size_t i = 0; i < sound.layers.size(); ++i) {
+  // Only for layers whose own lines were fine: a bad 'freq' line is not reported a second time as a missing one.
+  for (size_t i = 0; i < sound.layers.size() && errors.empty(); ++i) {
     const SynthLayer& layer = sound.layers[i];
     const bool pitched = layer.freq > 0 || !layer.notes.empty();
     if (layer.freq > 0 && !layer.notes.empty())
@@ -518,7 +519,7 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
     }
     if (known && static_cast<long>(steps.size()) != piece.StepCount()) {
       errorAt(def.plays.empty() ? def.line : def.plays.back().line,
-              fmt::format("track '{}' is {} steps long; the song is {} ({} bars of {} beats of {} steps)", def.name,
+              fmt::format("track '{}' is {} steps long; the song is {} (bars {} x meter {} x steps {})", def.name,
                           steps.size(), piece.StepCount(), piece.bars, piece.meter, piece.stepsPerBeat));
     }
     // A hold extends whatever sounds; across pattern boundaries too, so a note can be tied over a bar line.
