@@ -288,8 +288,9 @@ ParsedEffect ParseEffectFile(std::string_view text, const std::string& fileName)
   const int lastLine = lines.empty() ? 1 : lines.back().number;
   if (!haveLength) errors.push_back(fmt::format("{}:{}: no 'length' (seconds) for the sound", fileName, lastLine));
   if (sound.layers.empty()) errors.push_back(fmt::format("{}:{}: no 'layer' in the sound", fileName, lastLine));
-  // Only for layers whose own lines were fine: a bad 'freq' line is not reported a second time as a missing one.
-  for (size_t i = 0; i < sound.layers.size() && errors.empty(); ++i) {
+  // Only when every line was fine: a bad 'freq' line is not reported a second time as a missing one.
+  const bool linesFine = errors.empty();
+  for (size_t i = 0; linesFine && i < sound.layers.size(); ++i) {
     const SynthLayer& layer = sound.layers[i];
     const bool pitched = layer.freq > 0 || !layer.notes.empty();
     if (layer.freq > 0 && !layer.notes.empty())
