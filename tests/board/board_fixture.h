@@ -18,6 +18,7 @@
 #include "board/tower_script.h"
 #include "content/board_templates.h"
 #include "flow/game_manager.h"
+#include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -139,6 +140,7 @@ class BoardFixture : public ::testing::Test {
   // A tower that comes with the level, standing on its tile.
   TowerScript* AddLevelTower(int x, int y, int id, Offsets pattern) {
     Node* n = AddChild(x, y, "tower", "Tower");
+    n->AddComponent<Animator>();
     auto* t = n->AddComponent<TowerScript>();
     t->id = id;
     t->powerOffsets = std::move(pattern);
@@ -163,6 +165,7 @@ class BoardFixture : public ::testing::Test {
     t->shiftY = shiftY;
     t->bombOffsets = std::move(bomb);
     t->sprite = n->AddComponent<SpriteRenderer>();
+    n->AddComponent<Animator>();
     return t;
   }
   float Place(TowerScript* tower, int x, int y) { return At(x, y)->Build(tower->node()); }
