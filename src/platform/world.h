@@ -54,6 +54,8 @@ class World {
   Node* FindWithTag(const std::string& tag) const;
   std::vector<Node*> FindNodesWithTag(const std::string& tag) const;
   Node* Find(const std::string& name) const;
+  // The live object with this id, or nullptr once it is destroyed (how the tween engine notices a lost target).
+  Object* FindObject(ObjectId id) const { return objects_.Get(id); }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Node* r : roots_)
