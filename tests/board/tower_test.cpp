@@ -225,6 +225,13 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
   EXPECT_EQ(tower->DetachFromTile(), At(1, 1));
   EXPECT_FALSE(tower->isAttachedToTile);
   EXPECT_EQ(tower->DetachFromTile(), nullptr);
+
+  tower->FlashRed();
+  EXPECT_EQ(tower->sprite->flashColor, Color(1, 0, 0, 0));
+  Run(0.04f);
+  EXPECT_GT(tower->sprite->flashMix, 0.9f);
+  Run(0.3f);
+  EXPECT_NEAR(tower->sprite->flashMix, 0, 1e-4);
 }
 
 TEST_F(TowerTest, ATowerOnAWarpGateJumpsInsteadOfAttaching) {
