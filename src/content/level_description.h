@@ -44,14 +44,14 @@ struct ContentRef {
 
 // The settings object tagged "LVLmanager".
 struct Settings {
-  int level = 0;                                  // `level`: the level number
-  std::string levelName;                          // `levelName`: the title of the level splash (UTF-8)
-  bool loopTowers = false;                        // `loopTowers`: the queue repeats without end
+  int level = 0;                                       // `level`: the level number
+  std::string levelName;                               // `levelName`: the title of the level splash (UTF-8)
+  bool loopTowers = false;                             // `loopTowers`: the queue repeats without end
   std::array<int, 5> towerPrefab{-1, -1, -1, -1, -1};  // `towerPrefab1`..`towerPrefab5`: tower kind id 0..5, -1 none
-  bool edgeLoop = false;                          // `edgeLoop`: the board wraps around at its edges
-  bool creepInterface = false;                    // `creepInterface`: the level runs in creep-interface mode
+  bool edgeLoop = false;                               // `edgeLoop`: the board wraps around at its edges
+  bool creepInterface = false;                         // `creepInterface`: the level runs in creep-interface mode
   std::array<std::optional<Cell>, 5> autoMoveTargets;  // `autoMoveTargets`: per queue place, a target tile or none
-  SourceLocation where;                           // the `level` line
+  SourceLocation where;                                // the `level` line
 };
 
 // A child tagged "House" carrying `HouseScript`.
@@ -124,8 +124,8 @@ struct FinalSwitch {};
 
 // Content kinds, in the order of the alternatives of Content::value.
 enum class ContentKind {
-  House, WarpSwitch, Tower, Mine, Rocks, ToggleRocks, EnemyCrystal, Creep, Worm, Strawberry, WarpGate,
-  EnergyField, WaterField, Stone, FinalSwitch,
+  House, WarpSwitch, Tower, Mine, Rocks, ToggleRocks, EnemyCrystal, Creep, Worm, Strawberry, WarpGate, EnergyField,
+  WaterField, Stone, FinalSwitch,
 };
 
 using ContentValue = std::variant<House, WarpSwitch, Tower, Mine, Rocks, ToggleRocks, EnemyCrystal, Creep, Worm,
@@ -162,10 +162,11 @@ const char* KindName(ContentKind kind);
 
 // A whole level scene as the file describes it. Only a level without errors is ever handed out.
 struct LevelDescription {
-  std::string file;                                        // the file it came from, for messages
-  level::Settings settings;                                // the `LVLsettings` values
-  std::array<std::array<level::Tile, level::kWidth>, level::kHeight> rows;  // `Tileset.tiles`: rows[0] is the top row (y = 3)
-  std::vector<level::Teleporter> teleporters;              // teleporters, in file order
+  std::string file;          // the file it came from, for messages
+  level::Settings settings;  // the `LVLsettings` values
+  // `Tileset.tiles`, in file order: rows[0] is the top row (y = 3), each row from left to right.
+  std::array<std::array<level::Tile, level::kWidth>, level::kHeight> rows;
+  std::vector<level::Teleporter> teleporters;  // teleporters, in file order
 
   // The tile in a cell; none outside the board.
   const level::Tile* TileAt(level::Cell cell) const;

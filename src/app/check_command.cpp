@@ -1,0 +1,47 @@
+#include "app/check_command.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "content/game_settings.h"
+#include "content/level_parser.h"
+#include "content/tower_kinds.h"
+
+namespace sf {
+
+namespace {
+
+std::vector<ContentError> Check(const std::string& arg) {
+  const std::filesystem::path path(arg);
+  const std::string name = path.filename().string();
+  if (path.extension() == ".lvl") return LoadLevelFile(path).errors;
+  if (name == "towers.json") return LoadTowerKinds(path).errors;
+  if (name == "game.json") return LoadGameSettings(path).errors;
+  return {{arg, 0, 0, "not a file 'check' reads: expected a level file (.lvl), towers.json or game.json"}};
+}
+
+}  // namespace
+
+int RunCheckCommand(const Options& options) { return RunCheckCommand(options, std::cout, std::cerr); }
+
+int RunCheckCommand(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.args.empty()) {
+    err << "sparkfield check: no files given\nUsage: sparkfield check FILE...\n";
+    return 2;
+  }
+  int status = 0;
+  for (const std::string& arg : options.args) {
+    const auto errors = Check(arg);
+    if (errors.empty()) {
+      out << "OK " << arg << "\n";
+      continue;
+    }
+    status = 1;
+    for (const ContentError& e : errors) err << e.ToString() << "\n";
+  }
+  out.flush();
+  err.flush();
+  return status;
+}
+
+}  // namespace sf

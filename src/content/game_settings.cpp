@@ -1,0 +1,148 @@
+#include "content/game_settings.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "content/json_content.h"
+
+namespace sf {
+
+namespace {
+
+using Names = std::vector<std::pair<const char*, std::string GameSettings::*>>;
+
+const Names kTemplates = {
+    {"CrystalPrefab", &GameSettings::CrystalPrefab},
+    {"CrystalSpreadPrefab", &GameSettings::CrystalSpreadPrefab},
+    {"CrystalSpread0Prefab", &GameSettings::CrystalSpread0Prefab},
+    {"CrystalSpread1Prefab", &GameSettings::CrystalSpread1Prefab},
+    {"CrystalSpread2Prefab", &GameSettings::CrystalSpread2Prefab},
+    {"WaterPrefab", &GameSettings::WaterPrefab},
+    {"WaterSpreadPrefab", &GameSettings::WaterSpreadPrefab},
+    {"WaterSpread0Prefab", &GameSettings::WaterSpread0Prefab},
+    {"WaterSpread1Prefab", &GameSettings::WaterSpread1Prefab},
+    {"WaterSpread2Prefab", &GameSettings::WaterSpread2Prefab},
+    {"powerUpFlashEffect", &GameSettings::powerUpFlashEffect},
+    {"waterUpFlashEffect", &GameSettings::waterUpFlashEffect},
+    {"bubbleSmile", &GameSettings::bubbleSmile},
+    {"bubbleCreep", &GameSettings::bubbleCreep},
+    {"edgeTeleportersPrefab", &GameSettings::edgeTeleportersPrefab},
+    {"towerCreepPrefab", &GameSettings::towerCreepPrefab},
+    {"bombExplosionPrefab", &GameSettings::bombExplosionPrefab},
+    {"splash", &GameSettings::splash},
+    {"tint", &GameSettings::tint},
+    {"towerDragTutorial", &GameSettings::towerDragTutorial},
+    {"creepedUIPrefab", &GameSettings::creepedUIPrefab},
+};
+
+const Names kSprites = {
+    {"powerOn", &GameSettings::powerOn},
+    {"powerOff", &GameSettings::powerOff},
+    {"waterOn", &GameSettings::waterOn},
+    {"waterOff", &GameSettings::waterOff},
+};
+
+bool ValidName(const std::string& s) {
+  if (s.empty() || s.size() > 100) return false;
+  for (unsigned char c : s)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+void ReadName(JsonReader& r, const nlohmann::json& group, const std::string& path, const char* key, std::string& out) {
+  if (auto v = r.String(group, path, key)) {
+    if (!ValidName(*v))
+      r.Fail(path + "." + key, "expected a name without spaces, 1 to 100 characters");
+    else
+      out = *v;
+  }
+}
+
+template <size_t N>
+void ReadNames(JsonReader& r, const nlohmann::json& group, const std::string& path, const char* key,
+               std::array<std::string, N>& out) {
+  const auto it = group.find(key);
+  const std::string at = path + "." + key;
+  if (it == group.end()) {
+    r.Fail(path, std::string("expected \"") + key + "\"");
+    return;
+  }
+  if (!it->is_array() || it->size() != N) {
+    r.Fail(at, "expected a list of " + std::to_string(N) + " names");
+    return;
+  }
+  for (size_t i = 0; i < N; ++i) {
+    const auto& v = (*it)[i];
+    if (!v.is_string() || !ValidName(v.get<std::string>()))
+      r.Fail(at + "[" + std::to_string(i) + "]", "expected a name");
+    else
+      out[i] = v.get<std::string>();
+  }
+}
+
+}  // namespace
+
+GameSettingsResult ParseGameSettings(std::string_view text, const std::string& file) {
+  GameSettingsResult result;
+  JsonReader r(file);
+  const nlohmann::json root = r.Parse(text);
+  if (r.failed()) {
+    result.errors = r.TakeErrors();
+    return result;
+  }
+  GameSettings s;
+  if (!root.is_object()) {
+    r.Fail("", "expected an object");
+  } else {
+    r.OnlyKeys(root, "",
+               {"delayPowerFx", "delayPowerLargeFx", "lastLevelIdBEFOREFAKE", "OPENlastLEVEL", "templates", "sprites"});
+    if (auto v = r.Number(root, "", "delayPowerFx", 0, 10)) s.delayPowerFx = static_cast<float>(*v);
+    if (auto v = r.Number(root, "", "delayPowerLargeFx", 0, 10)) s.delayPowerLargeFx = static_cast<float>(*v);
+    if (auto v = r.Int(root, "", "lastLevelIdBEFOREFAKE", -1, 99)) s.lastLevelIdBEFOREFAKE = *v;
+    if (auto v = r.Bool(root, "", "OPENlastLEVEL")) s.OPENlastLEVEL = *v;
+    const auto t = root.find("templates");
+    if (t == root.end() || !t->is_object()) {
+      r.Fail("templates", "expected an object of template names");
+    } else {
+      for (const auto& [key, member] : kTemplates) ReadName(r, *t, "templates", key, s.*member);
+      ReadNames(r, *t, "templates", "blooms", s.blooms);
+      ReadNames(r, *t, "templates", "vignettes", s.vignettes);
+      std::vector<std::string> known;
+      for (const auto& [key, member] : kTemplates) known.push_back(key);
+      known.push_back("blooms");
+      known.push_back("vignettes");
+      for (const auto& [key, value] : t->items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+          r.Fail("templates." + key, "unknown template setting");
+    }
+    const auto sp = root.find("sprites");
+    if (sp == root.end() || !sp->is_object()) {
+      r.Fail("sprites", "expected an object of sprite names");
+    } else {
+      for (const auto& [key, member] : kSprites) ReadName(r, *sp, "sprites", key, s.*member);
+      ReadNames(r, *sp, "sprites", "grounds", s.grounds);
+      for (const auto& [key, value] : sp->items()) {
+        bool known = key == "grounds";
+        for (const auto& [k, m] : kSprites) known = known || key == k;
+        if (!known) r.Fail("sprites." + key, "unknown sprite setting");
+      }
+    }
+  }
+  if (r.failed())
+    result.errors = r.TakeErrors();
+  else
+    result.settings = std::move(s);
+  return result;
+}
+
+GameSettingsResult LoadGameSettings(const std::filesystem::path& path) {
+  GameSettingsResult result;
+  std::string text;
+  if (auto e = ReadContentFile(path, text)) {
+    result.errors.push_back(*e);
+    return result;
+  }
+  return ParseGameSettings(text, path.string());
+}
+
+}  // namespace sf

@@ -1,0 +1,26 @@
+// Reads a level file (levels/<scene name>.lvl) into a LevelDescription, or into the list of everything wrong with it.
+// A level with any error is refused as a whole; the format is described in docs/level-format.md.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/content_file.h"
+#include "content/level_description.h"
+
+namespace sf {
+
+struct LevelParseResult {
+  std::optional<LevelDescription> level;  // set only when errors is empty
+  std::vector<ContentError> errors;       // in file order
+  bool ok() const { return level.has_value(); }
+};
+
+// `file` names the text in messages; a file named "LVL<n>.lvl" must describe level n.
+LevelParseResult ParseLevel(std::string_view text, const std::string& file);
+LevelParseResult LoadLevelFile(const std::filesystem::path& path);
+
+}  // namespace sf

@@ -1,0 +1,69 @@
+// The game manager's scene settings file: the values the game starts with, and a broken file refused.
+#include "content/game_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/storage.h"
+
+namespace sf {
+namespace {
+
+const std::string kGameJson = std::string(SF_SOURCE_DIR) + "/levels/game.json";
+
+TEST(GameSettings, ReadsTheShippedSettings) {
+  GameSettingsResult r = LoadGameSettings(kGameJson);
+  for (const ContentError& e : r.errors) ADD_FAILURE() << e.ToString();
+  ASSERT_TRUE(r.ok());
+  const GameSettings& s = *r.settings;
+  EXPECT_FLOAT_EQ(s.delayPowerFx, 0.4f);
+  EXPECT_FLOAT_EQ(s.delayPowerLargeFx, 0.5f);
+  EXPECT_EQ(s.lastLevelIdBEFOREFAKE, 29);
+  EXPECT_TRUE(s.OPENlastLEVEL);
+  EXPECT_EQ(s.CrystalPrefab, "energy");
+  EXPECT_EQ(s.WaterSpread2Prefab, "water_spread2");
+  EXPECT_EQ(s.powerUpFlashEffect, "power_up_flash");
+  EXPECT_EQ(s.bubbleCreep, "bubble_creep");
+  EXPECT_EQ(s.waterOff, "marker_water_off");
+  EXPECT_EQ(s.blooms[4], "bloom4");
+  EXPECT_EQ(s.grounds[3], "ground3");
+}
+
+TEST(GameSettings, RefusesABrokenFile) {
+  const std::string good = *Storage::ReadFile(kGameJson);
+  const auto damaged = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+  };
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {damaged("\"delayPowerFx\": 0.4", "\"delayPowerFx\": -1"),
+       "g.json: delayPowerFx: expected a number from 0.0 to 10.0"},
+      {damaged("\"delayPowerFx\": 0.4", "\"delayPowerFx\": \"fast\""),
+       "g.json: delayPowerFx: expected a number, not a text"},
+      {damaged("\"OPENlastLEVEL\": true", "\"OPENlastLEVEL\": 1"),
+       "g.json: OPENlastLEVEL: expected true or false, not a number"},
+      {damaged("\"CrystalPrefab\": \"energy\",", ""), "g.json: templates: expected \"CrystalPrefab\""},
+      {damaged("\"CrystalPrefab\": \"energy\"", "\"CrystalPrefab\": \"two words\""),
+       "g.json: templates.CrystalPrefab: expected a name without spaces, 1 to 100 characters"},
+      {damaged(", \"bloom4\"", ""), "g.json: templates.blooms: expected a list of 5 names"},
+      {damaged("\"tint\": \"white_tint\",", "\"tint\": \"white_tint\", \"tnit\": \"x\","),
+       "g.json: templates.tnit: unknown template setting"},
+      {damaged("\"lastLevelIdBEFOREFAKE\"", "\"lastLevelId\""),
+       "g.json: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
+       "OPENlastLEVEL, templates, sprites"},
+  };
+  for (const auto& c : cases) {
+    GameSettingsResult r = ParseGameSettings(c.text, "g.json");
+    EXPECT_FALSE(r.ok()) << c.error;
+    ASSERT_GE(r.errors.size(), 1u) << c.error;
+    EXPECT_EQ(r.errors[0].ToString(), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace sf
