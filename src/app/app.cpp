@@ -1,16 +1,134 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/check_command.h"
+#include "app/demo_scene.h"
+#include "app/progress_command.h"
+#include "content/content_paths.h"
+#include "content/sprite_library.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/storage.h"
+#include "platform/world.h"
 
 namespace sf {
 
-int RunApp(const Options& options) {
-  if (!options.command.empty()) {
-    std::fprintf(stderr, "sparkfield: the '%s' command is not available yet\n", options.command.c_str());
-    return 2;
+namespace {
+
+void Fail(const std::string& message) { std::fprintf(stderr, "sparkfield: %s\n", message.c_str()); }
+
+// The world's services from the command line: storage, preferences, device facts and the random seed.
+bool SetUpWorld(World& world, const Options& o) {
+  world.storage() = Storage::ForUser(o.dataDir);
+  std::error_code ec;
+  if (!o.dataDir.empty() && !std::filesystem::is_directory(o.dataDir, ec)) {
+    Fail("--data-dir " + o.dataDir + " is not a folder that can be used");
+    return false;
   }
-  std::fprintf(stderr, "sparkfield: no window backend yet\n");
-  return 1;
+  world.prefs() = Prefs(world.storage().configPath() / "prefs.json");
+  Device& device = world.device();
+  device.platform = o.platform;
+  device.DetectLanguage();
+  const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
+  world.random().Seed(seed);
+  Debug::Log("Random seed " + std::to_string(seed) + ", language " + device.language);
+  return true;
+}
+
+int RunGame(const Options& o) {
+  if (o.dev) Debug::SetDevelopment(true);
+  if (!o.screenshot.empty()) {
+    const auto dir = std::filesystem::absolute(o.screenshot).parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+      Fail("--screenshot " + o.screenshot + ": the folder " + dir.string() + " does not exist");
+      return 2;
+    }
+  }
+
+  const std::filesystem::path root = FindContentRoot();
+  if (root.empty()) {
+    Fail("cannot find the game's content (an assets folder beside the program, or set SPARKFIELD_CONTENT)");
+    return 1;
+  }
+  SpriteLibrary sprites;
+  if (const auto errors = sprites.LoadDirectory(root / "assets" / "sprites"); !errors.empty()) {
+    for (const auto& e : errors) Fail(e.ToString());
+    return 1;
+  }
+
+  // The window outlives the world, so nothing in the world draws after its renderer is gone.
+  std::unique_ptr<WindowBackend> window;
+  std::unique_ptr<HeadlessBackend> headless;
+  if (!o.headless) {
+    window = std::make_unique<WindowBackend>(sprites);
+    std::string error;
+    if (!window->Open({1280, 720, o.fullscreen.value_or(false)}, &error)) {
+      Fail(error + " (--headless runs without a display)");
+      return 1;
+    }
+  }
+
+  int status = 0;
+  {
+    World world;
+    if (!SetUpWorld(world, o)) return 2;
+    if (window) {
+      world.SetAudioBackend(MakeSdlAudioBackend());
+      Debug::Log(std::string("Renderer ") + window->rendererName() + ", audio " + world.audio().name());
+    } else {
+      headless = std::make_unique<HeadlessBackend>(sprites);
+      headless->Attach(world);
+    }
+    RegisterDemoScene(world);
+    world.scenes().LoadScene(kDemoScene);
+
+    if (window) {
+      status = window->Run(world, o.frames, o.screenshot);
+    } else {
+      headless->Run(world, o.frames);
+      std::string error;
+      const Device& d = world.device();
+      if (!o.screenshot.empty() && !headless->SaveFramePng(world, o.screenshot, d.screenWidth, d.screenHeight, &error)) {
+        Fail(error);
+        status = 1;
+      }
+    }
+  }
+  window.reset();
+  SDL_Quit();
+  return status;
+}
+
+// Tool commands, one function each, by name.
+using Command = int (*)(const Options&);
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"check", RunCheckCommand},
+      {"progress", RunProgressCommand},
+  };
+  return commands;
+}
+
+}  // namespace
+
+int RunApp(const Options& options) {
+  if (options.command.empty()) return RunGame(options);
+  const auto& commands = Commands();
+  if (auto it = commands.find(options.command); it != commands.end()) return it->second(options);
+  Fail("the '" + options.command + "' command is not available yet");
+  return 2;
 }
 
 }  // namespace sf

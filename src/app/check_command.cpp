@@ -6,6 +6,7 @@
 #include "content/game_settings.h"
 #include "content/level_parser.h"
 #include "content/tower_kinds.h"
+#include "store/progress_settings.h"
 
 namespace sf {
 
@@ -17,7 +18,14 @@ std::vector<ContentError> Check(const std::string& arg) {
   if (path.extension() == ".lvl") return LoadLevelFile(path).errors;
   if (name == "towers.json") return LoadTowerKinds(path).errors;
   if (name == "game.json") return LoadGameSettings(path).errors;
-  return {{arg, 0, 0, "not a file 'check' reads: expected a level file (.lvl), towers.json or game.json"}};
+  if (name == "progress.json") {
+    std::string error;
+    if (ProgressSettings::LoadFile(path, &error)) return {};
+    if (error.rfind(arg + ": ", 0) == 0) error.erase(0, arg.size() + 2);  // the loader names the file itself
+    return {{arg, 0, 0, error}};
+  }
+  return {{arg, 0, 0,
+           "not a file 'check' reads: expected a level file (.lvl), towers.json, game.json or progress.json"}};
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Reads a level file (levels/<scene name>.lvl) into a LevelDescription, or into the list of everything wrong with it.
-// A level with any error is refused as a whole; the format is described in docs/level-format.md.
+// A level with any error is refused as a whole; the format is described in README.md.
 #pragma once
 
 #include <filesystem>

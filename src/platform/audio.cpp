@@ -85,8 +85,9 @@ void NullBackend::Tick(float dt) {
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend() { return std::make_unique<NullBackend>(); }
 
-void AudioSource::Awake() {
+AudioVoice& AudioSource::voice() const {
   if (!voice_) voice_ = world().audio().CreateVoice();
+  return *voice_;
 }
 
 void AudioSource::OnDestroy() {

@@ -51,27 +51,28 @@ class AudioBackend {
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend();
 
-// A voice on a node (the game's audio sources).
+// A voice on a node (the game's audio sources). The voice is made on first use, so a template can set the clip,
+// loop and volume while it builds the node, before Awake has run.
 class AudioSource : public Behaviour {
  public:
-  void Awake() override;
-  AudioVoice& voice() { return *voice_; }
-  void SetClip(std::shared_ptr<const AudioClip> clip) { voice_->SetClip(std::move(clip)); }
-  void Play() { voice_->Play(); }
-  void Stop() { voice_->Stop(); }
-  bool isPlaying() const { return voice_->isPlaying(); }
-  bool loop() const { return voice_->loop(); }
-  void SetLoop(bool l) { voice_->SetLoop(l); }
-  bool mute() const { return voice_->mute(); }
-  void SetMute(bool m) { voice_->SetMute(m); }
-  float volume() const { return voice_->volume(); }
-  void SetVolume(float v) { voice_->SetVolume(v); }
-  float time() const { return voice_->time(); }
-  void SetTime(float t) { voice_->SetTime(t); }
+  void Awake() override { voice(); }
+  AudioVoice& voice() const;
+  void SetClip(std::shared_ptr<const AudioClip> clip) { voice().SetClip(std::move(clip)); }
+  void Play() { voice().Play(); }
+  void Stop() { voice().Stop(); }
+  bool isPlaying() const { return voice().isPlaying(); }
+  bool loop() const { return voice().loop(); }
+  void SetLoop(bool l) { voice().SetLoop(l); }
+  bool mute() const { return voice().mute(); }
+  void SetMute(bool m) { voice().SetMute(m); }
+  float volume() const { return voice().volume(); }
+  void SetVolume(float v) { voice().SetVolume(v); }
+  float time() const { return voice().time(); }
+  void SetTime(float t) { voice().SetTime(t); }
   void OnDestroy() override;
 
  private:
-  std::unique_ptr<AudioVoice> voice_;
+  mutable std::unique_ptr<AudioVoice> voice_;
 };
 
 }  // namespace sf

@@ -21,13 +21,16 @@ std::string Device::LanguageName(const std::string& code) {
 void Device::DetectLanguage() {
   std::string code;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language) code = locales[0].language;
+    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX")
+      code = locales[0].language;
     SDL_free(locales);
   }
   if (code.empty()) {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
       const char* v = std::getenv(var);
-      if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") {
+      // "C", "C.UTF-8" and "POSIX" name no language.
+      const std::string value = v ? v : "";
+      if (!value.empty() && value != "C" && value.rfind("C.", 0) != 0 && value != "POSIX") {
         code = v;
         break;
       }

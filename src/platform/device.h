@@ -30,9 +30,12 @@ class Device {
   int screenWidth = 1280;
   int screenHeight = 720;
   Rect safeArea{0, 0, 1280, 720};
+  // The size the game renders at (the drawable in pixels, which differs from the window size on hi-DPI screens).
+  int renderWidth = 1280;
+  int renderHeight = 720;
   void SetScreenSize(int w, int h) {
-    screenWidth = w;
-    screenHeight = h;
+    screenWidth = renderWidth = w;
+    screenHeight = renderHeight = h;
     safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
   }
 

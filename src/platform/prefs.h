@@ -15,6 +15,7 @@ class Prefs {
   float GetFloat(const std::string& key, float fallback = 0) const;
   void SetFloat(const std::string& key, float value);
   void DeleteKey(const std::string& key) { values_.erase(key); }
+  void DeleteAll() { values_.clear(); }
   // Writes the file (atomically); returns false when it could not be written.
   bool Save() const;
   const std::filesystem::path& file() const { return file_; }

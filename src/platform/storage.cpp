@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -44,26 +45,44 @@ std::optional<std::string> Storage::ReadFile(const std::filesystem::path& path) 
 }
 
 bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes) {
+  return WriteFileAtomic(path, bytes, nullptr);
+}
+
+bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
   const std::filesystem::path tmp = path.string() + ".tmp";
+  auto describe = [&](const char* step, int err) {
+    if (error) *error = std::string("cannot ") + step + " " + tmp.string() + ": " + std::strerror(err);
+    return false;
+  };
+  auto fail = [&](const char* step, int err) {
+    describe(step, err);
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return false;
+  };
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return describe("create", errno);  // nothing of ours to remove
   size_t done = 0;
-  bool ok = true;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      const int err = errno;
+      ::close(fd);
+      return fail("write", err);
     }
     done += static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail("sync", err);
+  }
+  if (::close(fd) != 0) return fail("close", errno);
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    fail("rename", err);
+    if (error) *error += " (to " + path.string() + ")";
     return false;
   }
   // Make the rename itself durable.

@@ -23,6 +23,8 @@ class Storage {
   // the target, so the old file survives any failure; the temporary is removed on failure.
   static std::optional<std::string> ReadFile(const std::filesystem::path& path);
   static bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
+  // The same; on failure `error` says which step failed and why (for log lines).
+  static bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error);
 
  private:
   std::filesystem::path dataDir_;

@@ -231,8 +231,10 @@ struct TweenEngine::Impl {
     return Handle(r);
   }
 
+  // Swings of a punch or shake; capped so an absurd duration cannot ask for a huge table.
   static int SwingCount(int vibrato, float duration) {
-    return std::max(2, static_cast<int>(std::lround(static_cast<double>(vibrato) * duration)));
+    const double n = std::round(static_cast<double>(vibrato) * duration);
+    return static_cast<int>(std::clamp(std::isnan(n) ? 2.0 : n, 2.0, 65536.0));
   }
 
   Tween Punch(Kind kind, Node* node, Vec3 punch, float duration, int vibrato, float elasticity) {

@@ -10,6 +10,11 @@
 // takes its start value from the target and plays. Killing a tween never runs its completion callback unless asked.
 // Safe mode: a tween whose target node or renderer is gone ends quietly, without callbacks.
 // The maths is free of side effects: a tween is evaluated at a time, then applied, so Goto can seek to any moment.
+//
+// Timing is exact to the frame: a tween made at world time t (in any phase of a frame) has played e seconds when the
+// world's time reaches t + e, so at 60 fps a 0.5 s tween made in frame F completes in frame F + 30. Without SetEase a
+// tween eases out-quad. Euler angles are interpolated as given (0 to 350 turns the long way). Per-axis tweens write
+// only their axis, so a MoveX and a MoveY on one node run side by side.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +44,12 @@ class Tween {
   Tween() = default;
   Tween(TweenEngine* engine, uint64_t id) : engine_(engine), id_(id) {}
 
+  // Ignored on sequences (their parts keep their own eases).
   Tween& SetEase(Ease ease, float overshootOrAmplitude = 1.70158f, float period = 0);
+  // Delay and loops are fixed once the tween has played a frame or gone into a sequence.
   Tween& SetDelay(float seconds);
-  // loops -1 repeats forever.
+  // The count includes the first play; -1 repeats forever (once inside a sequence). Yoyo plays odd loops backwards;
+  // Incremental adds the change again each loop (a sequence plays it as Restart).
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   // The end value is added to the start value instead of replacing it.
   Tween& SetRelative(bool relative = true);
@@ -50,17 +58,25 @@ class Tween {
   Tween& SetTarget(ObjectId target);
   // Ignores the global time scale.
   Tween& SetUnscaled(bool unscaled = true);
+  // Callbacks may make, kill and complete tweens, this one included.
+  // In the first frame it plays, after the delay (for a tween in a sequence: when the timeline reaches it).
   Tween& OnStart(std::function<void()> fn);
+  // Every frame it plays, after the value is applied.
   Tween& OnUpdate(std::function<void()> fn);
+  // After the last loop (for a tween in a sequence: each time the timeline passes its end).
   Tween& OnComplete(std::function<void()> fn);
+  // When a tween of its own ends by a kill or by completing; not when it ends quietly in safe mode.
   Tween& OnKill(std::function<void()> fn);
 
+  // Kill, Complete, Pause, Play and Goto act on tweens of their own; a tween inside a sequence goes with it.
   void Kill(bool complete = false);
-  // Jumps to the end and runs the completion callback.
+  // Jumps to the end and runs the completion callback; a sequence first runs the callbacks it had still to pass.
+  // An endless tween finishes the loop under way (on a forward pass, for a yoyo).
   void Complete();
   void Pause();
   void Play();
-  // Seeks to `seconds` of elapsed time (delay excluded, loops included) and applies the value.
+  // Seeks to `seconds` of elapsed time (delay excluded, loops included) and applies the value; callbacks on the way do
+  // not run, but a seek to the end completes the tween. Leaves it paused unless `andPlay`.
   void Goto(float seconds, bool andPlay = false);
 
   bool IsActive() const;
@@ -77,13 +93,17 @@ class Tween {
 };
 
 // A timeline of tweens, waits and callbacks. Tweens added to a sequence are owned by it (they no longer run on their
-// own); a sequence plays once its first tween phase comes, like a tween.
+// own); a sequence plays once its first tween phase comes, like a tween. Its parts take their start values when the
+// timeline reaches them; a callback at time t runs once each time the timeline passes t, also when one frame passes
+// several. A sequence is filled before it plays (later additions are refused with a warning); one that stays empty
+// completes once its delay has passed. Safe mode covers its parts: when one loses its target the whole sequence ends
+// quietly.
 class Sequence : public Tween {
  public:
   Sequence() = default;
   Sequence(TweenEngine* engine, uint64_t id) : Tween(engine, id) {}
   Sequence& Append(Tween t);
-  Sequence& Join(Tween t);  // at the start time of the last appended tween
+  Sequence& Join(Tween t);  // at the start time of the last tween appended, joined, inserted or prepended
   Sequence& Insert(float at, Tween t);
   Sequence& Prepend(Tween t);
   Sequence& AppendInterval(float seconds);
@@ -128,7 +148,11 @@ class TweenEngine {
   Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
            ObjectId target = {});
 
-  // Punches swing around the start value and come back to it; shakes jitter and come back.
+  // Punches swing around the start value and come back to it exactly: about `vibrato` swings per second, each back
+  // swing `elasticity` (0..1) of the one before, shrinking evenly. Shakes jitter and come back exactly: `vibrato` jolts
+  // per second on the screen plane, each turned from the opposite of the last by up to `randomness` degrees, drawn
+  // from world.random() when the shake is made (a seed replays it), shrinking to nothing when `fadeOut`. Punches and
+  // shakes work on local values; the ease shapes each swing.
   Tween PunchPosition(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
   Tween PunchRotation(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
   Tween PunchScale(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
@@ -144,8 +168,9 @@ class TweenEngine {
   int Kill(ObjectId target, bool complete = false);
   int KillAll(bool complete = false);
   int Complete(const std::string& id);
-  // Running tweens (sequences count once; tweens inside them are not counted).
+  // Running tweens, paused ones included (sequences count once; tweens inside them are not counted).
   int ActiveCount() const;
+  // Whether a tween of its own with this target runs (paused or not).
   bool IsTweening(ObjectId target) const;
 
   // Advances every running tween by dt seconds of game time (unscaledDt for unscaled tweens).

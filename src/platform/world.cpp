@@ -18,7 +18,19 @@ World* World::current_ = nullptr;
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+
+// A failing hook is logged and the frame goes on, so one broken object never stops the game.
+template <class Fn>
+void Guarded(Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+  } catch (...) {
+    Debug::LogException("unknown exception");
+  }
 }
+}  // namespace
 
 World::World()
     : tweens_(std::make_unique<TweenEngine>(*this)),
@@ -93,11 +105,11 @@ void World::AwakeAndEnable(Behaviour* b) {
   }
   if (!b->awoken_) {
     b->awoken_ = true;
-    b->Awake();
+    Guarded([b] { b->Awake(); });
   }
   if (b->enabled_ && !b->enabledCalled_ && !b->destroyed() && b->node_->activeInHierarchy()) {
     b->enabledCalled_ = true;
-    b->OnEnable();
+    Guarded([b] { b->OnEnable(); });
   }
 }
 
@@ -105,7 +117,7 @@ void World::Disable(Behaviour* b) {
   if (!b->enabledCalled_) return;
   b->enabledCalled_ = false;
   StopRoutinesOf(b);
-  b->OnDisable();
+  Guarded([b] { b->OnDisable(); });
 }
 
 void World::ActivateSubtree(Node* n) {
@@ -163,7 +175,7 @@ void World::DestroyBehaviourNow(Behaviour* b) {
   Disable(b);
   StopRoutinesOf(b);
   CancelInvokes(b, nullptr);
-  if (b->awoken_) b->OnDestroy();
+  if (b->awoken_) Guarded([b] { b->OnDestroy(); });
   std::erase(b->node_->behaviours_, b);
   objects_.Retire(b);
 }
@@ -328,7 +340,7 @@ void World::RunInvokes() {
     } else {
       e.cancelled = true;
     }
-    fn();
+    Guarded(fn);
   }
   std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
@@ -342,7 +354,7 @@ void World::RunStarts() {
     Behaviour* b = behaviours_[i];
     if (!b || b->started_ || b->destroyed() || !b->awoken_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
-    b->Start();
+    Guarded([b] { b->Start(); });
   }
 }
 
@@ -351,8 +363,8 @@ void World::RunUpdates(bool late) {
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || b->destroyed() || !b->isActiveAndEnabled()) continue;
-    if (late) b->LateUpdate();
-    else b->Update();
+    if (late) Guarded([b] { b->LateUpdate(); });
+    else Guarded([b] { b->Update(); });
   }
 }
 
@@ -385,7 +397,7 @@ void World::RunSceneLoad() {
   load->progress = 1;
   load->isDone = true;
   const auto callbacks = scenes_.callbacks_;
-  for (auto& [id, cb] : callbacks) cb(load->name);
+  for (auto& [id, cb] : callbacks) Guarded([&] { cb(load->name); });
 }
 
 void World::Compact() {

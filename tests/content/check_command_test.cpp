@@ -42,7 +42,7 @@ TEST(CheckCommand, AnyBrokenFileFailsTheRunAndIsNamed) {
   EXPECT_EQ(r.err, bad +
                        ":11:22: a requirement is E (energy) or W (water), not 'X'\n"
                        "missing.lvl: no such file\n"
-                       "notes.txt: not a file 'check' reads: expected a level file (.lvl), towers.json or game.json\n");
+                       "notes.txt: not a file 'check' reads: expected a level file (.lvl), towers.json, game.json or progress.json\n");
 }
 
 TEST(CheckCommand, NoFilesIsABadCommandLine) {

@@ -129,9 +129,9 @@ TEST(LevelParser, ToleratesWindowsLineEndsAndAByteOrderMark) {
   EXPECT_EQ(r.level->rows[0][4].children.size(), 1u);
 }
 
-// The full example of docs/level-format.md is a level the game reads.
+// The full example of README.md is a level the game reads.
 TEST(LevelParser, TheDocumentedExampleIsAGoodLevel) {
-  const std::string doc = *Storage::ReadFile(std::string(SF_SOURCE_DIR) + "/docs/level-format.md");
+  const std::string doc = *Storage::ReadFile(std::string(SF_SOURCE_DIR) + "/README.md");
   const size_t start = doc.find("```lvl\n");
   ASSERT_NE(start, std::string::npos);
   const size_t end = doc.find("```", start + 7);

@@ -219,16 +219,21 @@ TEST_F(TweenTest, CallbacksRunOnceWhenOneFramePassesSeveral) {
 }
 
 TEST_F(TweenTest, SequenceDelayLoopsAndYoyo) {
-  int atZero = 0, starts = 0, completions = 0;
+  int atZero = 0, starts = 0, completions = 0, moves = 0, inner = 0;
   const uint64_t made = Frame();
+  Sequence nested = tw.Sequence();
+  nested.InsertCallback(0.02f, [&] { ++inner; }).AppendInterval(0.05f);
   Sequence s = tw.Sequence();
-  s.InsertCallback(0, [&] { ++atZero; }).Append(tw.LocalMoveX(node, 1, 0.1f));
+  s.InsertCallback(0, [&] { ++atZero; }).Append(tw.LocalMoveX(node, 1, 0.1f).OnComplete([&] { ++moves; }));
+  s.Insert(0, nested);
   s.SetDelay(0.1f).SetLoops(3).OnStart([&] { ++starts; }).OnComplete([&] { ++completions; });
   Step(6 + 6 + 3);
   EXPECT_NEAR(X(), 0.75f, 1e-4f);  // the second loop replays the move from its start
   while (s.IsActive() && Frame() < made + 100) Step();
   EXPECT_EQ(Frame(), made + 24);
-  EXPECT_EQ(atZero, 3);
+  EXPECT_EQ(atZero, 3);  // every loop replays its parts and their callbacks
+  EXPECT_EQ(moves, 3);
+  EXPECT_EQ(inner, 3);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(completions, 1);
 

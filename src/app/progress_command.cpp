@@ -1,0 +1,70 @@
+#include "app/progress_command.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/device.h"
+#include "platform/node.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+#include "store/progress_settings.h"
+#include "store/save_control.h"
+
+namespace sf {
+
+namespace {
+
+const char* StateName(SaveControl::FileState state) {
+  switch (state) {
+    case SaveControl::FileState::Read: return "read";
+    case SaveControl::FileState::Absent: return "absent";
+    case SaveControl::FileState::MovedAside: return "moved aside";
+    case SaveControl::FileState::Unreadable: return "unreadable";
+    case SaveControl::FileState::NotLoaded: break;
+  }
+  return "not loaded";
+}
+
+}  // namespace
+
+int RunProgressCommand(const Options& options) {
+  if (!options.args.empty()) {
+    std::fprintf(stderr, "sparkfield progress: unexpected argument '%s'\n", options.args[0].c_str());
+    return 2;
+  }
+  std::string error;
+  const auto settings = ProgressSettings::LoadFile(ProgressSettings::DefaultFile(), &error);
+  if (!settings) {
+    std::fprintf(stderr, "sparkfield progress: %s\n", error.c_str());
+    return 1;
+  }
+
+  World world;
+  // A given directory is only read: a missing one means no save file, and is not created.
+  world.storage() = options.dataDir.empty() ? Storage::ForUser() : Storage(options.dataDir, options.dataDir);
+  world.device().platform = options.platform;
+  Node* node = world.CreateNode("SaveControl");
+  SaveControl* store = node->AddComponent<SaveControl>(*settings);
+  store->Load();
+  const SaveControl::LoadReport report = store->lastLoad();
+
+  nlohmann::ordered_json file = {{"path", store->SaveFilePath().string()}, {"state", StateName(report.state)}};
+  if (!report.error.empty()) file["error"] = report.error;
+  if (!report.movedTo.empty()) file["movedTo"] = report.movedTo.string();
+  const nlohmann::ordered_json out = {
+      {"towersUsedToWin", store->towersUsedToWin},
+      {"strawberryGot", SaveControl::strawberryGot},
+      {"warpGot", SaveControl::warpGot},
+      {"easterGot", SaveControl::easterGot},
+      {"languageChosen", store->languageChosen},
+      {"ancientUpdateCheck", store->ancientUpdateCheck},
+      {"warpSwitchesUnlocked", store->warpSwitchesUnlocked},
+      {"lastWonLevel", store->LastWonLevel()},
+      {"strawberries", store->CountStrawberries()},
+      {"file", file},
+  };
+  std::printf("%s\n", out.dump().c_str());
+  return 0;
+}
+
+}  // namespace sf

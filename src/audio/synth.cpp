@@ -1,0 +1,238 @@
+#include "audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sf {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// Below these an envelope edge is heard as a click.
+constexpr double kMinAttack = 0.001;
+constexpr double kMinRelease = 0.003;
+constexpr double kMaxFreq = 20000;
+
+// Band-limits the jump of a saw or square wave (PolyBLEP), which keeps the bright waves from sounding harsh.
+double PolyBlep(double t, double dt) {
+  if (dt <= 0) return 0;
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1;
+  }
+  if (t > 1 - dt) {
+    t = (t - 1) / dt;
+    return t * t + t + t + 1;
+  }
+  return 0;
+}
+
+double Frac(double x) { return x - std::floor(x); }
+
+// sin(2 pi p) by a short polynomial: several times quicker than std::sin, which dominates a long piece's render time,
+// and within 4e-6 of it (far below what 16-bit output can show).
+double SinCycle(double p) {
+  double x = p < 0.5 ? p : p - 1;  // p is in 0..1; x in -0.5 .. 0.5 cycles
+  if (x > 0.25) x = 0.5 - x;
+  else if (x < -0.25) x = -0.5 - x;
+  const double t = kTwoPi * x;
+  const double t2 = t * t;
+  return t * (1 + t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 * (1.0 / 362880)))));
+}
+
+// p + shift, wrapped into 0..1, for p in 0..1 and shift in 0..1.
+double Wrapped(double p, double shift) {
+  const double q = p + shift;
+  return q >= 1 ? q - 1 : q;
+}
+
+// Pitch moves (sweeps, vibrato) are worked out every this many samples; a finer step is not heard.
+constexpr size_t kControlSamples = 16;
+
+// xorshift32: the same seed always gives the same noise, on every machine.
+struct Noise {
+  uint32_t state;
+  explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+    if (state == 0) state = 1;
+  }
+  double Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<double>(state) / 2147483648.0 - 1.0;
+  }
+};
+
+// One-pole smoothing coefficient for a cutoff, in the cheap w / (1 + w) form.
+double OnePole(double cutoff) {
+  const double w = kTwoPi * std::min(cutoff, kMaxFreq) / SYNTH_SAMPLE_RATE;
+  return w / (1 + w);
+}
+
+}  // namespace
+
+double Envelope::LevelAt(double t, double gate) const {
+  if (t < 0) return 0;
+  auto held = [this](double u) {
+    if (u < attack) return attack > 0 ? u / attack : 1.0;
+    u -= attack;
+    if (u < decay) {
+      const double k = 1 - u / decay;
+      return sustain + (1 - sustain) * k * k;
+    }
+    return sustain;
+  };
+  if (t < gate) return held(t);
+  if (release <= 0) return 0;
+  const double u = (t - gate) / release;
+  if (u >= 1) return 0;
+  return held(gate) * (1 - u) * (1 - u);
+}
+
+void RenderVoice(const SynthLayer& layer, double noteFreq, double gate, double velocity, uint32_t seed,
+                 std::span<float> out, size_t offset, bool wrap) {
+  if (out.empty() || gate < 0) return;
+  Envelope env = layer.envelope;
+  env.attack = std::max(env.attack, kMinAttack);
+  env.release = std::max(env.release, kMinRelease);
+  const double duration = gate + env.release;
+  const size_t count = static_cast<size_t>(std::ceil(duration * SYNTH_SAMPLE_RATE));
+  const double pitch = layer.freq > 0 ? layer.freq : noteFreq;
+  const double base = pitch * std::exp2((layer.transpose + layer.detune / 100) / 12);
+  const double sweep = layer.sweep > 0 ? layer.sweep : duration;
+  const double scale = layer.gain * velocity;
+
+  const bool lowpassOn = layer.lowpass > 0;
+  const double cutoffEnd = layer.lowpassEnd > 0 ? layer.lowpassEnd : layer.lowpass;
+  const bool cutoffGlides = lowpassOn && cutoffEnd != layer.lowpass;
+  const double cutoffStep = cutoffGlides ? std::pow(cutoffEnd / layer.lowpass, 1.0 / std::max<size_t>(count, 1)) : 1;
+  double cutoff = layer.lowpass;
+  double lowpassA = lowpassOn ? OnePole(cutoff) : 1;
+  const double highpassA = layer.highpass > 0 ? OnePole(layer.highpass) : 0;
+
+  const bool modulated = layer.bend != 0 || layer.vibratoDepth > 0;
+  double freq = std::min(base, kMaxFreq);
+  double dt = freq / SYNTH_SAMPLE_RATE;
+
+  Noise noise(seed);
+  double phase = 0, held = noise.Next();
+  double low1 = 0, low2 = 0, highLow = 0;
+  const size_t size = out.size();
+  for (size_t i = 0; i < count; ++i) {
+    size_t index = offset + i;
+    if (index >= size) {
+      if (!wrap) break;
+      index %= size;
+    }
+    const double t = static_cast<double>(i) / SYNTH_SAMPLE_RATE;
+    if (i % kControlSamples == 0 && modulated) {
+      double semitones = 0;
+      if (layer.bend != 0) semitones += layer.bend * std::min(t / sweep, 1.0);
+      if (layer.vibratoDepth > 0) semitones += layer.vibratoDepth * SinCycle(Frac(layer.vibratoRate * t));
+      freq = std::min(base * std::exp2(semitones / 12), kMaxFreq);
+      dt = freq / SYNTH_SAMPLE_RATE;
+    }
+
+    double x = 0;
+    switch (layer.wave) {
+      case Waveform::Sine:
+        x = SinCycle(phase);
+        break;
+      case Waveform::Triangle:
+        // Shifted a quarter cycle so that it starts at zero, as the sine does.
+        x = 1 - 4 * std::abs(Wrapped(phase, 0.25) - 0.5);
+        break;
+      case Waveform::Saw: {
+        const double q = Wrapped(phase, 0.5);
+        x = 2 * q - 1 - PolyBlep(q, dt);
+        break;
+      }
+      case Waveform::Square:
+        // Less its average, so that a narrow pulse does not push the whole layer off centre.
+        x = (phase < layer.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(Wrapped(phase, 1 - layer.duty), dt) -
+            (2 * layer.duty - 1);
+        break;
+      case Waveform::Noise:
+        x = freq > 0 ? held : noise.Next();
+        break;
+    }
+    phase += dt;
+    if (phase >= 1) {
+      phase -= 1;  // dt stays below 0.5, so one step back is enough
+      held = noise.Next();  // pitched noise: a new level each cycle gives a grainy, tuned rustle
+    }
+
+    if (lowpassOn) {
+      if (cutoffGlides) {
+        cutoff *= cutoffStep;
+        lowpassA = OnePole(cutoff);
+      }
+      low1 += lowpassA * (x - low1);
+      low2 += lowpassA * (low1 - low2);
+      x = low2;
+    }
+    if (highpassA > 0) {
+      highLow += highpassA * (x - highLow);
+      x -= highLow;
+    }
+    out[index] += static_cast<float>(x * env.LevelAt(t, gate) * scale);
+  }
+}
+
+size_t SampleCount(double seconds) {
+  return seconds > 0 ? static_cast<size_t>(std::llround(seconds * SYNTH_SAMPLE_RATE)) : 0;
+}
+
+float PeakOf(std::span<const float> samples) {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+void NormalisePeak(std::span<float> samples, double peak) {
+  const float current = PeakOf(samples);
+  if (current <= 0) return;
+  const float factor = static_cast<float>(peak / current);
+  for (float& s : samples) s = std::clamp(s * factor, static_cast<float>(-peak), static_cast<float>(peak));
+}
+
+void AddEcho(std::span<float> samples, double delaySeconds, double feedback, bool wrap) {
+  const size_t delay = SampleCount(delaySeconds);
+  const size_t size = samples.size();
+  if (delay == 0 || feedback <= 0 || size == 0) return;
+  if (!wrap) {
+    for (size_t i = delay; i < size; ++i) samples[i] += static_cast<float>(feedback * samples[i - delay]);
+    return;
+  }
+  // Around a loop the echo feeds itself: solve y = x + feedback * y(earlier) by a few sweeps. Each sweep carries the
+  // echoes once more across the seam, and what is left after four is far below hearing.
+  const std::vector<float> dry(samples.begin(), samples.end());
+  for (int pass = 0; pass < 4; ++pass)
+    for (size_t i = 0; i < size; ++i)
+      samples[i] = static_cast<float>(dry[i] + feedback * samples[(i + size - delay % size) % size]);
+}
+
+void FadeOutEnd(std::span<float> samples, double seconds) {
+  const size_t n = std::min(SampleCount(seconds), samples.size());
+  for (size_t i = 0; i < n; ++i) samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+std::vector<float> RenderEffect(const EffectSound& sound) {
+  std::vector<float> out(SampleCount(sound.length));
+  for (const SynthLayer& layer : sound.layers) {
+    if (layer.notes.empty()) {
+      RenderVoice(layer, layer.freq, layer.hold, 1, layer.seed, out, SampleCount(layer.at), false);
+      continue;
+    }
+    for (size_t k = 0; k < layer.notes.size(); ++k)
+      RenderVoice(layer, layer.notes[k].freq, layer.hold, layer.notes[k].velocity,
+                  layer.seed + static_cast<uint32_t>(k), out, SampleCount(layer.at + k * layer.step), false);
+  }
+  AddEcho(out, sound.echoDelay, sound.echoFeedback, false);
+  FadeOutEnd(out, 0.005);
+  NormalisePeak(out, sound.peak);
+  return out;
+}
+
+}  // namespace sf

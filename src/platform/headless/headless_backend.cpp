@@ -1,0 +1,61 @@
+#include "platform/headless/headless_backend.h"
+
+#include <SDL_image.h>
+
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+constexpr int kMaxSide = 16384;
+}
+
+SurfacePtr RenderFrame(const World& world, const PictureSource& pictures, int width, int height, std::string* error) {
+  auto fail = [&](std::string what) {
+    if (error) *error = std::move(what);
+    return SurfacePtr();
+  };
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    return fail("a frame is 1 to " + std::to_string(kMaxSide) + " pixels on each side, not " + std::to_string(width) +
+                "x" + std::to_string(height));
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) return fail(std::string("cannot make a surface: ") + SDL_GetError());
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  if (!renderer) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
+  {
+    FrameRenderer frame(renderer, pictures);
+    frame.Draw(world);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_DestroyRenderer(renderer);
+  return surface;
+}
+
+bool SaveFramePng(const World& world, const PictureSource& pictures, const std::filesystem::path& path, int width,
+                  int height, std::string* error) {
+  SurfacePtr surface = RenderFrame(world, pictures, width, height, error);
+  if (!surface) return false;
+  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+    if (error) *error = "cannot write " + path.string() + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+void HeadlessBackend::Attach(World& world) { world.SetAudioBackend(MakeNullAudioBackend()); }
+
+void HeadlessBackend::Step(World& world) { world.Step(kFrameTime); }
+
+int HeadlessBackend::Run(World& world, int frames) {
+  int run = 0;
+  while ((frames <= 0 || run < frames) && !world.device().quitRequested) {
+    Step(world);
+    ++run;
+  }
+  return run;
+}
+
+}  // namespace sf

@@ -1,0 +1,223 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
+
+}  // namespace
+
+CameraView CameraView::Of(const World& world, int width, int height) {
+  CameraView view;
+  view.width = width;
+  view.height = height;
+  float halfHeight = 3;
+  if (const Camera* cam = world.mainCamera()) {
+    view.center = cam->node()->position().xy();
+    halfHeight = cam->orthographicSize;
+    view.background = cam->background;
+  }
+  view.pixelsPerUnit = halfHeight > 0 ? height / (2 * halfHeight) : 1.0f;
+  return view;
+}
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const PictureSource& pictures)
+    : renderer_(renderer), pictures_(pictures), text_(renderer) {}
+
+FrameRenderer::~FrameRenderer() { ForgetTextures(); }
+
+void FrameRenderer::ForgetTextures() {
+  for (auto& [name, t] : textures_) {
+    if (t.plain) SDL_DestroyTexture(t.plain);
+    if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+  }
+  textures_.clear();
+  if (white_) SDL_DestroyTexture(white_);
+  white_ = nullptr;
+  text_.Clear();
+}
+
+SDL_Texture* FrameRenderer::MakeTexture(const Picture& picture, bool silhouette) {
+  if (picture.width <= 0 || picture.height <= 0) return nullptr;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+  if (!tex) {
+    Debug::LogError(std::string("Cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (silhouette) {
+    std::vector<uint8_t> white(picture.rgba.size());
+    for (size_t i = 0; i + 3 < white.size(); i += 4) {
+      white[i] = white[i + 1] = white[i + 2] = 255;
+      white[i + 3] = picture.rgba[i + 3];
+    }
+    SDL_UpdateTexture(tex, nullptr, white.data(), picture.width * 4);
+  } else {
+    SDL_UpdateTexture(tex, nullptr, picture.rgba.data(), picture.width * 4);
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  // Pixel art stays crisp at any zoom.
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  return tex;
+}
+
+FrameRenderer::PictureTextures* FrameRenderer::TexturesFor(const std::string& name, bool withSilhouette) {
+  const Picture* picture = pictures_.FindPicture(name);
+  if (!picture) {
+    WarnMissing(name);
+    return nullptr;
+  }
+  PictureTextures& t = textures_[name];
+  if (t.picture != picture) {
+    if (t.plain) SDL_DestroyTexture(t.plain);
+    if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+    t = {MakeTexture(*picture, false), nullptr, picture};
+  }
+  if (withSilhouette && !t.silhouette) t.silhouette = MakeTexture(*picture, true);
+  return t.plain ? &t : nullptr;
+}
+
+SDL_Texture* FrameRenderer::White() {
+  if (!white_) {
+    Picture dot;
+    dot.width = dot.height = 1;
+    dot.rgba = {255, 255, 255, 255};
+    white_ = MakeTexture(dot, false);
+  }
+  return white_;
+}
+
+void FrameRenderer::WarnMissing(const std::string& name) {
+  if (warned_.insert(name).second) Debug::LogWarning("No picture named '" + name + "'");
+}
+
+void FrameRenderer::Blit(SDL_Texture* texture, const SDL_Rect* src, Vec2 pivotPx, Vec2 size, Vec2 pivot,
+                         float rotation, bool flipX, bool flipY, Color color, float widthFraction) {
+  if (!texture || color.a <= 0 || size.x <= 0 || size.y <= 0 || widthFraction <= 0) return;
+  // Whole pixels keep pixel art from shimmering as it moves.
+  const float left = std::round(pivotPx.x - pivot.x * size.x);
+  const float top = std::round(pivotPx.y - (1 - pivot.y) * size.y);
+  const SDL_FRect dst{left, top, std::round(size.x * widthFraction), std::round(size.y)};
+  const SDL_FPoint center{pivotPx.x - left, pivotPx.y - top};
+  SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+  SDL_SetTextureAlphaMod(texture, Byte(color.a));
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture, src, &dst, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void FrameRenderer::DrawPicture(const std::string& name, Vec2 pivotPx, Vec2 size, Vec2 pivot, float rotation,
+                                bool flipX, bool flipY, Color color, Color flashColor, float flashMix, float fill) {
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (name.empty()) {
+    Blit(White(), nullptr, pivotPx, size, pivot, rotation, false, false, color, fill);
+    return;
+  }
+  PictureTextures* t = TexturesFor(name, flashMix > 0);
+  if (!t) return;
+  const Picture& pic = *t->picture;
+  SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(pic.width * fill))), pic.height};
+  Blit(t->plain, &src, pivotPx, size, pivot, rotation, flipX, flipY, color, fill);
+  // The flash overlay: the picture's silhouette in the flash colour, blended over it by the mix.
+  if (flashMix > 0 && t->silhouette) {
+    Color overlay = flashColor;
+    overlay.a = std::clamp(flashMix, 0.0f, 1.0f) * flashColor.a * color.a;
+    Blit(t->silhouette, &src, pivotPx, size, pivot, rotation, flipX, flipY, overlay, fill);
+  }
+}
+
+void FrameRenderer::DrawSprite(const DrawItem& item, const CameraView& view) {
+  const Picture* pic = pictures_.FindPicture(item.picture);
+  if (!pic) {
+    WarnMissing(item.picture);
+    return;
+  }
+  const Vec2 s = Abs(item.scale);
+  const Vec2 size{pic->worldSize().x * s.x * view.pixelsPerUnit, pic->worldSize().y * s.y * view.pixelsPerUnit};
+  const bool flipX = item.scale.x < 0, flipY = item.scale.y < 0;
+  // A flip mirrors the picture about its pivot, so the pivot moves to the mirrored spot of the rectangle.
+  const Vec2 pivot{flipX ? 1 - pic->pivot.x : pic->pivot.x, flipY ? 1 - pic->pivot.y : pic->pivot.y};
+  DrawPicture(item.picture, view.ToPixels(item.position), size, pivot, item.rotation, flipX, flipY, item.color,
+              item.flashColor, item.flashMix, 1);
+}
+
+void FrameRenderer::DrawImage(const DrawItem& item, const CameraView& view) {
+  const Vec2 s = Abs(item.scale);
+  const Vec2 size{item.size.x * s.x * view.pixelsPerUnit, item.size.y * s.y * view.pixelsPerUnit};
+  const bool flipX = item.scale.x < 0, flipY = item.scale.y < 0;
+  const Vec2 pivot{flipX ? 1 - item.pivot.x : item.pivot.x, flipY ? 1 - item.pivot.y : item.pivot.y};
+  DrawPicture(item.picture, view.ToPixels(item.position), size, pivot, item.rotation, flipX, flipY, item.color,
+              item.flashColor, item.flashMix, item.fillAmount);
+}
+
+void FrameRenderer::DrawSlider(const DrawItem& item, const CameraView& view) {
+  const Vec2 s = Abs(item.scale);
+  const Vec2 size{item.size.x * s.x * view.pixelsPerUnit, item.size.y * s.y * view.pixelsPerUnit};
+  const Vec2 at = view.ToPixels(item.position);
+  // Without pictures a slider is a faint track with a solid fill.
+  const Color track = item.picture.empty() ? Color{1, 1, 1, 0.25f} : Color::White();
+  DrawPicture(item.picture, at, size, item.pivot, item.rotation, false, false, track, {}, 0, 1);
+  DrawPicture(item.fillPicture, at, size, item.pivot, item.rotation, false, false, item.fillColor, {}, 0,
+              item.fillAmount);
+}
+
+void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
+  const Vec2 s = Abs(item.scale);
+  if (s.x <= 0 || s.y <= 0 || item.color.a <= 0) return;
+  const float lineHeight = item.fontSize * s.y * view.pixelsPerUnit;
+  const int rendered = std::max(1, static_cast<int>(std::lround(lineHeight)));
+  const TextBlock* block = text_.Get(item.text, rendered, item.color, item.align, item.layoutVersion);
+  if (!block) return;
+  // Rendered at whole-pixel sizes and scaled the last bit, so a scale tween does not re-render every frame.
+  const float ry = lineHeight / rendered;
+  const float rx = ry * s.x / s.y;
+  const Vec2 rect{item.size.x * s.x * view.pixelsPerUnit, item.size.y * s.y * view.pixelsPerUnit};
+  const Vec2 at = view.ToPixels(item.position);
+  const float left = at.x - item.pivot.x * rect.x;
+  const float top = at.y - (1 - item.pivot.y) * rect.y;
+  const float bw = block->width * rx, bh = block->height * ry;
+  float bx = left;
+  if (item.align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
+  else if (item.align == TextAlign::Right) bx = left + rect.x - bw;
+  const float by = top + (rect.y - bh) * 0.5f;
+  for (const TextBlock::Line& line : block->lines) {
+    const SDL_FRect dst{std::round(bx + line.x * rx), std::round(by + line.y * ry), line.width * rx, line.height * ry};
+    const SDL_FPoint center{at.x - dst.x, at.y - dst.y};
+    SDL_SetTextureColorMod(line.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(line.texture, Byte(item.color.a));
+    SDL_RenderCopyExF(renderer_, line.texture, nullptr, &dst, -item.rotation, &center, SDL_FLIP_NONE);
+  }
+}
+
+void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(view.background.r), Byte(view.background.g), Byte(view.background.b), 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawItem& item : list) {
+    switch (item.kind) {
+      case DrawKind::Sprite: DrawSprite(item, view); break;
+      case DrawKind::Image: DrawImage(item, view); break;
+      case DrawKind::Slider: DrawSlider(item, view); break;
+      case DrawKind::Text: DrawText(item, view); break;
+    }
+  }
+  text_.EndFrame();
+}
+
+void FrameRenderer::Draw(const World& world) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Draw(BuildDrawList(world), CameraView::Of(world, w, h));
+}
+
+}  // namespace sf

@@ -1,0 +1,167 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/audio.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+
+namespace sf {
+
+WindowBackend::WindowBackend(const PictureSource& pictures) : pictures_(pictures) {}
+
+WindowBackend::~WindowBackend() {
+  frame_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    return false;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+  videoStarted_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Sparkfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) return fail("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    // A machine without a GPU driver still gets a picture, only slower.
+    Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) return fail("cannot make a renderer");
+  frame_ = std::make_unique<FrameRenderer>(renderer_, pictures_);
+  mapping_ = PointerMapping::Of(window_, renderer_);
+  return true;
+}
+
+const char* WindowBackend::rendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+  return info.name;
+}
+
+bool WindowBackend::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowBackend::SetFullscreen(bool on) {
+  if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Debug::LogWarning(std::string("Cannot switch full screen: ") + SDL_GetError());
+}
+
+void WindowBackend::UpdateScreenSize(World& world) {
+  mapping_ = PointerMapping::Of(window_, renderer_);
+  Device& d = world.device();
+  if (d.screenWidth != mapping_.drawableWidth || d.screenHeight != mapping_.drawableHeight)
+    d.SetScreenSize(mapping_.drawableWidth, mapping_.drawableHeight);
+}
+
+bool WindowBackend::Handle(const SDL_Event& e, World& world) {
+  switch (e.type) {
+    case SDL_QUIT: return false;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(world); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: world.audio().SetPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: world.audio().SetPaused(false); break;
+        default: break;
+      }
+      return true;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: frame_->ForgetTextures(); return true;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+          SetFullscreen(!fullscreen());
+          return true;  // a window switch, not a key for the game
+        }
+        if (k == SDLK_F12 && Debug::development()) {
+          char stamp[32];
+          const std::time_t now = std::time(nullptr);
+          std::tm local{};
+          localtime_r(&now, &local);
+          std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+          const auto path = world.storage().persistentDataPath() / (std::string("screenshot-") + stamp + ".png");
+          if (SaveScreenshot(path)) Debug::Log("Screenshot saved to " + path.string());
+        }
+      }
+      FeedEvent(e, world.input(), mapping_);
+      return true;
+    default: FeedEvent(e, world.input(), mapping_); return true;
+  }
+}
+
+bool WindowBackend::SaveScreenshot(const std::filesystem::path& path) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) Debug::LogError("Cannot write the screenshot " + path.string() + ": " + SDL_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+int WindowBackend::Run(World& world, int frames, const std::filesystem::path& screenshot) {
+  if (!window_) return 1;
+  UpdateScreenSize(world);
+  const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  int run = 0;
+  int status = 0;
+  bool open = true;
+  while (open) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (!Handle(e, world)) open = false;
+    if (!open) break;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // The first frame and frames after a stall (a dragged window, a debugger) count as one normal frame.
+    double dt = run == 0 ? 1.0 / 60 : (now - last) * tick;
+    if (dt > 0.1) dt = 1.0 / 60;
+    last = now;
+    world.Step(static_cast<float>(dt));
+    ++run;
+
+    UpdateScreenSize(world);
+    frame_->Draw(world);
+    const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
+    if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
+    SDL_RenderPresent(renderer_);
+    if (lastFrame) break;
+
+    // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb).
+    if (world.targetFrameRate > 0) {
+      const double budget = 1.0 / world.targetFrameRate;
+      double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
+      if (spent + 0.002 < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 - 1));
+      while ((spent = (SDL_GetPerformanceCounter() - frameStart) * tick) < budget) {
+      }
+    }
+  }
+  return status;
+}
+
+}  // namespace sf

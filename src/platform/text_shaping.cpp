@@ -1,0 +1,145 @@
+#include "platform/text_shaping.h"
+
+#include <fribidi.h>
+
+#include <vector>
+
+namespace sf {
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t c = 0;
+    if (b0 < 0x80) {
+      c = b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+      c = b0 & 0x1F;
+      extra = 1;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      c = b0 & 0x0F;
+      extra = 2;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      c = b0 & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are as invalid as broken sequences.
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+Script ScriptOf(char32_t c) {
+  if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+      (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE))
+    return Script::Arabic;
+  if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF)) return Script::Devanagari;
+  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+      (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+      (c >= 0x20000 && c <= 0x3FFFF))
+    return Script::Cjk;
+  return Script::Latin;
+}
+
+Script ScriptOfText(std::string_view utf8) {
+  for (char32_t c : DecodeUtf8(utf8))
+    if (Script s = ScriptOf(c); s != Script::Latin) return s;
+  return Script::Latin;
+}
+
+bool NeedsArabicShaping(std::string_view utf8) {
+  for (char32_t c : DecodeUtf8(utf8))
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF)) return true;
+  return false;
+}
+
+namespace {
+
+std::u32string ShapeLine(const std::u32string& line) {
+  if (line.empty()) return line;
+  const auto n = static_cast<FriBidiStrIndex>(line.size());
+  std::vector<FriBidiChar> str(line.begin(), line.end());
+  std::vector<FriBidiCharType> types(line.size());
+  std::vector<FriBidiBracketType> brackets(line.size());
+  std::vector<FriBidiLevel> levels(line.size());
+  std::vector<FriBidiArabicProp> joining(line.size());
+  fribidi_get_bidi_types(str.data(), n, types.data());
+  fribidi_get_bracket_types(str.data(), n, types.data(), brackets.data());
+  FriBidiParType base = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0) return line;
+  fribidi_get_joining_types(str.data(), n, joining.data());
+  fribidi_join_arabic(types.data(), n, levels.data(), joining.data());
+  const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
+  fribidi_shape(flags, levels.data(), n, joining.data(), str.data());
+  if (fribidi_reorder_line(flags, types.data(), n, 0, base, levels.data(), str.data(), nullptr) == 0) return line;
+  std::u32string out;
+  out.reserve(str.size());
+  // A lam-alef ligature leaves a filler where its second letter was; it has no glyph to draw.
+  for (FriBidiChar c : str)
+    if (c != FRIBIDI_CHAR_FILL) out.push_back(static_cast<char32_t>(c));
+  return out;
+}
+
+}  // namespace
+
+std::string ShapeArabic(std::string_view utf8) {
+  const std::u32string text = DecodeUtf8(utf8);
+  std::u32string out;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = text.find(U'\n', start);
+    out += ShapeLine(text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start));
+    if (nl == std::u32string::npos) break;
+    out.push_back(U'\n');
+    start = nl + 1;
+  }
+  return EncodeUtf8(out);
+}
+
+}  // namespace sf

@@ -1,0 +1,251 @@
+#include "store/save_control.h"
+
+#include <algorithm>
+
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/node.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+#include "store/nrbf_reader.h"
+#include "store/nrbf_writer.h"
+
+namespace sf {
+
+namespace {
+
+// Levels up to this index were cleared by the one-time migration of records older than its flag.
+constexpr int kMigrationFirstLevel = 39;
+
+void MarkRecorded(std::vector<int32_t>& list, const std::vector<int>& levels) {
+  for (int level : levels)
+    if (level >= 0 && static_cast<size_t>(level) < list.size() && list[level] <= 0) list[level] = 0;
+}
+
+// Readers index levels 0 to 99; a record from outside may hold shorter lists, whose missing entries mean
+// "nothing recorded".
+void PadToLevels(std::vector<int32_t>& list) {
+  if (list.size() < static_cast<size_t>(SaveControl::kLevelCount)) list.resize(SaveControl::kLevelCount, -1);
+}
+
+int LeadingWon(const std::vector<int32_t>& list) {
+  const size_t end = std::min(list.size(), static_cast<size_t>(SaveControl::kLevelCount));
+  for (size_t i = 0; i < end; ++i)
+    if (list[i] == -1) return static_cast<int>(i);
+  // A shorter list ends where its levels stop being won.
+  return static_cast<int>(end);
+}
+
+}  // namespace
+
+SaveControl::SaveControl(const ProgressSettings& settings)
+    : saveVersion(settings.saveVersion),
+      lastLevelId(settings.lastLevelId),
+      StrawberriesLevels(settings.StrawberriesLevels),
+      WarpLevels(settings.WarpLevels),
+      easterLevels(settings.easterLevels),
+      IntermissionLevels(settings.IntermissionLevels) {}
+
+void SaveControl::Awake() {
+  // A later scene's copy leaves the live store and the shared lists alone: appending to them again would grow
+  // them by 100 entries with every such scene.
+  if (instance && instance != this) {
+    world().Destroy(node());
+    return;
+  }
+  instance = this;
+  world().DontDestroyOnLoad(node());
+  towersUsedToWin.insert(towersUsedToWin.end(), kLevelCount, -1);
+  strawberryGot.insert(strawberryGot.end(), kLevelCount, -1);
+  warpGot.insert(warpGot.end(), kLevelCount, -1);
+  easterGot.insert(easterGot.end(), kLevelCount, -1);
+  MarkRecorded(strawberryGot, StrawberriesLevels);
+  MarkRecorded(warpGot, WarpLevels);
+  MarkRecorded(easterGot, easterLevels);
+}
+
+void SaveControl::OnDestroy() {
+  if (instance != this) return;
+  instance = nullptr;
+  strawberryGot.clear();
+  warpGot.clear();
+  easterGot.clear();
+  cloudSave.Close();
+}
+
+std::filesystem::path SaveControl::SaveFilePath() const {
+  return world().storage().persistentDataPath() / ("playerInfo" + saveVersion + ".dat");
+}
+
+int SaveControl::Entry(const std::vector<int32_t>& list, int level) {
+  return level >= 0 && static_cast<size_t>(level) < list.size() ? list[level] : -1;
+}
+
+void SaveControl::Load() {
+  if (loaded) return;
+  const auto path = SaveFilePath();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::string error;
+    std::optional<PlayerData> data;
+    if (auto bytes = Storage::ReadFile(path)) data = ReadPlayerData(*bytes, &error);
+    else error = "cannot read " + path.string();
+    if (!data) {
+      Debug::Log("Failed to load player info " + error);
+      SetAside(path, error);
+      return;
+    }
+    lastLoad_ = {FileState::Read, {}, {}};
+    ProcessPlayerData(*data);
+  } else {
+    lastLoad_ = {FileState::Absent, {}, {}};
+  }
+  loaded = true;
+}
+
+// An unreadable file may still hold progress someone can recover, and a later version might read it: it is moved
+// aside rather than deleted, replacing an older one. The next Load finds no save file.
+void SaveControl::SetAside(const std::filesystem::path& path, const std::string& error) {
+  const std::filesystem::path aside = path.string() + ".corrupt";
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    Debug::Log("Could not move the unreadable save file aside: " + ec.message());
+    lastLoad_ = {FileState::Unreadable, error, {}};
+  } else {
+    lastLoad_ = {FileState::MovedAside, error, aside};
+  }
+}
+
+void SaveControl::ProcessPlayerData(const PlayerData& data) {
+  const size_t before = towersUsedToWin.size();
+  towersUsedToWin = data.towersUsedToWin;
+  warpSwitchesUnlocked = data.warpSwitchesUnlocked;
+  if (data.strawberryGot) strawberryGot = *data.strawberryGot;
+  if (data.warpGot) warpGot = *data.warpGot;
+  if (data.easterGot) easterGot = *data.easterGot;
+  languageChosen = data.languageChosen;
+  ancientUpdateCheck = data.ancientUpdateCheck;
+
+  if (ancientUpdateCheck == 0 && Entry(towersUsedToWin, kMigrationFirstLevel) > 0) {
+    const size_t end = std::min(towersUsedToWin.size(), static_cast<size_t>(kLevelCount));
+    for (size_t i = kMigrationFirstLevel; i < end; ++i) towersUsedToWin[i] = -1;
+  }
+  if (towersUsedToWin.size() < before) {
+    const size_t more = before - towersUsedToWin.size();
+    for (auto* list : {&towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) list->insert(list->end(), more, -1);
+  }
+  for (auto* list : {&towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) PadToLevels(*list);
+
+  if (ancientUpdateCheck == 0) {
+    ancientUpdateCheck = 1;
+    Save();
+  }
+}
+
+PlayerData SaveControl::MakePlayerData() const {
+  PlayerData d;
+  d.towersUsedToWin = towersUsedToWin;
+  d.strawberryGot = strawberryGot;
+  d.warpGot = warpGot;
+  d.easterGot = easterGot;
+  d.languageChosen = languageChosen;
+  d.ancientUpdateCheck = ancientUpdateCheck;
+  d.warpSwitchesUnlocked = warpSwitchesUnlocked;
+  return d;
+}
+
+// The record goes to a temporary file that replaces the save file only once it is complete and on the disk, so a
+// crash, a full disk or a power cut during the write leaves the previous save as it was.
+bool SaveControl::WriteSaveFile(const PlayerData& record) {
+  const auto path = SaveFilePath();
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::string error;
+  if (Storage::WriteFileAtomic(path, WritePlayerData(record), &error)) return true;
+  Debug::Log("Failed to save player info " + error);
+  return false;
+}
+
+void SaveControl::Save() {
+  const PlayerData record = MakePlayerData();
+  if (!WriteSaveFile(record)) {
+    retrySave = true;
+    WriteSaveFile(record);
+    retrySave = false;
+  }
+  TrySaveCloud(record);
+}
+
+int SaveControl::LastWonLevel() {
+  Load();
+  return LeadingWon(towersUsedToWin);
+}
+
+int SaveControl::LastWonLevel(const PlayerData& data) { return LeadingWon(data.towersUsedToWin); }
+
+int SaveControl::CountStrawberries() const {
+  return static_cast<int>(std::count_if(strawberryGot.begin(), strawberryGot.end(), [](int v) { return v > 0; }));
+}
+
+void SaveControl::UpdateSaveStatus(int currentLvl, int strawberryGotHere, int warpGotHere, int easterGotHere,
+                                   int languageChosenHere, bool wonLVL) {
+  if (currentLvl < 0) return;
+  // Recording before the file was read would let the next Save overwrite the stored progress.
+  Load();
+  if (currentLvl >= kLevelCount) {
+    Debug::Log("UpdateSaveStatus: level " + std::to_string(currentLvl) + " is past the progress lists");
+    return;
+  }
+  for (auto* list : {&towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) PadToLevels(*list);
+  if (wonLVL) towersUsedToWin[currentLvl] = 1;
+  // Finds are only ever raised, so a later save with 0 does not undo one.
+  auto raise = [currentLvl](std::vector<int32_t>& list, int value) {
+    if (list[currentLvl] < value) list[currentLvl] = value;
+  };
+  raise(strawberryGot, strawberryGotHere);
+  raise(warpGot, warpGotHere);
+  raise(easterGot, easterGotHere);
+  languageChosen = languageChosenHere;
+}
+
+void SaveControl::ResetProgress() {
+  if (!instance) {
+    Debug::Log("ResetProgress: there is no progress store");
+    return;
+  }
+  SaveControl& store = *instance;
+  // The language and the flags stay, so they must come from the file first.
+  store.Load();
+  for (auto* list : {&store.towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) {
+    const size_t end = std::min(list->size(), static_cast<size_t>(kLevelCount));
+    std::fill(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(end), -1);
+  }
+  store.Save();
+}
+
+void SaveControl::TrySaveCloud(const PlayerData& record) {
+  if (!world().device().isPhone() || !cloudSave.IsWorking()) return;
+  cloudSave.SaveCloud(WritePlayerData(record));
+}
+
+void SaveControl::TryReadCloud() {
+  if (!world().device().isPhone() || !cloudSave.IsWorking()) return;
+  Debug::Log("Reading save from cloud");
+  cloudSave.ReadSavedGame();
+}
+
+void SaveControl::ProcessDataFromCloud(const std::string& bytes) {
+  std::string error;
+  const auto cloud = ReadPlayerData(bytes, &error);
+  if (!cloud) {
+    Debug::Log("Failed to read the cloud save " + error);
+    return;
+  }
+  // Only a longer run of won levels replaces the device's progress; otherwise the next Save overwrites the cloud.
+  if (LastWonLevel(*cloud) <= LastWonLevel()) return;
+  ProcessPlayerData(*cloud);
+  if (levelOpener_) levelOpener_(LastWonLevel());
+}
+
+}  // namespace sf

@@ -1,0 +1,239 @@
+// The SDL renderer through the software backend: where pictures land, and how colour, alpha, flips, rotation,
+// scale, pivots, the flash overlay, fills, layers and text come out in pixels.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "pixels.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/node.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/world.h"
+
+namespace sf {
+namespace {
+
+using test::Pixel;
+using test::PixelAt;
+
+const Pixel kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+struct TestPictures : PictureSource {
+  std::map<std::string, Picture> pictures;
+  const Picture* FindPicture(const std::string& name) const override {
+    auto it = pictures.find(name);
+    return it == pictures.end() ? nullptr : &it->second;
+  }
+};
+
+// 40 x 40 pixels over a camera of half-height 1: 20 pixels per unit, the origin at pixel (20, 20).
+struct FrameRenderTest : ::testing::Test {
+  World world;
+  TestPictures pictures;
+  SurfacePtr frame;
+
+  void SetUp() override {
+    world.device().SetScreenSize(40, 40);
+    auto* cam = world.CreateNode("camera")->AddComponent<Camera>();
+    cam->orthographicSize = 1;
+    cam->background = {0, 0, 0, 1};
+    // Red on the left, blue on the right; 2 pixels per unit, so 1 x 0.5 units, 20 x 10 pixels on screen.
+    Picture rb;
+    rb.width = 2;
+    rb.height = 1;
+    rb.pixelsPerUnit = 2;
+    rb.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    pictures.pictures["rb"] = rb;
+    rb.pivot = {0, 0};
+    pictures.pictures["rb corner"] = rb;
+  }
+  SpriteRenderer* Sprite(const std::string& picture, Vec2 at = {}) {
+    Node* n = world.CreateNode(picture);
+    n->SetPosition({at.x, at.y, 0});
+    auto* r = n->AddComponent<SpriteRenderer>();
+    r->sprite = picture;
+    return r;
+  }
+  void Draw() {
+    std::string error;
+    frame = RenderFrame(world, pictures, 40, 40, &error);
+    ASSERT_TRUE(frame) << error;
+  }
+  Pixel At(int x, int y) const { return PixelAt(frame.get(), x, y); }
+};
+
+TEST_F(FrameRenderTest, PlacesTheSpriteAtItsPivotAndSize) {
+  Sprite("rb");
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << At(11, 20);
+  EXPECT_TRUE(At(28, 20).Near(kBlue)) << At(28, 20);
+  EXPECT_TRUE(At(8, 20).Near(kBlack));   // left of it
+  EXPECT_TRUE(At(20, 13).Near(kBlack));  // above it (5 pixels half-height)
+  EXPECT_TRUE(At(20, 16).Near(kRed) || At(20, 16).Near(kBlue));
+}
+
+TEST_F(FrameRenderTest, TransformsColourAlphaAndFlash) {
+  struct Case {
+    const char* what;
+    void (*set)(SpriteRenderer*);
+    Pixel left, right;  // at (14, 20) and (26, 20)
+    Pixel outside;      // at (17, 12), above the unturned sprite
+  };
+  const Case cases[] = {
+      {"flipX", [](SpriteRenderer* r) { r->flipX = true; }, kBlue, kRed, kBlack},
+      {"negative x scale", [](SpriteRenderer* r) { r->node()->SetLocalScale({-1, 1, 1}); }, kBlue, kRed, kBlack},
+      {"colour", [](SpriteRenderer* r) { r->color = {0.5f, 1, 1, 1}; }, {128, 0, 0}, kBlue, kBlack},
+      {"alpha over black", [](SpriteRenderer* r) { r->color = {1, 1, 1, 0.5f}; }, {128, 0, 0}, {0, 0, 128}, kBlack},
+      {"full flash",
+       [](SpriteRenderer* r) {
+         r->flashColor = Color{0, 1, 0, 1};
+         r->flashMix = 1;
+       },
+       kGreen, kGreen, kBlack},
+      {"half flash",
+       [](SpriteRenderer* r) {
+         r->flashColor = Color::White();
+         r->flashMix = 0.5f;
+       },
+       {255, 128, 128}, {128, 128, 255}, kBlack},
+      // Turned a quarter counter-clockwise it stands 10 wide and 20 tall: red below, blue above.
+      {"rotation", [](SpriteRenderer* r) { r->node()->SetLocalRotation({0, 0, 90}); }, kBlack, kBlack, kBlue},
+      {"scale", [](SpriteRenderer* r) { r->node()->SetLocalScale({1, 4, 1}); }, kRed, kBlue, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpriteRenderer* r = Sprite("rb");
+    c.set(r);
+    Draw();
+    EXPECT_TRUE(At(14, 20).Near(c.left)) << At(14, 20);
+    EXPECT_TRUE(At(26, 20).Near(c.right)) << At(26, 20);
+    EXPECT_TRUE(At(17, 12).Near(c.outside)) << At(17, 12);
+    world.DestroyImmediate(r->node());
+  }
+}
+
+TEST_F(FrameRenderTest, RotationTurnsAboutThePivot) {
+  SpriteRenderer* r = Sprite("rb");
+  r->node()->SetLocalRotation({0, 0, 90});
+  Draw();
+  EXPECT_TRUE(At(20, 26).Near(kRed)) << At(20, 26);
+  EXPECT_TRUE(At(20, 14).Near(kBlue)) << At(20, 14);
+  EXPECT_TRUE(At(12, 20).Near(kBlack));
+}
+
+TEST_F(FrameRenderTest, APivotInTheCornerGrowsRightAndUpAndFlipsAboutIt) {
+  SpriteRenderer* r = Sprite("rb corner");
+  Draw();
+  EXPECT_TRUE(At(22, 17).Near(kRed)) << At(22, 17);   // just right of and above the origin
+  EXPECT_TRUE(At(38, 17).Near(kBlue)) << At(38, 17);
+  EXPECT_TRUE(At(22, 23).Near(kBlack));                // below the origin
+  r->flipX = true;  // mirrored about the pivot: it grows to the left, red still next to the pivot
+  Draw();
+  EXPECT_TRUE(At(18, 17).Near(kRed)) << At(18, 17);
+  EXPECT_TRUE(At(2, 17).Near(kBlue)) << At(2, 17);
+  EXPECT_TRUE(At(22, 17).Near(kBlack));
+}
+
+TEST_F(FrameRenderTest, LayersAndOrdersStackBackToFront) {
+  SpriteRenderer* back = Sprite("rb");
+  back->layer = DrawLayer::GUI;
+  SpriteRenderer* front = Sprite("rb");
+  front->flipX = true;
+  front->layer = DrawLayer::Buildings;
+  Draw();
+  EXPECT_TRUE(At(14, 20).Near(kRed));  // GUI is over Buildings, even though it was made first
+  front->layer = DrawLayer::GUI;
+  front->order = 1;
+  Draw();
+  EXPECT_TRUE(At(14, 20).Near(kBlue));
+}
+
+TEST_F(FrameRenderTest, ImagesWithoutAPictureAreSolidRectanglesAndFillFromTheLeft) {
+  Node* n = world.CreateNode("panel");
+  auto* img = n->AddComponent<Image>();
+  img->size = {1, 1};  // 20 x 20 pixels around the origin
+  img->color = {0, 1, 0, 1};
+  img->fillAmount = 0.5f;
+  Draw();
+  EXPECT_TRUE(At(12, 20).Near(kGreen));
+  EXPECT_TRUE(At(27, 20).Near(kBlack));
+  EXPECT_TRUE(At(12, 8).Near(kBlack));
+  img->sprite = "rb";  // a picture is stretched over the rectangle
+  img->fillAmount = 1;
+  img->color = Color::White();
+  Draw();
+  EXPECT_TRUE(At(12, 12).Near(kRed));
+  EXPECT_TRUE(At(27, 27).Near(kBlue));
+}
+
+TEST_F(FrameRenderTest, AMissingPictureDrawsNothingAndDoesNotStopTheFrame) {
+  Sprite("no such picture");
+  Sprite("rb");
+  Draw();
+  EXPECT_TRUE(At(14, 20).Near(kRed));
+}
+
+TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
+  world.device().SetScreenSize(400, 100);
+  const char* texts[] = {"Reset progress", "Resetuj postęp", "進行状況をリセットする", "Réinitialiser le progrès",
+                         "Fortschritt zurücksetzen", "진행 상황 재설정", "Resetta progresso", "Сбросить прогресс",
+                         "إعادة ضبط التقدم", "Repor progresso", "Restablecer progreso", "重置进度",
+                         "प्रगति रीसेट करें"};
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 400, 100, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    TextRenderer text(sdl);
+    for (const char* t : texts) {
+      SCOPED_TRACE(t);
+      EXPECT_TRUE(text.ProvidesAllGlyphs(t));
+      const TextBlock* block = text.Get(t, 40, Color::White(), TextAlign::Left, 0);
+      ASSERT_NE(block, nullptr);
+      ASSERT_EQ(block->lines.size(), 1u);
+      EXPECT_GT(block->width, 40);
+      EXPECT_EQ(block->height, 40);
+      // The same request is served from the cache.
+      EXPECT_EQ(text.Get(t, 40, Color::White(), TextAlign::Left, 0), block);
+    }
+    // A line too wide for any texture is left out instead of asking for gigabytes.
+    const TextBlock* wide = text.Get(std::string(20000, 'W') + "\nshort", 200, Color::White(), TextAlign::Left, 0);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->lines.size(), 1u);
+    // An unknown glyph is noticed (the check would pass anything otherwise).
+    EXPECT_FALSE(text.ProvidesAllGlyphs("\U0001D11E"));
+    const size_t cached = text.cachedBlocks();
+    EXPECT_NE(text.Get("Reset progress", 40, Color::White(), TextAlign::Left, 1), nullptr);  // layout changed
+    EXPECT_EQ(text.cachedBlocks(), cached + 1);
+    for (int i = 0; i < 200; ++i) text.EndFrame();
+    EXPECT_EQ(text.cachedBlocks(), 0u);  // unused blocks are let go
+  }
+  SDL_DestroyRenderer(sdl);
+
+  // Drawn through the world: a label lays out its lines inside its rectangle.
+  Node* n = world.CreateNode("label");
+  auto* label = n->AddComponent<Text>();
+  label->size = {10, 2};
+  label->fontSize = 0.5f;  // a 100-pixel-high frame shows 2 units: 25 pixels a line
+  label->color = Color::White();
+  label->SetText("Reset progress\nإعادة ضبط التقدم\nप्रगति रीसेट करें\n重置进度");
+  std::string error;
+  frame = RenderFrame(world, pictures, 400, 100, &error);
+  ASSERT_TRUE(frame) << error;
+  // Four lines of 25 pixels, centred on the origin: each band from y 0 to 100 has ink, nothing outside the text.
+  for (int line = 0; line < 4; ++line) {
+    int ink = 0;
+    for (int y = line * 25; y < line * 25 + 25; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (PixelAt(frame.get(), x, y).r > 128) ++ink;
+    EXPECT_GT(ink, 60) << "line " << line;
+  }
+  int stray = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x : {0, 1, 398, 399}) stray += PixelAt(frame.get(), x, y).r > 128;
+  EXPECT_EQ(stray, 0);
+}
+
+}  // namespace
+}  // namespace sf

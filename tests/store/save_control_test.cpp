@@ -1,0 +1,314 @@
+// The progress store: creation, loading and its rules, saving, and what survives failures.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "store/store_fixture.h"
+
+namespace sf {
+namespace {
+
+using test::StoreTest;
+
+TEST_F(StoreTest, CreationGivesUnwonLevelsMarksCollectibleLevelsAndKeepsOneStore) {
+  SaveControl* store = NewRun();
+  ASSERT_EQ(SaveControl::instance, store);
+  EXPECT_EQ(store->node()->scene(), Node::kPersistentScene);
+  EXPECT_EQ(store->towersUsedToWin, std::vector<int32_t>(100, -1));
+  for (int level = 0; level < 100; ++level) {
+    EXPECT_EQ(SaveControl::strawberryGot[level], level == 3 || level == 7 ? 0 : -1) << level;
+    EXPECT_EQ(SaveControl::warpGot[level], level == 13 ? 0 : -1) << level;
+    EXPECT_EQ(SaveControl::easterGot[level], level == 26 ? 0 : -1) << level;
+  }
+
+  // A later scene's store removes itself and leaves the shared lists as they are.
+  SaveControl::strawberryGot[3] = 1;
+  Ref<SaveControl> second = MakeStore();
+  Frames(1);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(SaveControl::instance, store);
+  EXPECT_EQ(SaveControl::strawberryGot.size(), 100u);
+  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
+}
+
+TEST_F(StoreTest, WithoutASaveFileNothingIsWonAndNothingIsWritten) {
+  SaveControl* store = NewRun();
+  EXPECT_EQ(store->LastWonLevel(), 0);
+  EXPECT_TRUE(store->loaded);
+  EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::Absent);
+  EXPECT_TRUE(std::filesystem::is_empty(dataDir));
+}
+
+TEST_F(StoreTest, ProgressRoundTripsThroughTheFile) {
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(0, 0, 0, 0, 4, true);
+  store->UpdateSaveStatus(3, 1, 0, 0, 4, true);
+  store->UpdateSaveStatus(13, 0, 1, 0, 4, true);
+  // A later report with a flag of 0 does not undo a find; 0 on an unrecorded level records it.
+  store->UpdateSaveStatus(3, 0, 0, 0, 4, false);
+  store->UpdateSaveStatus(5, 0, 0, 0, 4, false);
+  store->warpSwitchesUnlocked = true;
+  store->Save();
+  EXPECT_EQ(store->CountStrawberries(), 1);
+
+  store = NewRun();
+  EXPECT_EQ(store->LastWonLevel(), 1);
+  EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::Read);
+  EXPECT_EQ(store->towersUsedToWin[3], 1);
+  EXPECT_EQ(store->towersUsedToWin[13], 1);
+  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
+  EXPECT_EQ(SaveControl::strawberryGot[5], 0);
+  EXPECT_EQ(SaveControl::strawberryGot[6], -1);
+  EXPECT_EQ(SaveControl::warpGot[13], 1);
+  EXPECT_EQ(store->languageChosen, 4);
+  EXPECT_TRUE(store->warpSwitchesUnlocked);
+  EXPECT_EQ(store->ancientUpdateCheck, 1);
+  EXPECT_EQ(store->CountStrawberries(), 1);
+}
+
+TEST_F(StoreTest, RecordingBeforeTheFirstLoadKeepsTheStoredProgress) {
+  WriteFile(SavePath(), WritePlayerData(Record(20)));
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(20, 0, 0, 0, 2, true);
+  store->Save();
+  EXPECT_EQ(NewRun()->LastWonLevel(), 21);
+}
+
+TEST_F(StoreTest, ANegativeLevelChangesNothingNotEvenTheLanguage) {
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(-1, 1, 1, 1, 7, true);
+  EXPECT_EQ(store->languageChosen, -1);
+  EXPECT_EQ(store->towersUsedToWin, std::vector<int32_t>(100, -1));
+  EXPECT_EQ(store->CountStrawberries(), 0);
+}
+
+TEST_F(StoreTest, AFreshStoreIsNeverTakenForARecordBeforeTheMigration) {
+  SaveControl* store = NewRun();
+  for (int level = 0; level < 50; ++level) store->UpdateSaveStatus(level, 0, 0, 0, 0, true);
+  store->Save();
+  const std::string written = FileBytes(SavePath());
+  EXPECT_EQ(Decode(written).ancientUpdateCheck, 1);
+
+  store = NewRun();
+  EXPECT_EQ(store->LastWonLevel(), 50);
+  EXPECT_EQ(FileBytes(SavePath()), written);
+}
+
+TEST_F(StoreTest, TheMigrationRunsOnceOnOldRecordsAndRewritesTheFile) {
+  struct Case {
+    int won;
+    int lastWonAfter;
+  } cases[] = {{60, 39}, {30, 30}};
+  for (const auto& c : cases) {
+    PlayerData old = Record(c.won, 0);
+    old.towersUsedToWin[70] = 1;
+    WriteFile(SavePath(), WritePlayerData(old));
+    SaveControl* store = NewRun();
+    store->Load();
+    EXPECT_EQ(store->ancientUpdateCheck, 1) << c.won;
+    EXPECT_EQ(store->LastWonLevel(), c.lastWonAfter) << c.won;
+    EXPECT_EQ(store->towersUsedToWin[70], c.won > 39 ? -1 : 1) << c.won;
+    // Written at once, and not migrated a second time.
+    const PlayerData onDisk = Decode(FileBytes(SavePath()));
+    EXPECT_EQ(onDisk.ancientUpdateCheck, 1);
+    EXPECT_EQ(onDisk.towersUsedToWin, store->towersUsedToWin);
+    EXPECT_EQ(NewRun()->LastWonLevel(), c.lastWonAfter);
+  }
+}
+
+TEST_F(StoreTest, AShortRecordIsLengthenedWithUnwonLevels) {
+  PlayerData old = Record(10);
+  old.towersUsedToWin.resize(60);
+  old.strawberryGot->resize(60);
+  (*old.strawberryGot)[3] = 1;
+  old.warpGot->resize(60);
+  old.easterGot->resize(60);
+  WriteFile(SavePath(), WritePlayerData(old));
+  SaveControl* store = NewRun();
+  EXPECT_EQ(store->LastWonLevel(), 10);
+  EXPECT_EQ(store->towersUsedToWin.size(), 100u);
+  EXPECT_EQ(store->towersUsedToWin[99], -1);
+  for (const auto* list : {&SaveControl::strawberryGot, &SaveControl::warpGot, &SaveControl::easterGot}) {
+    EXPECT_EQ(list->size(), 100u);
+    EXPECT_EQ(list->back(), -1);
+  }
+  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
+}
+
+TEST_F(StoreTest, ARecordWithoutACollectibleListKeepsTheStoresOwn) {
+  PlayerData old = Record(5);
+  old.strawberryGot.reset();
+  (*old.warpGot)[13] = 1;
+  WriteFile(SavePath(), WritePlayerData(old));
+  SaveControl* store = NewRun();
+  SaveControl::strawberryGot[7] = 1;
+  store->Load();
+  EXPECT_EQ(SaveControl::strawberryGot[3], 0);
+  EXPECT_EQ(SaveControl::strawberryGot[7], 1);
+  EXPECT_EQ(SaveControl::warpGot[13], 1);
+}
+
+TEST_F(StoreTest, CollectibleListsShorterThanTheLevelsAreFilledWithNothingRecorded) {
+  PlayerData odd = Record(5);
+  odd.strawberryGot = std::vector<int32_t>{1, 1};
+  WriteFile(SavePath(), WritePlayerData(odd));
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(60, 1, 0, 0, 2, true);
+  EXPECT_EQ(SaveControl::strawberryGot.size(), 100u);
+  EXPECT_EQ(SaveControl::strawberryGot[60], 1);
+  EXPECT_EQ(store->CountStrawberries(), 3);
+}
+
+TEST_F(StoreTest, LastWonLevelCountsTheLevelsWonInARow) {
+  struct Case {
+    const char* name;
+    std::vector<int> won;
+    int expected;
+  } cases[] = {
+      {"none", {}, 0}, {"0 to 4 and 6", {0, 1, 2, 3, 4, 6}, 5}, {"all", {}, 100}, {"60 entries, all won", {}, 60}};
+  for (auto& c : cases) {
+    PlayerData d = Record(0);
+    if (std::string(c.name) == "all") d = Record(100);
+    if (std::string(c.name) == "60 entries, all won") d.towersUsedToWin.assign(60, 1);
+    for (int level : c.won) d.towersUsedToWin[level] = 1;
+    EXPECT_EQ(SaveControl::LastWonLevel(d), c.expected) << c.name;
+    WriteFile(SavePath(), WritePlayerData(d));
+    // The store lengthens a short list first, with unwon levels.
+    EXPECT_EQ(NewRun()->LastWonLevel(), c.expected) << c.name;
+  }
+}
+
+TEST_F(StoreTest, ResetClearsProgressToNothingRecordedButKeepsLanguageAndFlags) {
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(3, 1, 0, 0, 5, true);
+  store->UpdateSaveStatus(26, 0, 0, 1, 5, true);
+  store->warpSwitchesUnlocked = true;
+  store->Save();
+  SaveControl::ResetProgress();
+  EXPECT_EQ(store->LastWonLevel(), 0);
+  EXPECT_EQ(SaveControl::strawberryGot[3], -1);
+  EXPECT_EQ(SaveControl::easterGot[26], -1);
+  EXPECT_EQ(store->languageChosen, 5);
+  EXPECT_TRUE(store->warpSwitchesUnlocked);
+  const PlayerData onDisk = Decode(FileBytes(SavePath()));
+  EXPECT_EQ(onDisk.towersUsedToWin, std::vector<int32_t>(100, -1));
+  EXPECT_EQ(onDisk.strawberryGot, std::vector<int32_t>(100, -1));
+  EXPECT_EQ(onDisk.languageChosen, 5);
+}
+
+TEST_F(StoreTest, AnUnreadableSaveFileIsMovedAsideAndTheDefaultsStay) {
+  const std::string good = WritePlayerData(Record(12));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"garbage", "not a save file"},
+               {"truncated", good.substr(0, good.size() / 2)},
+               {"another root", std::string(good).replace(good.find("PlayerData"), 10, "PlayerInfo")},
+               {"empty", ""}};
+  const auto aside = std::filesystem::path(SavePath().string() + ".corrupt");
+  WriteFile(aside, "an older refused file");
+  for (const auto& c : cases) {
+    logs.clear();
+    WriteFile(SavePath(), c.bytes);
+    SaveControl* store = NewRun();
+    store->Load();
+    EXPECT_EQ(Logged("Failed to load player info "), 1u) << c.name;
+    EXPECT_FALSE(store->loaded) << c.name;
+    EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::MovedAside) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(SavePath())) << c.name;
+    EXPECT_EQ(FileBytes(aside), c.bytes) << c.name;
+    EXPECT_EQ(store->towersUsedToWin, std::vector<int32_t>(100, -1)) << c.name;
+    // The next load finds no file.
+    EXPECT_EQ(store->LastWonLevel(), 0) << c.name;
+    EXPECT_TRUE(store->loaded) << c.name;
+  }
+}
+
+TEST_F(StoreTest, ASaveThatCannotBeWrittenKeepsTheProgressAndTheOldFile) {
+  const std::string old = WritePlayerData(Record(3));
+  WriteFile(SavePath(), old);
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(3, 1, 0, 0, 2, true);
+
+  // The temporary file's place is taken, so neither the write nor its retry can start.
+  const auto blocker = std::filesystem::path(SavePath().string() + ".tmp");
+  std::filesystem::create_directories(blocker / "x");
+  store->Save();
+  EXPECT_EQ(Logged("Failed to save player info cannot create"), 2u);
+  EXPECT_EQ(FileBytes(SavePath()), old);
+  EXPECT_EQ(store->LastWonLevel(), 4);
+  EXPECT_FALSE(store->retrySave);
+
+  // Once the directory can be written again the next save stores everything.
+  std::filesystem::remove_all(blocker);
+  store->Save();
+  EXPECT_EQ(NewRun()->LastWonLevel(), 4);
+}
+
+TEST_F(StoreTest, ASaveIntoADirectoryThatIsNotThereKeepsTheProgress) {
+  // Below a regular file nothing can be made, not even as root.
+  WriteFile(root / "file", "x");
+  SaveControl* store = NewRun(PlatformKind::Desktop, root / "file" / "data");
+  store->UpdateSaveStatus(0, 0, 0, 0, 1, true);
+  store->Save();
+  EXPECT_EQ(Logged("Failed to save player info "), 2u);
+  EXPECT_EQ(store->LastWonLevel(), 1);
+}
+
+TEST_F(StoreTest, ASaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
+  const std::string old = WritePlayerData(Record(3));
+  WriteFile(SavePath(), old);
+  std::filesystem::permissions(dataDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::access(dataDir.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write into read-only directories";
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(3, 0, 0, 0, 2, true);
+  store->Save();
+  EXPECT_EQ(Logged("Failed to save player info "), 2u);
+  EXPECT_EQ(FileBytes(SavePath()), old);
+  EXPECT_EQ(store->LastWonLevel(), 4);
+}
+
+// Runs a save in a child process whose files may grow to 256 bytes only; the save file is longer. With the
+// signal's default action the write is killed part-way; with it ignored the write fails as on a full disk.
+int SaveInChildWithSmallFileLimit(SaveControl* store, bool killed) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    rlimit limit{256, 256};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+    for (int level = 0; level < 100; ++level) store->UpdateSaveStatus(level, 1, 1, 1, 9, true);
+    store->Save();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_F(StoreTest, AKilledWriteLeavesThePreviousSave) {
+  const std::string old = WritePlayerData(Record(7));
+  WriteFile(SavePath(), old);
+  SaveControl* store = NewRun();
+  store->Load();
+  const int status = SaveInChildWithSmallFileLimit(store, true);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(FileBytes(SavePath()), old);
+  EXPECT_EQ(NewRun()->LastWonLevel(), 7);
+}
+
+TEST_F(StoreTest, AWriteThatRunsOutOfSpaceLeavesThePreviousSaveAndNoTemporaryFile) {
+  const std::string old = WritePlayerData(Record(7));
+  WriteFile(SavePath(), old);
+  SaveControl* store = NewRun();
+  store->Load();
+  const int status = SaveInChildWithSmallFileLimit(store, false);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(FileBytes(SavePath()), old);
+  EXPECT_FALSE(std::filesystem::exists(SavePath().string() + ".tmp"));
+  EXPECT_EQ(NewRun()->LastWonLevel(), 7);
+}
+
+}  // namespace
+}  // namespace sf
