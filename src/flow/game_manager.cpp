@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "audio/sounds.h"
 #include "board/lvl_settings.h"
 #include "board/tileset.h"
+#include "content/game_settings.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -29,8 +31,39 @@ void GameManager::Awake() {
   world().Destroy(node());
 }
 
+void GameManager::ApplySettings(const GameSettings& s) {
+  delayPowerFx = s.delayPowerFx;
+  delayPowerLargeFx = s.delayPowerLargeFx;
+  CrystalPrefab = s.CrystalPrefab;
+  CrystalSpreadPrefab = s.CrystalSpreadPrefab;
+  CrystalSpread0Prefab = s.CrystalSpread0Prefab;
+  CrystalSpread1Prefab = s.CrystalSpread1Prefab;
+  CrystalSpread2Prefab = s.CrystalSpread2Prefab;
+  WaterPrefab = s.WaterPrefab;
+  WaterSpreadPrefab = s.WaterSpreadPrefab;
+  WaterSpread0Prefab = s.WaterSpread0Prefab;
+  WaterSpread1Prefab = s.WaterSpread1Prefab;
+  WaterSpread2Prefab = s.WaterSpread2Prefab;
+  powerUpFlashEffect = s.powerUpFlashEffect;
+  waterUpFlashEffect = s.waterUpFlashEffect;
+  powerOn = s.powerOn;
+  powerOff = s.powerOff;
+  waterOn = s.waterOn;
+  waterOff = s.waterOff;
+  bubbleSmile = s.bubbleSmile;
+  bubbleCreep = s.bubbleCreep;
+  bombExplosionPrefab = s.bombExplosionPrefab;
+  towerCreepPrefab = s.towerCreepPrefab;
+  edgeTeleportersPrefab = s.edgeTeleportersPrefab;
+}
+
 void GameManager::Start() {
   if (instance.get() != this) return;
+  // Clicks wait for the level to have been shown a moment.
+  Sounds::SetLevelClock([] {
+    const GameManager* gm = instance.get();
+    return gm ? gm->timeOnLevel : 1e9f;
+  });
   sceneLoadedCallback_ = world().scenes().AddLoadedCallback([this](const std::string& scene) { PrepareScene(scene); });
   if (world().FindWithTag("LVLmanager")) PrepareScene(world().scenes().activeSceneName());
   canDoActions = true;
@@ -39,6 +72,7 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
   if (instance.get() != this) return;
   Debug::Log("GameManager nuked");
+  Sounds::SetLevelClock({});
   if (sceneLoadedCallback_) world().scenes().RemoveLoadedCallback(sceneLoadedCallback_);
   instance.reset();
 }

@@ -14,6 +14,7 @@
 
 namespace sf {
 
+struct GameSettings;
 class LVLsettings;
 class Node;
 class Tileset;
@@ -26,31 +27,20 @@ class GameManager : public Behaviour {
   static float shakePower;           // current screen-shake strength
   static int strawberryGot, warpGot, easterGot;  // per-level collectible flags
 
-  // Scene settings: how long a player tower's cascade takes (patterns of more than four tiles use the large value).
-  float delayPowerFx = 0.4f;
-  float delayPowerLargeFx = 0.5f;
+  // Scene settings (levels/game.json, through ApplySettings): how long a player tower's cascade takes (patterns of
+  // more than four tiles use the large value).
+  float delayPowerFx = 0;
+  float delayPowerLargeFx = 0;
   // Resource templates by tile: none, under a house of size -1, 1, 2 and 3.
-  std::string CrystalPrefab = "CrystalPrefab";
-  std::string CrystalSpreadPrefab = "CrystalSpreadPrefab";
-  std::string CrystalSpread0Prefab = "CrystalSpread0Prefab";
-  std::string CrystalSpread1Prefab = "CrystalSpread1Prefab";
-  std::string CrystalSpread2Prefab = "CrystalSpread2Prefab";
-  std::string WaterPrefab = "WaterPrefab";
-  std::string WaterSpreadPrefab = "WaterSpreadPrefab";
-  std::string WaterSpread0Prefab = "WaterSpread0Prefab";
-  std::string WaterSpread1Prefab = "WaterSpread1Prefab";
-  std::string WaterSpread2Prefab = "WaterSpread2Prefab";
+  std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
+  std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;
   // Flashes on a tile that gains energy or water.
-  std::string powerUpFlashEffect = "powerUpFlashEffect";
-  std::string waterUpFlashEffect = "waterUpFlashEffect";
+  std::string powerUpFlashEffect, waterUpFlashEffect;
   // House marker pictures and bubbles.
-  std::string powerOn = "powerOn", powerOff = "powerOff", waterOn = "waterOn", waterOff = "waterOff";
-  std::string bubbleSmile = "bubbleSmile";
-  std::string bubbleCreep = "bubbleCreep";
+  std::string powerOn, powerOff, waterOn, waterOff;
+  std::string bubbleSmile, bubbleCreep;
   // Other effects: the bomb explosion, the creep under towers, the edge-wrap decoration.
-  std::string bombExplosionPrefab = "bombExplosionPrefab";
-  std::string towerCreepPrefab = "towerCreepPrefab";
-  std::string edgeTeleportersPrefab = "edgeTeleportersPrefab";
+  std::string bombExplosionPrefab, towerCreepPrefab, edgeTeleportersPrefab;
 
   // Level state.
   int currentLvl = 0;
@@ -63,6 +53,9 @@ class GameManager : public Behaviour {
   Ref<LVLsettings> lvlmanager;
   Ref<Tileset> tileset;
   std::vector<Ref<Node>> houses;
+
+  // Takes the scene settings from the game's data.
+  void ApplySettings(const GameSettings& settings);
 
   // At creation: the first manager becomes the live one and survives scene loads; a second one removes itself.
   void Awake() override;

@@ -38,9 +38,14 @@ class HouseTest : public BoardFixture {
     Run(0.2f);
     return shook;
   }
+  // The marker pictures, by the names the manager's settings give them.
   std::vector<std::string> Markers() const {
     std::vector<std::string> out;
-    for (auto& r : house->markerRenderers) out.push_back(r->sprite);
+    for (auto& r : house->markerRenderers) {
+      const std::string& s = r->sprite;
+      out.push_back(s == gm->powerOn ? "powerOn" : s == gm->powerOff ? "powerOff" : s == gm->waterOn ? "waterOn"
+                    : s == gm->waterOff ? "waterOff" : "? " + s);
+    }
     return out;
   }
 };
@@ -155,8 +160,8 @@ TEST_F(HouseTest, AtTheWinMarkersVanishOneAfterAnotherAndEachHouseShowsItsBubble
   b->MapFinishedTween();
   EXPECT_NEAR(HouseScript::currentMarkerDelay, 1.36f, 1e-5);
   std::vector<Ref<Node>> markers = {a->markers[0], b->markers[0], b->markers[1]};
-  Ref<Node> bubbleA(tileNodes[0][0]->FindDeep("bubbleSmile"));
-  Ref<Node> bubbleB(tileNodes[1][0]->FindDeep("bubbleSmile"));
+  Ref<Node> bubbleA(tileNodes[0][0]->FindDeep(gm->bubbleSmile));
+  Ref<Node> bubbleB(tileNodes[1][0]->FindDeep(gm->bubbleSmile));
   ASSERT_TRUE(bubbleA);
   ASSERT_TRUE(bubbleB);
   EXPECT_NEAR(bubbleA->position().x, a->node()->position().x + 0.44f, 1e-5);
@@ -193,12 +198,12 @@ TEST_F(HouseTest, TheBubbleDependsOnTheLevel) {
   struct Case {
     int level;
     bool creepInterface;
-    const char* bubble;  // empty: none
-    float gone;          // seconds after its start
+    std::string GameManager::*bubble;  // none: no bubble
+    float gone;                        // seconds after its start
   };
-  const Case cases[] = {{33, false, "bubbleSmile", 1.9f}, {34, false, "bubbleCreep", 2.6f},
-                        {39, false, "bubbleCreep", 2.6f}, {41, false, "bubbleSmile", 1.9f},
-                        {12, true, "", 0}};
+  const Case cases[] = {{33, false, &GameManager::bubbleSmile, 1.9f}, {34, false, &GameManager::bubbleCreep, 2.6f},
+                        {39, false, &GameManager::bubbleCreep, 2.6f}, {41, false, &GameManager::bubbleSmile, 1.9f},
+                        {12, true, nullptr, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     level = c.level;
@@ -206,14 +211,13 @@ TEST_F(HouseTest, TheBubbleDependsOnTheLevel) {
     settings->creepInterface = c.creepInterface;
     HouseScript::currentMarkerDelay = 1;
     house->MapFinishedTween();
-    Node* other = tileNodes[2][1]->FindDeep(std::string(*c.bubble ? c.bubble : "bubbleSmile") == "bubbleSmile"
-                                                ? "bubbleCreep" : "bubbleSmile");
-    EXPECT_EQ(other, nullptr);
-    if (!*c.bubble) {
-      EXPECT_EQ(tileNodes[2][1]->FindDeep("bubbleSmile"), nullptr);
-      continue;
+    for (auto kind : {&GameManager::bubbleSmile, &GameManager::bubbleCreep}) {
+      if (kind != c.bubble) {
+        EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->*kind), nullptr);
+      }
     }
-    Ref<Node> bubble(tileNodes[2][1]->FindDeep(c.bubble));
+    if (!c.bubble) continue;
+    Ref<Node> bubble(tileNodes[2][1]->FindDeep(gm->*c.bubble));
     ASSERT_TRUE(bubble);
     Run(1 + c.gone - 0.05f);
     EXPECT_TRUE(bubble);
@@ -240,8 +244,8 @@ TEST_F(HouseTest, TheRocketHouseHasNoMarkersAndTakesOff) {
   house->MapFinishedTween();
   EXPECT_TRUE(rocket->exhaust->activeSelf());
   EXPECT_FALSE(rocket->shadow->activeSelf());
-  EXPECT_EQ(tileNodes[2][1]->FindDeep("bubbleSmile"), nullptr);
-  EXPECT_EQ(tileNodes[2][1]->FindDeep("bubbleCreep"), nullptr);
+  EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->bubbleSmile), nullptr);
+  EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->bubbleCreep), nullptr);
   Run(1.9f);
   EXPECT_NEAR(house->node()->position().y, y, 1e-5);
   Run(4.2f);

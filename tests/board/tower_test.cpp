@@ -24,7 +24,7 @@ class TowerTest : public BoardFixture {
   std::pair<int, int> Explosions() {
     int all = 0, reversed = 0;
     for (Node* c : gm->node()->children()) {
-      if (c->name() != "bombExplosionPrefab" || c->destroyed()) continue;
+      if (c->name() != gm->bombExplosionPrefab || c->destroyed()) continue;
       ++all;
       if (c->GetComponent<Animator>()->GetBool("reverse")) ++reversed;
     }
@@ -186,11 +186,11 @@ TEST_F(TowerTest, InLevels25To39EveryTowerStandsOnCreep) {
     Load();
     Place(PlayerTower({{0, -1}}), 1, 0);
     const int want = lvl >= 25 && lvl <= 39 ? 1 : 0;
-    EXPECT_EQ(ChildCount(0, 0, "towerCreepPrefab"), want);
-    EXPECT_EQ(ChildCount(1, 0, "towerCreepPrefab"), want);
+    EXPECT_EQ(ChildCount(0, 0, gm->towerCreepPrefab), want);
+    EXPECT_EQ(ChildCount(1, 0, gm->towerCreepPrefab), want);
     EXPECT_EQ(At(1, 0)->hasCreep, want == 1);
     At(1, 0)->SpawnCreep();
-    EXPECT_EQ(ChildCount(1, 0, "towerCreepPrefab"), 1) << "one creep decoration per tile";
+    EXPECT_EQ(ChildCount(1, 0, gm->towerCreepPrefab), 1) << "one creep decoration per tile";
   }
 }
 
