@@ -31,9 +31,9 @@ int CurrentLevel() {
 }  // namespace
 
 const std::string& HouseScript::Sprite(int which) const {
-  static const std::string defaults[] = {"powerOn", "powerOff", "waterOn", "waterOff"};
+  static const std::string none;
   GameManager* gm = GameManager::instance.get();
-  if (!gm) return defaults[which];
+  if (!gm) return none;
   switch (which) {
     case kPowerOn: return gm->powerOn;
     case kPowerOff: return gm->powerOff;
@@ -46,7 +46,8 @@ bool HouseScript::IsMine() const { return isMine || GetComponent<MineScript>() !
 
 void HouseScript::Start() {
   currentMarkerDelay = 0;
-  powered = false;
+  // A mine's state is its own: power may have reached it at board start-up, before this first frame.
+  if (!IsMine()) powered = false;
   animator = GetComponent<Animator>();
   if (!animator) animator = GetComponentInChildren<Animator>();
   isMine = GetComponent<MineScript>() != nullptr;
@@ -73,6 +74,7 @@ void HouseScript::CreateMarkers(int count) {
     if (Node* n = m.get()) world().Destroy(n);
   markers.clear();
   markerRenderers.clear();
+  markerLit_.clear();
   switch (count) {
     case 1:
       CreateMarker("marker1", 0, 0.4f);
@@ -105,6 +107,7 @@ void HouseScript::CreateMarker(const std::string& name, float x, float y) {
   r->order = 99;
   markers.emplace_back(m);
   markerRenderers.emplace_back(r);
+  markerLit_.push_back(0);
 }
 
 void HouseScript::Bump(Node* marker, float dy) {
@@ -133,42 +136,34 @@ void HouseScript::UpdateResources(int powerChange) {
     FlashPowerDown();
   }
 
-  const size_t count = markerRenderers.size();
-  std::vector<int> before(count, 0);
-  for (size_t i = 0; i < count; ++i) {
-    const SpriteRenderer* r = markerRenderers[i].get();
-    if (!r) continue;
-    if (r->sprite == Sprite(kPowerOn)) before[i] = 1;
-    else if (r->sprite == Sprite(kWaterOn)) before[i] = -1;
-  }
-
   powered = false;
   if (markers.empty()) {
     powered = currentResources.size() >= requiredResources.size();
   } else {
-    // Requirements beyond the markers (there are never more markers than requirements) stay open.
+    // What each marker shows: 1 energy lit, -1 water lit, 0 unlit. There are never more markers than requirements.
+    const size_t count = std::min(markers.size(), requiredResources.size());
+    std::vector<int> now(markers.size(), 0);
     std::vector<bool> open(requiredResources.size(), true);
-    for (size_t i = 0; i < count && i < requiredResources.size(); ++i)
-      if (SpriteRenderer* r = markerRenderers[i].get()) r->sprite = Sprite(requiredResources[i] < 0 ? kWaterOff : kPowerOff);
     if (!creeped) {
       for (int kind : currentResources) {
         for (size_t i = 0; i < requiredResources.size(); ++i) {
           if (!open[i] || requiredResources[i] != kind) continue;
           open[i] = false;
-          if (i < count)
-            if (SpriteRenderer* r = markerRenderers[i].get()) r->sprite = Sprite(kind > 0 ? kPowerOn : kWaterOn);
+          if (i < count) now[i] = kind > 0 ? 1 : -1;
           break;
         }
       }
     }
     for (size_t i = 0; i < count; ++i) {
-      const SpriteRenderer* r = markerRenderers[i].get();
+      if (SpriteRenderer* r = markerRenderers[i].get())
+        r->sprite = Sprite(now[i] > 0 ? kPowerOn : now[i] < 0 ? kWaterOn : requiredResources[i] < 0 ? kWaterOff : kPowerOff);
       Node* m = markers[i].get();
-      if (!r || !m) continue;
-      const int now = r->sprite == Sprite(kPowerOn) ? 1 : r->sprite == Sprite(kWaterOn) ? -1 : 0;
-      if (now != 0 && before[i] != now) Bump(m, kMarkerBump);
-      else if (now == 0 && before[i] != 0) Bump(m, -kMarkerBump);
+      const int before = i < markerLit_.size() ? markerLit_[i] : 0;
+      if (!m) continue;
+      if (now[i] != 0 && before != now[i]) Bump(m, kMarkerBump);
+      else if (now[i] == 0 && before != 0) Bump(m, -kMarkerBump);
     }
+    markerLit_ = now;
     powered = std::find(open.begin(), open.end(), true) == open.end();
   }
 

@@ -57,6 +57,8 @@ class HouseScript : public Behaviour {
   void Flash(float r, float g, float b);
   const std::string& Sprite(int which) const;  // 0 powerOn, 1 powerOff, 2 waterOn, 3 waterOff
   void Bump(Node* marker, float dy);
+
+  std::vector<int> markerLit_;  // per marker: 1 energy lit, -1 water lit, 0 unlit
 };
 
 }  // namespace sf

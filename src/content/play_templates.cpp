@@ -1,6 +1,8 @@
 #include "content/play_templates.h"
 
 #include "audio/sounds.h"
+#include "content/board_templates.h"
+#include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
 #include "placement/box_controller.h"
@@ -58,27 +60,18 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   GameManager* gm = root.AddComponent<GameManager>();
   TowerSpawnerPro* spawner = root.AddComponent<TowerSpawnerPro>();
   IsOverUI* overUI = root.AddComponent<IsOverUI>();
-  spawner->towerPrefabs = settings.towerTemplates;
+  spawner->towerPrefabs.clear();
+  for (int id = 0; id < kTowerKindCount; ++id) spawner->towerPrefabs.push_back(TowerTemplateName(id));
   spawner->towerExplosion = play::kTowerExplosion;
   spawner->towerDust = play::kTowerDust;
   spawner->isOverUI = overUI;
   spawner->gameManager = gm;
   gm->towerspawner = spawner;
+  gm->ApplySettings(settings.game);
   gm->lastLevelId = settings.progress.lastLevelId;
-  gm->lastLevelIdBEFOREFAKE = settings.flow.lastLevelIdBEFOREFAKE;
-  gm->OPENlastLEVEL = settings.flow.OPENlastLEVEL;
-  gm->delayPowerFx = settings.flow.delayPowerFx;
-  gm->delayPowerLargeFx = settings.flow.delayPowerLargeFx;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
   w.CreateNode("Sounds", &root)->AddComponent<Sounds>();
-  gm->splash = play::kSplash;
-  gm->tint = play::kTint;
-  gm->creepedUIPrefab = play::kCreepedUI;
-  gm->towerDragTutorial = play::kDragTutorial;
-  gm->blooms = {"Bloom0", "Bloom1", "Bloom2", "Bloom3", "Bloom4"};
-  gm->vignettes = {"Vignette0", "Vignette1", "Vignette2", "Vignette3"};
-  gm->grounds = {"ground0", "ground1", "ground2", "ground3"};
 
   Node* cam = w.CreateNode("GameCamera", &root);
   cam->SetTag("MainCamera");
@@ -87,7 +80,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
 
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});
-  AddSprite(ground, "ground0", DrawLayer::Default, -100);
+  AddSprite(ground, settings.game.grounds[0], DrawLayer::Default, -100);
   gm->ground = ground;
 
   // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster.
@@ -243,29 +236,26 @@ void BuildTint(World&, Node& root) {
 
 void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   TemplateRegistry& t = world.templates();
+  const GameSettings& g = settings.game;
   t.Register(play::kManager, [settings](World& w, Node& root) { BuildManager(w, root, settings); });
   t.Register(play::kTowerBox, BuildTowerBox);
-  t.Register(play::kSplash, BuildSplash);
-  t.Register(play::kTint, BuildTint);
-  t.Register(play::kCreepedUI, [](World&, Node& root) {
+  t.Register(g.splash, BuildSplash);
+  t.Register(g.tint, BuildTint);
+  t.Register(g.creepedUIPrefab, [](World&, Node& root) {
     AddSprite(&root, "creeped_panel", DrawLayer::GUI, 30);
     root.AddComponent<Animator>()->animationSet = "creeped_panel";
   });
   t.Register(play::kTowerExplosion, [](World&, Node& root) { Effect(root, "towerExplosion", DrawLayer::Efects, 0.6f); });
   t.Register(play::kTowerDust, [](World&, Node& root) { Effect(root, "towerDust", DrawLayer::Efects, 0.6f); });
-  t.Register(play::kDragTutorial, [](World&, Node& root) {
+  t.Register(g.towerDragTutorial, [](World&, Node& root) {
     root.SetName("GhostTutorial(Clone)");
     AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40);
     root.AddComponent<Animator>()->animationSet = "ghost_hand";
   });
-  for (int i = 0; i < 5; ++i)
-    t.Register("Bloom" + std::to_string(i), [i](World&, Node& root) {
-      AddSprite(&root, "bloom" + std::to_string(i), DrawLayer::Default, -90);
-    });
-  for (int i = 0; i < 4; ++i)
-    t.Register("Vignette" + std::to_string(i), [i](World&, Node& root) {
-      AddSprite(&root, "vignette" + std::to_string(i), DrawLayer::Efects, 90);
-    });
+  for (const std::string& bloom : g.blooms)
+    t.Register(bloom, [bloom](World&, Node& root) { AddSprite(&root, bloom, DrawLayer::Default, -90); });
+  for (const std::string& vignette : g.vignettes)
+    t.Register(vignette, [vignette](World&, Node& root) { AddSprite(&root, vignette, DrawLayer::Efects, 90); });
 }
 
 }  // namespace sf

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/flow_settings.h"
+#include "content/game_settings.h"
 #include "store/progress_settings.h"
 
 namespace sf {
@@ -13,22 +13,18 @@ namespace sf {
 class World;
 
 namespace play {
-// Template names.
-inline constexpr const char* kManager = "GameManager";
-inline constexpr const char* kTowerBox = "TowerBox";
-inline constexpr const char* kSplash = "LevelSplash";
-inline constexpr const char* kTint = "WhiteTint";
-inline constexpr const char* kCreepedUI = "CreepedUI";
-inline constexpr const char* kTowerExplosion = "TowerExplosion";
-inline constexpr const char* kTowerDust = "TowerDust";
-inline constexpr const char* kDragTutorial = "GhostTutorial";
+// Template names; the level title, the tint, the tutorial, the creep panel and the backdrops are named by the game
+// settings.
+inline constexpr const char* kManager = "game_manager";
+inline constexpr const char* kTowerBox = "tower_box";
+inline constexpr const char* kTowerExplosion = "tower_explosion";
+inline constexpr const char* kTowerDust = "tower_dust";
 }  // namespace play
 
 // What the manager's template is made from.
 struct PlaySettings {
-  std::vector<std::string> towerTemplates;  // in kind order (0 arc .. 5 bomb): the placement controller's registry
-  ProgressSettings progress;                // the progress store's scene settings (also the last level's number)
-  FlowSettings flow;
+  GameSettings game;          // the manager's scene settings
+  ProgressSettings progress;  // the progress store's scene settings (also the last level's number)
 };
 
 // Registers the templates above.

@@ -9,6 +9,7 @@
 #include "board/lvl_settings.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "content/game_settings.h"
 #include "flow/progress.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -60,6 +61,41 @@ void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadSce
 
 // ---- creation and start-up ----
 
+void GameManager::ApplySettings(const GameSettings& s) {
+  delayPowerFx = s.delayPowerFx;
+  delayPowerLargeFx = s.delayPowerLargeFx;
+  lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
+  OPENlastLEVEL = s.OPENlastLEVEL;
+  CrystalPrefab = s.CrystalPrefab;
+  CrystalSpreadPrefab = s.CrystalSpreadPrefab;
+  CrystalSpread0Prefab = s.CrystalSpread0Prefab;
+  CrystalSpread1Prefab = s.CrystalSpread1Prefab;
+  CrystalSpread2Prefab = s.CrystalSpread2Prefab;
+  WaterPrefab = s.WaterPrefab;
+  WaterSpreadPrefab = s.WaterSpreadPrefab;
+  WaterSpread0Prefab = s.WaterSpread0Prefab;
+  WaterSpread1Prefab = s.WaterSpread1Prefab;
+  WaterSpread2Prefab = s.WaterSpread2Prefab;
+  powerUpFlashEffect = s.powerUpFlashEffect;
+  waterUpFlashEffect = s.waterUpFlashEffect;
+  powerOn = s.powerOn;
+  powerOff = s.powerOff;
+  waterOn = s.waterOn;
+  waterOff = s.waterOff;
+  bubbleSmile = s.bubbleSmile;
+  bubbleCreep = s.bubbleCreep;
+  bombExplosionPrefab = s.bombExplosionPrefab;
+  towerCreepPrefab = s.towerCreepPrefab;
+  edgeTeleportersPrefab = s.edgeTeleportersPrefab;
+  splash = s.splash;
+  tint = s.tint;
+  towerDragTutorial = s.towerDragTutorial;
+  creepedUIPrefab = s.creepedUIPrefab;
+  blooms.assign(s.blooms.begin(), s.blooms.end());
+  vignettes.assign(s.vignettes.begin(), s.vignettes.end());
+  grounds.assign(s.grounds.begin(), s.grounds.end());
+}
+
 void GameManager::Awake() {
   if (!instance) {
     instance = this;
@@ -73,6 +109,11 @@ void GameManager::Awake() {
     world().device().multiTouchEnabled = false;
     world().device().neverSleep = true;
     world().DontDestroyOnLoad(node());
+    // Clicks wait for the level to have been shown a moment.
+    Sounds::SetLevelClock([] {
+      const GameManager* gm = instance.get();
+      return gm ? gm->timeOnLevel : 1e9f;
+    });
     return;
   }
   // A level scene brought its own manager: the live one carries on.
@@ -113,6 +154,7 @@ void GameManager::OnDestroy() {
   isLive_ = false;
   if (instance.get() != this && instance) return;
   Debug::Log("GameManager nuked");
+  Sounds::SetLevelClock({});
   world().prefs().Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
   instance.reset();

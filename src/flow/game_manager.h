@@ -15,6 +15,7 @@
 
 namespace sf {
 
+struct GameSettings;
 class BoxController;
 class Button;
 class EventTriggerProxy;
@@ -54,36 +55,25 @@ class GameManager : public Behaviour {
   static Ref<Node> towersContainer;
   static int strawberryGot, warpGot, easterGot;
 
-  // ---- scene settings ----
+  // ---- scene settings (levels/game.json through ApplySettings; the last level's number from progress.json) ----
   int currentLvl = 0;
-  int lastLevelId = 77;
-  int lastLevelIdBEFOREFAKE = 39;
-  bool OPENlastLEVEL = false;
-  float delayPowerFx = 0.4f;
-  float delayPowerLargeFx = 0.5f;
+  int lastLevelId = 78;
+  int lastLevelIdBEFOREFAKE = 29;
+  bool OPENlastLEVEL = true;
+  // How long a player tower's cascade takes (patterns of more than four tiles use the large value).
+  float delayPowerFx = 0;
+  float delayPowerLargeFx = 0;
 
   // Resource templates by tile: none, under a house of size -1, 1, 2 and 3.
-  std::string CrystalPrefab = "CrystalPrefab";
-  std::string CrystalSpreadPrefab = "CrystalSpreadPrefab";
-  std::string CrystalSpread0Prefab = "CrystalSpread0Prefab";
-  std::string CrystalSpread1Prefab = "CrystalSpread1Prefab";
-  std::string CrystalSpread2Prefab = "CrystalSpread2Prefab";
-  std::string WaterPrefab = "WaterPrefab";
-  std::string WaterSpreadPrefab = "WaterSpreadPrefab";
-  std::string WaterSpread0Prefab = "WaterSpread0Prefab";
-  std::string WaterSpread1Prefab = "WaterSpread1Prefab";
-  std::string WaterSpread2Prefab = "WaterSpread2Prefab";
+  std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
+  std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;
   // Flashes on a tile that gains energy or water.
-  std::string powerUpFlashEffect = "powerUpFlashEffect";
-  std::string waterUpFlashEffect = "waterUpFlashEffect";
+  std::string powerUpFlashEffect, waterUpFlashEffect;
   // House marker pictures and bubbles.
-  std::string powerOn = "powerOn", powerOff = "powerOff", waterOn = "waterOn", waterOff = "waterOff";
-  std::string bubbleSmile = "bubbleSmile";
-  std::string bubbleCreep = "bubbleCreep";
+  std::string powerOn, powerOff, waterOn, waterOff;
+  std::string bubbleSmile, bubbleCreep;
   // Other effects: the bomb explosion, the creep under towers, the edge-wrap decoration.
-  std::string bombExplosionPrefab = "bombExplosionPrefab";
-  std::string towerCreepPrefab = "towerCreepPrefab";
-  std::string edgeTeleportersPrefab = "edgeTeleportersPrefab";
+  std::string bombExplosionPrefab, towerCreepPrefab, edgeTeleportersPrefab;
   // Templates of the level flow (empty where a scene leaves them out).
   std::string splash, tint, towerDragTutorial, creepedUIPrefab;
   std::vector<std::string> blooms, vignettes, grounds;
@@ -133,6 +123,9 @@ class GameManager : public Behaviour {
   bool quitting = false;
   bool canHideOptions = true;
   Ref<Node> towerDragTutorialInstance, creepedUI, lBloom, cloudsVignette;
+
+  // Takes the scene settings from the game's data.
+  void ApplySettings(const GameSettings& settings);
 
   // ---- engine hooks ----
   // At creation: becomes the live manager, or resets the live one and removes itself.

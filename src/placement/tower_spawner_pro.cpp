@@ -23,6 +23,17 @@ namespace sf {
 Vec2 TowerSpawnerPro::towerOffset{0, 0};
 bool TowerSpawnerPro::dragging = false;
 
+namespace {
+// The renderer that shows the tower: its "Body" child, else the tower script's picture.
+SpriteRenderer* BodyOf(Node* tower) {
+  if (!tower) return nullptr;
+  if (Node* body = tower->Find("Body"))
+    if (SpriteRenderer* r = body->GetComponent<SpriteRenderer>()) return r;
+  if (TowerScript* ts = tower->GetComponent<TowerScript>(); ts && ts->sprite) return ts->sprite.get();
+  return tower->GetComponent<SpriteRenderer>();
+}
+}  // namespace
+
 GameManager* TowerSpawnerPro::Manager() const {
   if (GameManager* gm = gameManager.get()) return gm;
   return GameManager::instance.get();
@@ -37,8 +48,7 @@ const TowerSpawnerPro::TemplateFacts& TowerSpawnerPro::FactsOf(const std::string
     Node* probe = world().Instantiate(towerPrefab, nullptr, {0, -1000, 0});
     if (probe) {
       facts.hasScript = probe->GetComponent<TowerScript>() != nullptr;
-      if (Node* body = probe->Find("Body"))
-        if (SpriteRenderer* r = body->GetComponent<SpriteRenderer>()) facts.bodySprite = r->sprite;
+      if (SpriteRenderer* r = BodyOf(probe)) facts.bodySprite = r->sprite;
       world().DestroyImmediate(probe);
     }
   }
@@ -92,9 +102,7 @@ void TowerSpawnerPro::Reset(LVLsettings* lvlmanager) {
 }
 
 void TowerSpawnerPro::ChangeDrawSorting(Node* tower, const std::string& layer, int order) {
-  if (!tower) return;
-  Node* body = tower->Find("Body");
-  SpriteRenderer* r = body ? body->GetComponent<SpriteRenderer>() : nullptr;
+  SpriteRenderer* r = BodyOf(tower);
   if (!r) return;
   r->layer = DrawLayerFromName(layer);
   r->order = order;
@@ -131,8 +139,7 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
   ChangeDrawSorting(tower, "GUI", 101);
 
   // The pick flash: up to full flash in 0.1 s and back.
-  if (Node* body = tower->Find("Body"))
-    if (SpriteRenderer* r = body->GetComponent<SpriteRenderer>()) {
+  if (SpriteRenderer* r = BodyOf(tower)) {
       Ref<TowerSpawnerPro> self = this;
       Ref<SpriteRenderer> rr = r;
       mix = 0;
@@ -315,7 +322,7 @@ void TowerSpawnerPro::ReturnTower(EventTriggerProxy* button, Node* tower) {
   if (button) {
     const Vec3 b = button->node()->position();
     Vec3 offset;
-    if (ts && ts->sprite) offset = ts->sprite->node()->localPosition();
+    if (ts && ts->sprite && ts->sprite->node() != tower) offset = ts->sprite->node()->localPosition();
     target = {b.x - offset.x, b.y - offset.y, b.z};
   }
   TweenEngine& tw = world().tweens();

@@ -17,7 +17,10 @@
 #include "board/tileset.h"
 #include "board/tower_script.h"
 #include "content/board_templates.h"
+#include "content/game_settings.h"
+#include "content/tower_kinds.h"
 #include "flow/game_manager.h"
+#include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -48,6 +51,24 @@ class LogCapture {
   int id_ = 0;
 };
 
+// The game's own settings and tower kinds from levels/, read once.
+inline const GameSettings& GameData() {
+  static const GameSettings settings = [] {
+    GameSettingsResult r = LoadGameSettings(std::string(SF_SOURCE_DIR) + "/levels/game.json");
+    if (!r.ok()) ADD_FAILURE() << "levels/game.json: " << r.errors.front().ToString();
+    return r.ok() ? *r.settings : GameSettings{};
+  }();
+  return settings;
+}
+inline const TowerKinds& TowerData() {
+  static const TowerKinds kinds = [] {
+    TowerKindsResult r = LoadTowerKinds(std::string(SF_SOURCE_DIR) + "/levels/towers.json");
+    if (!r.ok()) ADD_FAILURE() << "levels/towers.json: " << r.errors.front().ToString();
+    return r.ok() ? *r.kinds : TowerKinds{};
+  }();
+  return kinds;
+}
+
 // Keeps the log off standard error for as long as the world lives (its teardown logs too).
 struct QuietLog {
   QuietLog() { Debug::SetStderr(false); }
@@ -73,8 +94,9 @@ class BoardFixture : public ::testing::Test {
   Node* tileNodes[5][4] = {};
 
   BoardFixture() {
-    RegisterBoardTemplates(world.templates());
+    RegisterBoardTemplates(world.templates(), GameData(), TowerData());
     gm = world.CreateNode("GameManager")->AddComponent<GameManager>();
+    gm->ApplySettings(GameData());
     gm->delayPowerFx = 0.4f;
     gm->delayPowerLargeFx = 0.5f;
     world.scenes().Register("Level", [this](World&) { BuildScene(); });
@@ -106,7 +128,7 @@ class BoardFixture : public ::testing::Test {
         t->SetPosition(CellCentre(x, y));
         t->AddComponent<SpriteRenderer>()->sprite = "floor";
         auto* tile = t->AddComponent<Tile>();
-        Node* marker = world.Instantiate(kBuildMarkerTemplate, t, t->position());
+        Node* marker = world.Instantiate(board_template::kBuildMarker, t, t->position());
         tile->buildMarker = marker->GetComponent<BuildMarker>();
         tileNodes[x][y] = t;
         r.row.emplace_back(t);
@@ -139,6 +161,7 @@ class BoardFixture : public ::testing::Test {
   // A tower that comes with the level, standing on its tile.
   TowerScript* AddLevelTower(int x, int y, int id, Offsets pattern) {
     Node* n = AddChild(x, y, "tower", "Tower");
+    n->AddComponent<Animator>();
     auto* t = n->AddComponent<TowerScript>();
     t->id = id;
     t->powerOffsets = std::move(pattern);
@@ -163,6 +186,7 @@ class BoardFixture : public ::testing::Test {
     t->shiftY = shiftY;
     t->bombOffsets = std::move(bomb);
     t->sprite = n->AddComponent<SpriteRenderer>();
+    n->AddComponent<Animator>();
     return t;
   }
   float Place(TowerScript* tower, int x, int y) { return At(x, y)->Build(tower->node()); }

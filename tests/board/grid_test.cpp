@@ -206,7 +206,7 @@ TEST_F(GridTest, LevelSettingsCountTheQueueAndNameItsTemplates) {
 TEST_F(GridTest, AWrappingBoardShowsItsEdgesOrSaysTheTemplateIsMissing) {
   edgeLoop = true;
   Load();
-  EXPECT_NE(world.Find("edgeTeleportersPrefab"), nullptr);
+  EXPECT_NE(world.Find(gm->edgeTeleportersPrefab), nullptr);
   EXPECT_FALSE(log.Has("Missing prefab!"));
   gm->edgeTeleportersPrefab = "noSuchTemplate";
   Load();

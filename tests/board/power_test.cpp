@@ -197,7 +197,7 @@ TEST_F(PowerTest, TheQuietRestoreChangesWormTilesTellsNoHouseAndSetsMinesFromThe
   Run(0.3f);
   EXPECT_EQ(At(2, 0)->powerLvl, 0);
   EXPECT_FALSE(At(2, 0)->resource);
-  EXPECT_EQ(ChildCount(2, 0, "CrystalPrefab"), 0);
+  EXPECT_EQ(ChildCount(2, 0, gm->CrystalPrefab), 0);
   EXPECT_FALSE(mine->houseScript->IsPowered());
 }
 
@@ -210,7 +210,7 @@ TEST_F(PowerTest, EnergyOntoWaterReplacesTheResourceOnTime) {
   SettleLevel();
   Node* water = At(1, 0)->resource.get();
   ASSERT_NE(water, nullptr);
-  ASSERT_EQ(water->name(), "WaterPrefab");
+  ASSERT_EQ(water->name(), gm->WaterPrefab);
   Place(PlayerTower({{1, 0}}), 0, 0);
   Frames(1);  // the first tile of a cascade lands in the next frame
   ASSERT_EQ(At(1, 0)->powerLvl, 1);
@@ -237,20 +237,24 @@ TEST_F(PowerTest, EnergyOntoWaterReplacesTheResourceOnTime) {
     }
   }
   EXPECT_TRUE(sawGap);
-  EXPECT_EQ(At(1, 0)->resource->name(), "CrystalPrefab");
+  EXPECT_EQ(At(1, 0)->resource->name(), gm->CrystalPrefab);
   EXPECT_EQ(At(1, 0)->resource->tag(), "EnergyField");
 }
 
 TEST_F(PowerTest, TheResourceObjectDependsOnTheHouseSize) {
+  using Name = std::string GameManager::*;  // none: no resource object
   struct Case {
     int size;  // 99: no house
-    const char* energy;
-    const char* water;
+    Name energy;
+    Name water;
   };
-  const Case cases[] = {{99, "CrystalPrefab", "WaterPrefab"},        {-1, "CrystalSpreadPrefab", "WaterSpreadPrefab"},
-                        {0, "", ""},                                 {1, "CrystalSpread0Prefab", "WaterSpread0Prefab"},
-                        {2, "CrystalSpread1Prefab", "WaterSpread1Prefab"}, {3, "CrystalSpread2Prefab", "WaterSpread2Prefab"},
-                        {4, "", ""}};
+  const Case cases[] = {{99, &GameManager::CrystalPrefab, &GameManager::WaterPrefab},
+                        {-1, &GameManager::CrystalSpreadPrefab, &GameManager::WaterSpreadPrefab},
+                        {0, nullptr, nullptr},
+                        {1, &GameManager::CrystalSpread0Prefab, &GameManager::WaterSpread0Prefab},
+                        {2, &GameManager::CrystalSpread1Prefab, &GameManager::WaterSpread1Prefab},
+                        {3, &GameManager::CrystalSpread2Prefab, &GameManager::WaterSpread2Prefab},
+                        {4, nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     content = [&] {
@@ -264,11 +268,11 @@ TEST_F(PowerTest, TheResourceObjectDependsOnTheHouseSize) {
     for (auto [x, kind, name] : {std::tuple{1, 1, c.energy}, std::tuple{2, -1, c.water}}) {
       EXPECT_EQ(At(x, 0)->powerLvl, kind);
       Node* r = At(x, 0)->resource.get();
-      if (*name == 0) {
+      if (!name) {
         EXPECT_EQ(r, nullptr);
       } else {
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->name(), name);
+        EXPECT_EQ(r->name(), gm->*name);
       }
     }
   }
@@ -285,7 +289,7 @@ TEST_F(PowerTest, AFlashComesAfterTheFirstSecondAndIsReplayedWhileItLives) {
   At(1, 0)->PowerChange(nullptr, -1);
   Node* flash = At(1, 0)->resourceFlash.get();
   ASSERT_NE(flash, nullptr);
-  EXPECT_EQ(flash->name(), "waterUpFlashEffect");
+  EXPECT_EQ(flash->name(), gm->waterUpFlashEffect);
   EXPECT_EQ(flash->localPosition(), (Vec3{0, 0.02f, 0}));
   Run(0.5f);
   At(1, 0)->PowerChange(nullptr, 1);
@@ -297,7 +301,7 @@ TEST_F(PowerTest, AFlashComesAfterTheFirstSecondAndIsReplayedWhileItLives) {
   EXPECT_FALSE(At(1, 0)->resourceFlash) << "a flash lives one second from when it was made";
   At(1, 0)->PowerChange(nullptr, 1);
   ASSERT_TRUE(At(1, 0)->resourceFlash);
-  EXPECT_EQ(At(1, 0)->resourceFlash->name(), "powerUpFlashEffect");
+  EXPECT_EQ(At(1, 0)->resourceFlash->name(), gm->powerUpFlashEffect);
   EXPECT_EQ(log.Count("power change na zasob"), 1);
 }
 

@@ -21,6 +21,8 @@
 #include "board/tileset.h"
 #include "board/tower_script.h"
 #include "content/board_templates.h"
+#include "content/game_settings.h"
+#include "content/tower_kinds.h"
 #include "content/play_templates.h"
 #include "flow/game_manager.h"
 #include "placement/box_controller.h"
@@ -53,15 +55,25 @@ inline std::string Bare(const std::string& line) {
   return sep == 12 ? line.substr(sep + 3) : line;
 }
 
+// The game's own settings from levels/game.json, read once.
+inline const GameSettings& PlayGameData() {
+  static const GameSettings settings = [] {
+    GameSettingsResult r = LoadGameSettings(std::string(SF_SOURCE_DIR) + "/levels/game.json");
+    if (!r.ok()) ADD_FAILURE() << r.errors.front().ToString();
+    return r.ok() ? *r.settings : GameSettings{};
+  }();
+  return settings;
+}
+
 // Tower kinds of the test registry, with short patterns that are easy to follow.
-struct TowerKind {
+struct TestKind {
   std::string name;
   Offsets pattern;
   int shiftX = 0, shiftY = 0;
   Offsets bomb;
 };
 
-inline std::vector<TowerKind> TestTowerKinds() {
+inline std::vector<TestKind> TestTowerKinds() {
   return {
       {"TowerArc", {{0, 0}, {1, 0}}, 0, 0, {}},  // 0: its tile and the one to the right
       {"TowerUp", {{0, 0}, {0, -1}}, 0, 0, {}},  // 1: its tile and the one above
@@ -107,32 +119,26 @@ class PlayFixture : public ::testing::Test {
     world.storage() = Storage(dataDir, dataDir);
     Debug::SetDevelopment(true);
     GameManager::IS_DEV = true;
-    RegisterBoardTemplates(world.templates());
-    std::vector<std::string> names;
-    for (const TowerKind& k : TestTowerKinds()) {
-      names.push_back(k.name);
-      world.templates().Register(k.name, [k](World& w, Node& root) {
-        root.SetTag("Tower");
-        Node* body = w.CreateNode("Body", &root);
-        body->SetLocalPosition({0, 0.1f, 0});
-        SpriteRenderer* sprite = body->AddComponent<SpriteRenderer>();
-        sprite->sprite = k.name;
-        Node* shadow = w.CreateNode("Shadow", &root);
-        shadow->AddComponent<SpriteRenderer>()->sprite = "shadow";
-        TowerScript* ts = root.AddComponent<TowerScript>();
-        ts->powerOffsets = k.pattern;
-        ts->shiftX = k.shiftX;
-        ts->shiftY = k.shiftY;
-        ts->bombOffsets = k.bomb;
-        ts->sprite = sprite;
-      });
+    play.game = PlayGameData();
+    // The board's templates with the test's tower kinds.
+    TowerKinds kinds;
+    const auto tests = TestTowerKinds();
+    for (int id = 0; id < kTowerKindCount; ++id) {
+      TowerKind& k = kinds.kinds[static_cast<size_t>(id)];
+      k.id = id;
+      k.name = kTowerKindNames[static_cast<size_t>(id)];
+      for (const auto& o : tests[static_cast<size_t>(id)].pattern) k.powerOffsets.push_back({o.x, o.y});
+      for (const auto& o : tests[static_cast<size_t>(id)].bomb) k.bombOffsets.push_back({o.x, o.y});
+      k.shiftX = tests[static_cast<size_t>(id)].shiftX;
+      k.shiftY = tests[static_cast<size_t>(id)].shiftY;
     }
-    play.towerTemplates = names;
+    kinds.minePowerOffsets = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    RegisterBoardTemplates(world.templates(), play.game, kinds);
     play.progress.saveVersion = "test";
     play.progress.lastLevelId = 78;
     play.progress.IntermissionLevels = {14, 29, 44, 59, 77};
-    play.flow.lastLevelIdBEFOREFAKE = 40;
-    play.flow.OPENlastLEVEL = false;
+    play.game.lastLevelIdBEFOREFAKE = 40;
+    play.game.OPENlastLEVEL = false;
     RegisterContent();
   }
   ~PlayFixture() override { std::filesystem::remove_all(dataDir); }
@@ -153,7 +159,9 @@ class PlayFixture : public ::testing::Test {
     Frames(1);  // the load completes at the end of this frame
     std::string error;
     ASSERT_TRUE(runner.WaitForLevel(&error)) << error;
-    if (waitForGate) ASSERT_TRUE(RunUntil([this] { return runner.GateOpen(); }, 5));
+    if (waitForGate) {
+      ASSERT_TRUE(RunUntil([this] { return runner.GateOpen(); }, 5));
+    }
   }
 
   void BuildLevel(const TestLevel& level) {
@@ -166,7 +174,7 @@ class PlayFixture : public ::testing::Test {
     settings->loopTowers = level.loop;
     settings->edgeLoop = level.edgeLoop;
     settings->creepInterface = level.creepInterface;
-    for (const TowerKind& k : TestTowerKinds()) settings->towerPrefabs.push_back(k.name);
+    for (int id = 0; id < kTowerKindCount; ++id) settings->towerPrefabs.push_back(TowerTemplateName(id));
     int* places[] = {&settings->towerPrefab1, &settings->towerPrefab2, &settings->towerPrefab3,
                      &settings->towerPrefab4, &settings->towerPrefab5};
     for (size_t i = 0; i < level.towers.size() && i < 5; ++i) *places[i] = level.towers[i];
@@ -185,7 +193,7 @@ class PlayFixture : public ::testing::Test {
         floor->sprite = "floor";
         Tile* tile = t->AddComponent<Tile>();
         tile->floorSprite = floor;
-        Node* marker = world.Instantiate(kBuildMarkerTemplate, t, t->position());
+        Node* marker = world.Instantiate(board_template::kBuildMarker, t, t->position());
         tile->buildMarker = marker->GetComponent<BuildMarker>();
         tileNodes[x][y] = t;
         r.row.emplace_back(t);

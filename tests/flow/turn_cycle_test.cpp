@@ -98,7 +98,7 @@ TEST_F(TurnCycle, AFailingListenerIsLoggedAndTheOthersAndTheCounterCarryOn) {
 }
 
 TEST_F(TurnCycle, TheTurnRunsAtTheEffectTimePlusAFifthAndTheRestartControlWaitsForTheLocks) {
-  play.flow.delayPowerFx = 0.5f;  // a two-tile pattern takes 0.5 s
+  play.game.delayPowerFx = 0.5f;  // a two-tile pattern takes 0.5 s
   RegisterContent();
   AddLevel({1, "Timing", {0, 0}, false, false, false, [this](PlayFixture& f) {
               OpenBoard(f);
