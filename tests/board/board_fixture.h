@@ -24,6 +24,7 @@
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace sf::test {
@@ -96,7 +97,10 @@ class BoardFixture : public ::testing::Test {
   BoardFixture() {
     RegisterBoardTemplates(world.templates(), GameData(), TowerData());
     gm = world.CreateNode("GameManager")->AddComponent<GameManager>();
+    // A manager whose level-select controls are wired prepares every level scene that loads.
+    gm->changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
     gm->ApplySettings(GameData());
+    gm->OPENlastLEVEL = false;  // the tests open their scenes themselves
     gm->delayPowerFx = 0.4f;
     gm->delayPowerLargeFx = 0.5f;
     world.scenes().Register("Level", [this](World&) { BuildScene(); });
@@ -106,6 +110,8 @@ class BoardFixture : public ::testing::Test {
   void Load(bool startBoard = true) {
     world.scenes().LoadScene("Level");
     world.Step(kFrame);
+    // The board's tests power houses without winning: the manager's win sequence stays out of them.
+    gm->preparedScene = false;
     if (startBoard) world.Step(kFrame);
   }
 
