@@ -1,6 +1,6 @@
 #include "content/play_templates.h"
 
-#include "audio/sounds.h"
+#include "audio/sound_player.h"
 #include "content/board_templates.h"
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
@@ -71,7 +71,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
-  w.CreateNode("Sounds", &root)->AddComponent<Sounds>();
+  MakeSoundPlayer(w, SoundBank::Shared(settings.silent ? Synthesis::Silent : Synthesis::Full), &root);
 
   Node* cam = w.CreateNode("GameCamera", &root);
   cam->SetTag("MainCamera");

@@ -1,0 +1,184 @@
+#include "app/run_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/level_runner.h"
+#include "content/content_paths.h"
+#include "content/level_parser.h"
+#include "content/play_scenes.h"
+#include "flow/game_manager.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/prefs.h"
+#include "platform/storage.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: sparkfield run LEVEL [--moves ACTIONS] [--trace] [--platform desktop|android|ios] [--data-dir DIR] "
+    "[--seed N]\n";
+
+struct RunArgs {
+  std::string level;
+  std::string moves;
+  bool trace = false;
+};
+
+int BadArguments(const std::string& message) {
+  std::fprintf(stderr, "sparkfield run: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+bool ParseRunArgs(const std::vector<std::string>& args, RunArgs& out, std::string& error) {
+  bool haveMoves = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--trace") {
+      out.trace = true;
+    } else if (a == "--moves") {
+      if (haveMoves) {
+        error = "--moves given twice";
+        return false;
+      }
+      if (i + 1 >= args.size()) {
+        error = "--moves needs a list of actions";
+        return false;
+      }
+      haveMoves = true;
+      out.moves = args[++i];
+    } else if (out.level.empty()) {
+      out.level = a;
+    } else {
+      error = "only one LEVEL can be run, got '" + out.level + "' and '" + a + "'";
+      return false;
+    }
+  }
+  if (out.level.empty()) {
+    error = "no LEVEL given (a level file, or a scene name such as LVL3)";
+    return false;
+  }
+  return true;
+}
+
+// A fresh folder for a run without --data-dir: a scripted run never touches the player's own progress.
+std::filesystem::path ScratchDataDir() {
+  std::random_device rd;
+  const auto dir = std::filesystem::temp_directory_path() / ("sparkfield-run-" + std::to_string(rd()));
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return ec ? std::filesystem::path() : dir;
+}
+
+void PrintState(const LevelRunner& runner) { std::cout << runner.Snapshot().dump() << "\n" << std::flush; }
+
+}  // namespace
+
+int RunRunCommand(const Options& o) {
+  RunArgs args;
+  std::string error;
+  if (!ParseRunArgs(o.args, args, error)) return BadArguments(error);
+  const auto actions = ParseRunActions(args.moves, &error);
+  if (!actions) return BadArguments("--moves: " + error);
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.dataDir, ec)) return BadArguments("--data-dir " + o.dataDir + " is not a folder");
+  }
+
+  const std::filesystem::path root = FindContentRoot();
+  if (root.empty()) {
+    std::fprintf(stderr, "sparkfield run: cannot find the game's content (set SPARKFIELD_CONTENT)\n");
+    return 1;
+  }
+  const std::filesystem::path levelsDir = root / "levels";
+  std::vector<ContentError> contentErrors;
+  const auto content = LoadPlayContent(levelsDir, &contentErrors);
+  if (!content) {
+    for (const ContentError& e : contentErrors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    return 1;
+  }
+
+  // LEVEL is a level file when it names one (or looks like one), else a scene name.
+  std::shared_ptr<const LevelDescription> levelFile;
+  std::string scene = args.level;
+  {
+    const std::filesystem::path path(args.level);
+    std::error_code ec;
+    if (path.extension() == ".lvl" || std::filesystem::is_regular_file(path, ec)) {
+      LevelParseResult parsed = LoadLevelFile(path);
+      if (!parsed.ok()) {
+        for (const ContentError& e : parsed.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        return 1;
+      }
+      levelFile = std::make_shared<const LevelDescription>(std::move(*parsed.level));
+      scene = path.stem().string();
+    }
+  }
+
+  std::filesystem::path scratch;
+  int status = 0;
+  {
+    Debug::SetDevelopment(true);
+    Debug::SetStderr(false);
+    World world;
+    LevelRunner runner(world);
+    if (o.dataDir.empty()) {
+      scratch = ScratchDataDir();
+      if (scratch.empty()) {
+        Debug::SetStderr(true);
+        std::fprintf(stderr, "sparkfield run: cannot make a scratch folder for the run's progress\n");
+        return 1;
+      }
+      world.storage() = Storage(scratch, scratch);
+    } else {
+      world.storage() = Storage::ForUser(o.dataDir);
+    }
+    world.prefs() = Prefs(world.storage().configPath() / "prefs.json");
+    world.device().platform = o.platform;
+    world.random().Seed(o.seedSet ? o.seed : 1);
+    // A run plays the scene it names, whatever the first level not yet won is.
+    GameManager::IS_DEV = true;
+
+    // Level files with errors make no scene; the run only needs its own level to be sound.
+    RegisterPlayScenes(world, *content, levelsDir, /*silent=*/true);
+    if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);
+    if (!world.scenes().Has(scene)) {
+      Debug::SetStderr(true);
+      if (!scratch.empty()) std::filesystem::remove_all(scratch);
+      return BadArguments("no level file or scene named '" + args.level + "'");
+    }
+    world.scenes().LoadScene(scene);
+
+    std::string why;
+    bool ok = runner.WaitForLevel(&why);
+    for (size_t i = 0; ok && i < actions->size(); ++i) {
+      const RunAction& a = (*actions)[i];
+      if (!runner.Perform(a, &why)) {
+        why = "action " + std::to_string(i + 1) + " '" + a.text + "' could not run within 30 s of game time: " + why;
+        ok = false;
+        break;
+      }
+      if (args.trace) PrintState(runner);
+    }
+    if (ok) ok = runner.Settle(&why);
+    PrintState(runner);
+    if (!ok) {
+      std::fprintf(stderr, "sparkfield run: %s\n", why.c_str());
+      status = 1;
+    }
+  }
+  Debug::SetStderr(true);
+  if (!scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+  }
+  return status;
+}
+
+}  // namespace sf

@@ -1,0 +1,94 @@
+#include "content/play_scenes.h"
+
+#include <algorithm>
+
+#include "content/board_templates.h"
+#include "content/level_parser.h"
+#include "content/level_scene.h"
+#include "content/play_templates.h"
+#include "platform/node.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace sf {
+
+namespace {
+
+// A scene outside the level sequence: the manager's copy and a title. Their own scripts come with the endings.
+void BuildPlainScene(World& world, const std::string& title) {
+  world.BeginBatch();
+  world.Instantiate(play::kManager, nullptr, {});
+  Node* label = world.CreateNode(title);
+  Text* text = label->AddComponent<Text>();
+  text->SetText(title);
+  text->size = {8, 1};
+  text->fontSize = 0.5f;
+  world.EndBatch();
+}
+
+}  // namespace
+
+std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors) {
+  std::vector<ContentError> found;
+  PlayContent content;
+  GameSettingsResult game = LoadGameSettings(levelsDir / "game.json");
+  found.insert(found.end(), game.errors.begin(), game.errors.end());
+  TowerKindsResult kinds = LoadTowerKinds(levelsDir / "towers.json");
+  found.insert(found.end(), kinds.errors.begin(), kinds.errors.end());
+  std::string error;
+  auto progress = ProgressSettings::LoadFile(levelsDir / "progress.json", &error);
+  if (!progress) {
+    // The loader names the file itself.
+    const std::string file = (levelsDir / "progress.json").string();
+    if (error.rfind(file + ": ", 0) == 0) error.erase(0, file.size() + 2);
+    found.push_back({file, 0, 0, error});
+  }
+  if (errors) *errors = found;
+  if (!found.empty() || !game.ok() || !kinds.ok() || !progress) return std::nullopt;
+  content.game = *game.settings;
+  content.kinds = *kinds.kinds;
+  content.progress = *progress;
+  return content;
+}
+
+void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,
+                       const TowerKinds& kinds) {
+  world.scenes().Register(scene, [level, kinds](World& w) {
+    w.BeginBatch();
+    // Every level scene brings its manager: the first one becomes the live manager, later ones hand over to it.
+    w.Instantiate(play::kManager, nullptr, {});
+    BuildLevelScene(w, *level, kinds);
+    w.EndBatch();
+  });
+}
+
+std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
+                                             const std::filesystem::path& levelsDir, bool silent) {
+  RegisterBoardTemplates(world.templates(), content.game, content.kinds);
+  RegisterPlayTemplates(world, {content.game, content.progress, silent});
+
+  std::vector<ContentError> errors;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(levelsDir, ec))
+    if (entry.path().extension() == ".lvl") files.push_back(entry.path());
+  if (ec) errors.push_back({levelsDir.string(), 0, 0, "cannot read the level folder: " + ec.message()});
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    LevelParseResult parsed = LoadLevelFile(path);
+    if (!parsed.ok()) {
+      errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
+      continue;
+    }
+    RegisterPlayLevel(world, path.stem().string(),
+                      std::make_shared<const LevelDescription>(std::move(*parsed.level)), content.kinds);
+  }
+
+  world.scenes().Register(kMainScene, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
+  for (const char* scene : {"FAKEEND", "END", "RATEME", "FINAL"})
+    if (!world.scenes().Has(scene))
+      world.scenes().Register(scene, [name = std::string(scene)](World& w) { BuildPlainScene(w, name); });
+  return errors;
+}
+
+}  // namespace sf

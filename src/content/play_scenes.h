@@ -1,0 +1,44 @@
+// The scenes of a run of the game: the manager's own scene ("main"), one scene per level file (each bringing its copy
+// of the manager, as every level scene does), and the scenes outside the level sequence ("FAKEEND", "END", "RATEME",
+// "FINAL"). Also loads the content files they are made from.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/content_file.h"
+#include "content/game_settings.h"
+#include "content/tower_kinds.h"
+#include "store/progress_settings.h"
+
+namespace sf {
+
+struct LevelDescription;
+class World;
+
+// The content a run is made from (levels/game.json, towers.json, progress.json).
+struct PlayContent {
+  GameSettings game;
+  TowerKinds kinds;
+  ProgressSettings progress;
+};
+
+// Loads the three content files from `levelsDir`; nullopt and every error when any of them is refused.
+std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors);
+
+// The name of the manager's own scene.
+inline constexpr const char* kMainScene = "main";
+
+// Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
+// errors are returned. `silent`: the sound player makes no sound (runs without a sound device).
+std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
+                                             const std::filesystem::path& levelsDir, bool silent = false);
+
+// Registers one level as the scene `scene` (replacing a scene of that name).
+void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,
+                       const TowerKinds& kinds);
+
+}  // namespace sf
