@@ -1,0 +1,187 @@
+// The level flow: the win timeline, the scene that follows a win, warp levels, a single win per level, the start-up
+// that opens the first level not yet won, and the screen shake.
+#include "flow/play_fixture.h"
+#include "platform/camera.h"
+#include "presentation/full_screen_tint_script.h"
+
+namespace sf::test {
+namespace {
+
+class LevelFlow : public PlayFixture {
+ protected:
+  // A level won with its first tower: energy at (0,1), a house at (1,1) that wants one energy.
+  void WinnableLevel(int number, const std::string& scene = {}) {
+    AddLevel({number, "Level " + std::to_string(number), {0, 0}, false, false, false, [](PlayFixture& f) {
+                f.AddField(0, 1, 1);
+                f.AddField(3, 0, 1);
+                f.AddHouse(1, 1, {1});
+              }},
+             scene);
+  }
+  // Plays the level until the win sequence starts; returns the time of that frame.
+  double WinNow() {
+    Place(0, 1);
+    EXPECT_TRUE(RunUntil([this] { return gm()->tintShown; }, 5));
+    return world.time();
+  }
+  int TintCount() const { return static_cast<int>(world.FindObjectsOfType<FullScreenTintScript>(true).size()); }
+};
+
+TEST_F(LevelFlow, AWonLevelFadesToWhiteRecordsTheWinAndLoadsTheNextLevelAtItsTimes) {
+  WinnableLevel(5);
+  WinnableLevel(6);
+  Play("LVL5");
+  const double won = WinNow();
+  EXPECT_FALSE(GameManager::canDoActions);
+  EXPECT_FALSE(RestartControl()->interactable);
+  ASSERT_EQ(TintCount(), 1);
+  Image* tint = world.FindObjectOfType<FullScreenTintScript>()->GetComponent<Image>();
+  AudioSource* winSound = sounds()->winLvl.get();
+  AudioSource* music = sounds()->music.get();
+  ASSERT_TRUE(winSound && music);
+  double tinted = -1, cheered = -1, silent = -1, next = -1;
+  while (next < 0 && world.time() < won + 8) {
+    Frames(1);
+    if (tinted < 0 && tint->color.a > 0) tinted = world.time();
+    if (cheered < 0 && winSound->voice().playCount() > 0) cheered = world.time();
+    if (silent < 0 && music->volume() == 0) silent = world.time();
+    if (next < 0 && world.scenes().activeSceneName() == "LVL6") next = world.time();
+  }
+  EXPECT_NEAR(tinted - won, 4.3, 2 * kFrame);
+  EXPECT_GT(cheered - won, 2.0);
+  EXPECT_LE(cheered - won, 2.0 + 2 * kFrame);
+  EXPECT_NEAR(silent - won, 1.7, 2 * kFrame);
+  EXPECT_NEAR(next - won, 6.8, 2 * kFrame);
+  EXPECT_EQ(winSound->voice().playCount(), 1);
+  // The store recorded level 5 as won and wrote its file.
+  ASSERT_TRUE(store());
+  EXPECT_GT(SaveControl::Entry(store()->towersUsedToWin, 5), 0);
+  EXPECT_EQ(SaveControl::Entry(store()->towersUsedToWin, 6), -1);
+  EXPECT_TRUE(std::filesystem::exists(store()->SaveFilePath()));
+  // The next level's own manager handed over to the live one, which prepared it.
+  Frames(2);
+  EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
+  EXPECT_EQ(gm()->currentLvl, 6);
+  EXPECT_TRUE(GameManager::canDoActions);
+  EXPECT_FALSE(gm()->tintShown);
+  EXPECT_TRUE(Has("Preparing scene 'LVL6'"));
+}
+
+TEST_F(LevelFlow, TheLevelsBeforeTheFakeEndingAndTheLastLevelLeadToTheirScenes) {
+  struct Case {
+    int level;
+    const char* scene;
+    int currentAfter;
+    bool prepared;  // the fake ending's preparation stops before the level set-up; the end's skips it
+  };
+  for (const Case c : {Case{40, "FAKEEND", 40, false}, Case{78, "END", 79, true}}) {
+    SCOPED_TRACE(c.scene);
+    WinnableLevel(c.level);
+    world.scenes().Register(c.scene, [this](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
+    Play(GameManager::LevelSceneName(c.level));
+    const double won = WinNow();
+    ASSERT_TRUE(RunUntil([&] { return world.scenes().activeSceneName() == c.scene; }, 7.5f));
+    EXPECT_NEAR(world.time() - won, 6.8, 2 * kFrame);
+    Frames(2);
+    EXPECT_EQ(gm()->currentLvl, c.currentAfter);
+    EXPECT_EQ(gm()->preparedScene, c.prepared);
+    EXPECT_TRUE(Has(std::string("Preparing scene '") + c.scene + "'"));
+    EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
+  }
+}
+
+TEST_F(LevelFlow, NextSceneWithoutAWinDoesNothingWhileEveryHouseIsPowered) {
+  WinnableLevel(5);
+  WinnableLevel(6);
+  Play("LVL5");
+  WinNow();
+  Frames(1);
+  ASSERT_TRUE(gm()->allPowered);
+  gm()->NextScene(false);
+  Frames(2);
+  EXPECT_EQ(world.scenes().activeSceneName(), "LVL5");
+  EXPECT_EQ(gm()->currentLvl, 5);
+}
+
+TEST_F(LevelFlow, TwoFramesWithEveryHousePoweredStartTheWinOnce) {
+  WinnableLevel(5);
+  Play("LVL5");
+  WinNow();
+  Run(1);
+  EXPECT_EQ(TintCount(), 1);
+  EXPECT_NEAR(gm()->timer, 1.0f, 2 * kFrame);
+}
+
+TEST_F(LevelFlow, WinningAWarpLevelRecordsItsGateLevelWithTheWarpAndPlaysThatLevelAgain) {
+  AddLevel({23, "Gate", {0}, false, false, false, [](PlayFixture& f) {
+              f.AddField(0, 0, 1);
+              f.AddHouse(4, 3, {-1});
+            }});
+  WinnableLevel(90, "LVLwarp2");
+  Play("LVL23");
+  GameManager::JumpWarp(2);
+  Frames(1);
+  ASSERT_EQ(world.scenes().activeSceneName(), "LVLwarp2");
+  ASSERT_TRUE(RunUntil([this] { return runner.GateOpen(); }, 5));
+  EXPECT_EQ(gm()->currentLvl, 23) << "a warp level keeps the number of the level whose gate led there";
+  WinNow();
+  ASSERT_TRUE(RunUntil([this] { return world.scenes().activeSceneName() == "LVL23"; }, 7.5f));
+  Frames(2);
+  EXPECT_EQ(gm()->currentLvl, 23);
+  EXPECT_FALSE(gm()->warpzone);
+  EXPECT_GT(SaveControl::Entry(store()->towersUsedToWin, 23), 0);
+  EXPECT_EQ(SaveControl::Entry(SaveControl::warpGot, 23), 1);
+  EXPECT_EQ(SaveControl::Entry(store()->towersUsedToWin, 24), -1);
+}
+
+TEST_F(LevelFlow, StartUpOpensTheFirstLevelNotYetWonOrTheFirstLevelWhenAllAreWon) {
+  GameManager::IS_DEV = false;
+  play.game.OPENlastLEVEL = true;
+  RegisterContent();
+  world.scenes().Register("main", [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
+  for (int level : {0, 3}) WinnableLevel(level);
+  struct Case {
+    const char* name;
+    int won;  // levels 0 .. won-1 won before the run
+    const char* opened;
+  };
+  for (const Case c : {Case{"no progress", 0, "LVL0"}, Case{"three won", 3, "LVL3"}, Case{"all won", 100, "LVL0"}}) {
+    SCOPED_TRACE(c.name);
+    {
+      // An earlier run left this progress behind.
+      World before;
+      before.storage() = Storage(dataDir, dataDir);
+      Node* n = before.CreateNode("SaveControl");
+      SaveControl* s = n->AddComponent<SaveControl>(play.progress);
+      for (int level = 0; level < c.won; ++level) s->UpdateSaveStatus(level, 0, 0, 0, 0, true);
+      s->Save();
+    }
+    world.scenes().LoadScene("main");
+    Frames(3);
+    EXPECT_EQ(world.scenes().activeSceneName(), c.opened);
+    EXPECT_TRUE(gm()->preparedScene);
+    if (gm()) world.DestroyImmediate(gm()->node());  // the next case starts the game afresh
+    Frames(1);
+  }
+  GameManager::IS_DEV = true;
+}
+
+TEST_F(LevelFlow, AShakeOffsetsTheCameraForFiveFramesAndPutsItBack) {
+  WinnableLevel(5);
+  Play("LVL5");
+  Node* cam = world.mainCamera()->node();
+  gm()->ScreenShake(0.08f);
+  std::vector<float> offsets;
+  for (int i = 0; i < 7; ++i) {
+    Frames(1);
+    offsets.push_back(std::fabs(cam->position().x));
+    EXPECT_EQ(cam->position().x, cam->position().y);
+  }
+  for (int i = 0; i < 5; ++i) EXPECT_GT(offsets[static_cast<size_t>(i)], 0.005f) << "frame " << i;
+  EXPECT_FLOAT_EQ(offsets[5], 0);
+  EXPECT_FLOAT_EQ(offsets[6], 0);
+  EXPECT_NEAR(offsets[0], 0.052f, 1e-4);
+}
+
+}  // namespace
+}  // namespace sf::test
