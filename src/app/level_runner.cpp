@@ -171,6 +171,29 @@ bool LevelRunner::StepUntil(const std::function<bool()>& ready, float patience) 
   return ready();
 }
 
+bool LevelRunner::WaitToAct(const std::function<bool()>& ready, const std::string& notReady, std::string* error) {
+  // An action never carries the run past a win or into another scene: only a wait does that.
+  const std::string scene = world_.scenes().activeSceneName();
+  auto stop = [&]() -> const char* {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->tintShown) return "the level is won (its win sequence has started)";
+    if (world_.scenes().activeSceneName() != scene) return "the scene changed";
+    return nullptr;
+  };
+  const int limit = static_cast<int>(std::ceil(kPatience / kFrame));
+  for (int i = 0; i <= limit; ++i) {
+    if (ready()) return true;
+    if (const char* why = stop()) {
+      if (error) *error = why;
+      return false;
+    }
+    Step();
+  }
+  if (ready()) return true;
+  if (error) *error = "within 30 s of game time " + notReady;
+  return false;
+}
+
 void LevelRunner::PointerDown(Vec2 screen, float pressure) {
   Input& in = world_.input();
   if (Touches() || pressure != 1) {
@@ -246,12 +269,8 @@ bool LevelRunner::Settle(std::string* error) {
 }
 
 bool LevelRunner::Drag(Vec3 towerPoint, bool toGate, std::string* error) {
+  if (!WaitToAct([this] { return GateOpen(); }, "the gate did not open", error)) return false;
   GameManager* gm = GameManager::instance.get();
-  if (!StepUntil([this] { return GateOpen(); }, kPatience)) {
-    if (error) *error = "the gate did not open";
-    return false;
-  }
-  gm = GameManager::instance.get();
   EventTriggerProxy* gate = gm->towerButton.get();
   const Vec3 gatePos = gate->node()->position();
   const Vec2 start = ScreenOf(gatePos);
@@ -268,6 +287,8 @@ bool LevelRunner::Drag(Vec3 towerPoint, bool toGate, std::string* error) {
   }
   PointerUp(end);
   Step();
+  // On phones the gate confirms a release before it drops the tower; the drop is part of the action.
+  StepUntil([gate = Ref<EventTriggerProxy>(gate)] { return !gate || !gate->drop; }, 1);
   return true;
 }
 
@@ -279,9 +300,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
     return b ? ScreenOf(b->node()->position()) : Vec2{};
   };
   auto waitRestart = [&]() {
-    if (StepUntil([this] { return RestartReady(); }, kPatience)) return true;
-    if (error) *error = "the restart control stayed disabled";
-    return false;
+    return WaitToAct([this] { return RestartReady(); }, "the restart control stayed disabled", error);
   };
   switch (a.kind) {
     case K::Wait:

@@ -68,6 +68,8 @@ class LevelRunner {
 
  private:
   bool StepUntil(const std::function<bool()>& ready, float patience);
+  // Steps until `ready`; false with `error` when the level is won, the scene changes or kPatience runs out.
+  bool WaitToAct(const std::function<bool()>& ready, const std::string& notReady, std::string* error);
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
   bool Touches() const;
   void Watch();

@@ -160,7 +160,7 @@ int RunRunCommand(const Options& o) {
     for (size_t i = 0; ok && i < actions->size(); ++i) {
       const RunAction& a = (*actions)[i];
       if (!runner.Perform(a, &why)) {
-        why = "action " + std::to_string(i + 1) + " '" + a.text + "' could not run within 30 s of game time: " + why;
+        why = "action " + std::to_string(i + 1) + " '" + a.text + "' could not run: " + why;
         ok = false;
         break;
       }

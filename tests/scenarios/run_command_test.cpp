@@ -1,46 +1,214 @@
-// `sparkfield run`: a level file played headless from a script, through the pointer, reported as JSON.
+// `sparkfield run`: levels played headless from a script of pointer actions, reported as JSON. The runs use a content
+// folder of their own: the game's settings and tower kinds, with the two fixture levels LVL5 and LVL6.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/check_command.h"
 #include "app/options.h"
+#include "app/progress_command.h"
 #include "app/run_command.h"
 
 namespace sf {
 namespace {
 
+namespace fs = std::filesystem;
+const fs::path kSource = SF_SOURCE_DIR;
+
 struct RunResult {
   int status = 0;
   std::vector<nlohmann::json> states;  // one per printed line
   std::string err;
+  const nlohmann::json& last() const { return states.back(); }
 };
 
-RunResult RunLevel(std::vector<std::string> args) {
-  Options o;
-  o.command = "run";
-  o.args = std::move(args);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  RunResult r;
-  r.status = RunRunCommand(o);
-  const std::string out = testing::internal::GetCapturedStdout();
-  r.err = testing::internal::GetCapturedStderr();
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) r.states.push_back(nlohmann::json::parse(line));
-  return r;
+class RunCommand : public ::testing::Test {
+ protected:
+  fs::path root, data;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::path(::testing::TempDir()) / (std::string("sparkfield_run_") + info->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "assets");
+    fs::create_directories(root / "levels");
+    for (const char* f : {"game.json", "towers.json", "progress.json"})
+      fs::copy_file(kSource / "levels" / f, root / "levels" / f);
+    for (const char* f : {"LVL5.lvl", "LVL6.lvl"})
+      fs::copy_file(kSource / "tests/scenarios/fixtures" / f, root / "levels" / f);
+    data = root / "data";
+    fs::create_directories(data);
+    setenv("SPARKFIELD_CONTENT", root.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SPARKFIELD_CONTENT");
+    fs::remove_all(root);
+  }
+
+  RunResult Run(std::vector<std::string> args, PlatformKind platform = PlatformKind::Desktop) {
+    Options o;
+    o.command = "run";
+    o.args = std::move(args);
+    o.dataDir = data.string();
+    o.platform = platform;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    RunResult r;
+    r.status = RunRunCommand(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) r.states.push_back(nlohmann::json::parse(line));
+    return r;
+  }
+  nlohmann::json Progress() {
+    Options o;
+    o.command = "progress";
+    o.dataDir = data.string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunProgressCommand(o), 0);
+    return nlohmann::json::parse(testing::internal::GetCapturedStdout());
+  }
+  static const nlohmann::json& Tile(const nlohmann::json& state, int x, int y) {
+    for (const auto& t : state["tiles"])
+      if (t["x"] == x && t["y"] == y) return t;
+    static const nlohmann::json none;
+    return none;
+  }
+  static bool HasTower(const nlohmann::json& tile) {
+    for (const auto& c : tile["contents"])
+      if (c["kind"] == "tower") return true;
+    return false;
+  }
+  static int Lines(const nlohmann::json& state, const std::string& text) {
+    int n = 0;
+    for (const auto& l : state["log"]) {
+      const std::string line = l.get<std::string>();
+      if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(RunCommand, ALevelWonThroughThePointerIsRecordedAndTheNextLevelIsPrepared) {
+  const RunResult won = Run({"LVL5", "--moves", "0,1;4,1"});
+  ASSERT_EQ(won.status, 0) << won.err;
+  ASSERT_EQ(won.states.size(), 1u);
+  const auto& s = won.last();
+  EXPECT_TRUE(s["won"].get<bool>());
+  EXPECT_EQ(s["scene"], "LVL5") << "without a wait the run stops in the won level";
+  EXPECT_EQ(s["turnId"], 2);
+  ASSERT_EQ(s["houses"].size(), 1u);
+  EXPECT_EQ(s["houses"][0]["current"], (nlohmann::json{1, 1}));
+  EXPECT_EQ(s["houses"][0]["lit"], (nlohmann::json{true, true}));
+  EXPECT_TRUE(s["houses"][0]["powered"].get<bool>());
+  EXPECT_FALSE(s["restartInteractable"].get<bool>());
+
+  const RunResult next = Run({(root / "levels/LVL5.lvl").string(), "--moves", "0,1;4,1;wait:8"});
+  ASSERT_EQ(next.status, 0) << next.err;
+  const auto& n = next.last();
+  EXPECT_EQ(n["scene"], "LVL6");
+  EXPECT_EQ(n["level"], 6);
+  EXPECT_EQ(n["turnId"], 0);
+  EXPECT_EQ(Lines(n, "Preparing scene 'LVL6'"), 1);
+  const auto progress = Progress();
+  EXPECT_EQ(progress["towersUsedToWin"][5], 1);
+  EXPECT_EQ(progress["lastWonLevel"], 0) << "level 0 is not won, so the first level not yet won is still 0";
 }
 
-TEST(RunCommand, TheFirstLevelIsWonWithOneTowerAndTheWinIsRecorded) {
-  const RunResult r = RunLevel({std::string(SF_SOURCE_DIR) + "/levels/LVL0.lvl", "--moves", "2,1"});
+TEST_F(RunCommand, ThreeTurnsAndATapTraceTheBoardBackToTheSecondTurn) {
+  const RunResult r = Run({"LVL5", "--moves", "0,0;0,1;1,0;undo", "--trace"});
   ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(r.states.size(), 1u);
-  const auto& s = r.states[0];
-  std::printf("%s\n", s.dump(2).c_str());
-  EXPECT_TRUE(s["won"].get<bool>());
+  ASSERT_EQ(r.states.size(), 5u) << "one state per action and the final one";
+  // A state is printed as soon as its action is done: the third tower has just been let go.
+  EXPECT_EQ(r.states[2]["turnId"], 2);
+  const auto& undone = r.last();
+  EXPECT_FALSE(HasTower(Tile(undone, 1, 0)));
+  EXPECT_EQ(undone["turnId"], 2);
+  EXPECT_EQ(undone["houses"][0]["current"], (nlohmann::json{1}));
+  EXPECT_EQ(undone["button"]["kind"], 2);
+  EXPECT_FALSE(undone["button"]["locked"].get<bool>());
+  EXPECT_EQ(undone["firstLockedButton"], 3);
+  EXPECT_EQ(Lines(undone, "Undo turn 2"), 1);
+  // Every tile holds what the second turn left: the bottom row's energy reached (1,0) and (2,0).
+  for (int x : {0, 1, 2}) EXPECT_EQ(Tile(undone, x, 0)["powerLvl"], 1) << x;
+  EXPECT_EQ(Tile(undone, 3, 0)["powerLvl"], 0);
+  ASSERT_EQ(undone["queue"].size(), 4u);
+  EXPECT_EQ(undone["queue"][2]["slot"], 0);
+}
+
+TEST_F(RunCommand, AHoldTakesEveryTurnBackAndAHardPressDoesToo) {
+  for (const char* how : {"undoall", "hard"}) {
+    SCOPED_TRACE(how);
+    const RunResult r = Run({"LVL5", "--moves", std::string("0,0;0,1;") + how}, PlatformKind::Android);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last()["turnId"], 0);
+    EXPECT_FALSE(r.last()["restartInteractable"].get<bool>());
+    EXPECT_EQ(r.last()["houses"][0]["current"], nlohmann::json::array());
+  }
+}
+
+TEST_F(RunCommand, AnActionThatCannotRunStopsTheRunNamingIt) {
+  struct Case {
+    const char* moves;
+    const char* message;
+  };
+  const Case cases[] = {
+      // After the win no tower is handed out any more, and an action never waits past the scene change.
+      {"0,1;4,1;0,0", "action 3 '0,0' could not run: the level is won (its win sequence has started)"},
+      // Nothing is placed, so the restart control never takes a press.
+      {"undo", "action 1 'undo' could not run: within 30 s of game time the restart control stayed disabled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moves);
+    const RunResult r = Run({"LVL5", "--moves", c.moves});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    ASSERT_EQ(r.states.size(), 1u) << "the state is printed all the same";
+    EXPECT_EQ(r.last()["scene"], "LVL5");
+  }
+}
+
+TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "no LEVEL given"},
+      {{"LVL5", "LVL6"}, "only one LEVEL can be run"},
+      {{"LVL5", "--moves"}, "--moves needs a list of actions"},
+      {{"LVL5", "--moves", "0,1", "--moves", "1,1"}, "--moves given twice"},
+      {{"LVL5", "--moves", "0,1;9,9"}, "action 2 '9,9': the cell must have X from 0 to 4 and Y from 0 to 3"},
+      {{"LVL5", "--moves", "jump"}, "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard or wait:S"},
+      {{"LVL5", "--moves", "wait:-1"}, "action 1 'wait:-1': wait needs a number of seconds"},
+      {{"LVL5", "--moves", "drop:1"}, "action 1 'drop:1': drop needs a world point"},
+      {{"LVL42"}, "no level file or scene named 'LVL42'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.states.empty());
+  }
+}
+
+TEST_F(RunCommand, ALevelFileWithErrorsGivesTheCheckMessageAndExitsWithOne) {
+  const std::string broken = (kSource / "tests/scenarios/fixtures/broken.lvl").string();
+  const RunResult r = Run({broken, "--moves", "0,1"});
+  EXPECT_EQ(r.status, 1);
+  Options check;
+  check.command = "check";
+  check.args = {broken};
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckCommand(check, out, err), 1);
+  EXPECT_EQ(r.err, err.str());
+  EXPECT_TRUE(r.states.empty());
 }
 
 }  // namespace
