@@ -145,22 +145,23 @@ TEST_F(PowerTest, CoveredTilesKeepTheirKindButTheirHousesAreTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HouseScript* house = nullptr;
-    Node* authored = nullptr;
+    // Ids, not pointers: a destroyed object's memory may hold its replacement.
+    ObjectId authored;
     content = [&] {
       AddField(0, 0, 1);
-      authored = AddField(1, 0, -1);
+      authored = AddField(1, 0, -1)->id();
       house = AddHouse(1, 0, {1});
       AddChild(1, 0, c.name, c.tag);
     };
     Load();
     SettleLevel();
-    const Node* before = At(1, 0)->resource.get();
+    const ObjectId before = At(1, 0)->resource.id();
     EXPECT_EQ(At(1, 0)->powerLvl, c.keeps ? 0 : -1);
     EXPECT_EQ(before == authored, c.keeps) << "a covered tile keeps the authored object";
     Place(PlayerTower({{1, 0}}), 0, 0);
     Run(0.3f);
     EXPECT_EQ(At(1, 0)->powerLvl, c.keeps ? 0 : 1);
-    EXPECT_EQ(At(1, 0)->resource.get() == before, c.keeps);
+    EXPECT_EQ(At(1, 0)->resource.id() == before, c.keeps);
     EXPECT_EQ(house->currentResources.back(), 1);
     EXPECT_TRUE(At(1, 0)->resourceFlash);
   }
