@@ -16,13 +16,13 @@
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
 #include "presentation/full_screen_tint_script.h"
+#include "store/prefs.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/node.h"
-#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -155,7 +155,7 @@ void GameManager::OnDestroy() {
   if (instance.get() != this && instance) return;
   Debug::Log("GameManager nuked");
   Sounds::SetLevelClock({});
-  world().prefs().Save();
+  game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
   instance.reset();
   towersContainer.reset();

@@ -166,6 +166,37 @@ TEST_F(LevelFlow, StartUpOpensTheFirstLevelNotYetWonOrTheFirstLevelWhenAllAreWon
   GameManager::IS_DEV = true;
 }
 
+TEST_F(LevelFlow, TheBackKeyQuitsOnEveryPlatformButIos) {
+  for (const PlatformKind p : {PlatformKind::Desktop, PlatformKind::Android, PlatformKind::IOS}) {
+    SCOPED_TRACE(static_cast<int>(p));
+    world.device().platform = p;
+    world.device().quitRequested = false;
+    WinnableLevel(5);
+    Play("LVL5", false);
+    gm()->quitting = false;
+    world.input().PressKey(Key::Escape);
+    Frames(1);
+    EXPECT_EQ(world.device().quitRequested, p != PlatformKind::IOS);
+    EXPECT_EQ(gm()->quitting, p != PlatformKind::IOS);
+  }
+}
+
+TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilTheGateIsTouched) {
+  WinnableLevel(0);
+  Play("LVL0", false);
+  Ref<Node> tutorial = gm()->towerDragTutorialInstance;
+  ASSERT_TRUE(tutorial);
+  EXPECT_EQ(tutorial->name(), "GhostTutorial(Clone)");
+  Run(4.9f);
+  EXPECT_FALSE(tutorial->activeSelf());
+  Run(0.2f);
+  EXPECT_TRUE(tutorial->activeSelf());
+  Place(0, 1);
+  EXPECT_FALSE(tutorial) << "the first touch of the gate removes it";
+  Settle();
+  EXPECT_EQ(gm()->turnId, 1);
+}
+
 TEST_F(LevelFlow, AShakeOffsetsTheCameraForFiveFramesAndPutsItBack) {
   WinnableLevel(5);
   Play("LVL5");

@@ -131,6 +131,28 @@ TEST_F(Gate, APhoneConfirmsARelease) {
   }
 }
 
+TEST_F(Gate, AnOpenGateShowsItsFlareAndShakesItsTowerEveryTwoAndAHalfSeconds) {
+  AddLevel({1, "Shake", {0, 1}, false, false, false, Board});
+  Play("LVL1");
+  Frames(1);
+  ASSERT_TRUE(Proxy()->flareObject);
+  EXPECT_TRUE(Proxy()->flareObject->activeSelf());
+  Node* picture = Proxy()->towerImage->node();
+  std::vector<double> shakes;
+  bool still = true;
+  for (int i = 0; i < 360; ++i) {
+    Frames(1);
+    const bool turned = std::fabs(picture->localRotation().z) > 1e-3f;
+    if (turned && still) shakes.push_back(world.time());
+    still = !turned;
+  }
+  ASSERT_GE(shakes.size(), 2u);
+  EXPECT_NEAR(shakes[1] - shakes[0], 2.5, 2 * kFrame);
+  runner.PointerDown(GateAt());
+  Frames(1);
+  EXPECT_FALSE(Proxy()->flareObject->activeSelf()) << "a picked tower closes the gate and puts the flare out";
+}
+
 TEST_F(Gate, TheFlareStartsARunEverySecondAndRunsOverlap) {
   AddLevel({1, "Flare", {0}, false, false, false, Board});
   Play("LVL1", false);
