@@ -400,20 +400,27 @@ nlohmann::json LevelRunner::Snapshot() const {
         }
         tile["contents"] = contents;
         tiles.push_back(tile);
-        if (HouseScript* h = t->GetHouse() ? t->GetHouse()->GetComponent<HouseScript>() : nullptr) {
-          json lit = json::array();
-          for (const auto& r : h->markerRenderers)
-            if (SpriteRenderer* sr = r.get()) lit.push_back(gm && (sr->sprite == gm->powerOn || sr->sprite == gm->waterOn));
-          houses.push_back({{"x", t->x},
-                            {"y", t->y},
-                            {"required", h->requiredResources},
-                            {"current", h->currentResources},
-                            {"powered", h->IsPowered()},
-                            {"creeped", h->IsCreeped()},
-                            {"lit", lit}});
-        }
       }
   }
+  if (gm)
+    for (const Ref<Node>& ref : gm->houses) {
+      Node* n = ref.get();
+      HouseScript* h = n ? n->GetComponent<HouseScript>() : nullptr;
+      if (!h) continue;
+      const Tile* t = n->parent() ? n->parent()->GetComponent<Tile>() : nullptr;
+      json lit = json::array();
+      for (const auto& r : h->markerRenderers) {
+        const SpriteRenderer* sr = r.get();
+        lit.push_back(sr && (sr->sprite == gm->powerOn || sr->sprite == gm->waterOn));
+      }
+      houses.push_back({{"x", t ? json(t->x) : json(nullptr)},
+                        {"y", t ? json(t->y) : json(nullptr)},
+                        {"required", h->requiredResources},
+                        {"current", h->currentResources},
+                        {"powered", h->IsPowered()},
+                        {"creeped", h->IsCreeped()},
+                        {"lit", lit}});
+    }
   out["tiles"] = tiles;
   out["houses"] = houses;
   out["log"] = log;
