@@ -3,6 +3,7 @@
 #include "flow/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/sounds.h"
 #include "board/house_script.h"
@@ -125,6 +126,11 @@ void GameManager::Start() {
   if (!isLive_) return;
   Device& d = world().device();
   if (d.isPhone()) {
+    // Phones render at a height of 600 pixels, the width following the screen's shape.
+    if (d.screenHeight > 0) {
+      d.renderWidth = static_cast<int>(std::floor(static_cast<float>(d.screenWidth) / d.screenHeight * 600));
+      d.renderHeight = 600;
+    }
     if (Node* exit = exitBtn.get()) exit->SetActive(false);
   }
   world().targetFrameRate = 60;

@@ -3,6 +3,7 @@
 #include "flow/play_fixture.h"
 #include "placement/flare_script.h"
 #include "placement/flash_sprite_script.h"
+#include "placement/slider_fill_script.h"
 
 namespace sf::test {
 namespace {
@@ -163,6 +164,23 @@ TEST_F(Gate, TheFlareStartsARunEverySecondAndRunsOverlap) {
   Run(2.2f);
   // Runs began at about 1 s and 2 s and last 1.301 s each: both are playing now.
   EXPECT_EQ(world.tweens().Kill(n->id()), 2);
+}
+
+TEST_F(Gate, ASliderFillFlashesToSixTenthsAndBack) {
+  AddLevel({1, "Slider", {0}, false, false, false, Board});
+  Play("LVL1", false);
+  Node* n = world.CreateNode("fill");
+  Image* fill = n->AddComponent<Image>();
+  SliderFillScript* flash = n->AddComponent<SliderFillScript>();
+  Frames(1);
+  flash->FlashSlider();
+  float peak = 0;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    peak = std::max(peak, fill->flashMix);
+  }
+  EXPECT_NEAR(peak, 0.6f, 0.02f);
+  EXPECT_FLOAT_EQ(fill->flashMix, 0);
 }
 
 TEST_F(Gate, ABlinkingSetOfSpritesBlinksItsTimesAndEndsInItsOwnColour) {
