@@ -62,11 +62,11 @@ PALETTE = [
         ('D', 'b977f2a0'),
     ]),
     ('Backdrop glows, faint to strong (warm, amber, violet, cyan, rose)', [
-        ('(', 'ffe6a010'), (')', 'ffe6a020'), ('[', 'ffe6a034'),
-        ('{', 'ffb06010'), ('}', 'ffb06020'), ('<', 'ffb06034'),
-        ('>', 'c08aff12'), ('/', 'c08aff24'), ('\\', 'c08aff3a'),
-        ('|', '8ae0ff10'), ('_', '8ae0ff20'), ('^', '8ae0ff34'),
-        ('~', 'ffd0e814'), ('`', 'ffd0e828'), ("'", 'ffd0e840'),
+        ('(', 'ffe6a018'), (')', 'ffe6a030'), ('[', 'ffe6a04c'),
+        ('{', 'ffb06018'), ('}', 'ffb06030'), ('<', 'ffb0604c'),
+        ('>', 'c08aff1a'), ('/', 'c08aff34'), ('\\', 'c08aff50'),
+        ('|', '8ae0ff18'), ('_', '8ae0ff30'), ('^', '8ae0ff4c'),
+        ('~', 'ffd0e81c'), ('`', 'ffd0e838'), ("'", 'ffd0e858'),
     ]),
     ('Cloud vignettes, thin and thick', [
         ('+', 'f2eee866'), ('=', 'f2eee8b0'), (',', 'c8b89066'), (';', 'c8b890b0'),
@@ -577,14 +577,18 @@ def tower_frame(kind, off, phase):
 
 
 def make_towers():
+    shadow = ["....xxxxxxxxxxxx....",
+              "..xxxxxxxxxxxxxxxx..",
+              ".xxxxxxxxxxxxxxxxxx.",
+              "..xxxxxxxxxxxxxxxx..",
+              "....xxxxxxxxxxxx...."]
     for i, (kind, name, about) in enumerate(TOWER_KINDS):
         frames = [tower_frame(kind, False, p) for p in range(3)] + [tower_frame(kind, True, 0)]
         # The foot stands 0.35 below the tower's origin, over the tile's resource.
         sprite(name + 'Body', frames, pivot=(0.5, round(7 / 22, 4)), about=about + """
             Frames 0-2 standing and powered (its light flickers); 3 the "off" look, dull and unlit.""")
-        sh = Canvas(20, 6)
-        sh.ellipse(10, 3, 9, 2.6, 'x')
-        sh.ellipse(10, 3, 6, 1.6, 'x')
+        sh = Canvas(20, 5)
+        sh.art(0, 0, shadow)
         sprite(name + 'Shadow', sh, pivot=(0.5, 0.5), about=f"""The shadow under the {kind} tower, hidden while it is
             carried; it belongs 0.35 below the tower's origin.""")
 
@@ -595,21 +599,19 @@ BOX_NAMES = ['towerArc_0', 'towerUp_1', 'towerSide_2', 'towerHorizontal_3', 'tow
 def make_boxes():
     for (kind, name, about), box in zip(TOWER_KINDS, BOX_NAMES):
         c = Canvas(14, 14)
-        c.rect(1, 1, 12, 12, 'a')
-        c.rect(1, 1, 12, 2, 'u'); c.rect(1, 11, 12, 12, 'u')
-        c.rect(1, 1, 2, 12, 'u'); c.rect(11, 1, 12, 12, 'u')
-        c.rect(3, 3, 10, 10, 's')
-        c.set(1, 1, 't'); c.set(12, 1, 't'); c.set(1, 12, 't'); c.set(12, 12, 't')
-        icon = Canvas(22, 26)
-        emblem(kind, icon, False, 1)
-        # The tower's head, shrunk to the crate's label.
-        for y in range(8):
-            for x in range(8):
-                ch = icon.get(7 + x, 2 + y) if kind not in ('horizontal', 'side') else icon.get(3 + x * 2, 3 + y)
-                if ch != '.':
-                    c.set(3 + x, 3 + y, ch)
-        c.outline('k')
-        sprite(box, c, about=f"The crate on the belt carrying a {kind} tower: {about.split(':')[0].lower()}.")
+        c.rect(0, 0, 13, 13, 'u')
+        c.rect(0, 0, 13, 0, 'a')
+        c.rect(2, 2, 11, 11, 's')
+        c.rect(2, 11, 11, 11, 'S')
+        for (x, y) in ((1, 1), (12, 1), (1, 12), (12, 12)):
+            c.set(x, y, 't')
+        ink = {'A': 'o' if kind not in ('bomb',) else 'Y', 'B': 'l' if kind != 'bomb' else 'e', 'W': 'H'}
+        if kind in ('horizontal', 'vertical'):
+            ink['A'] = 'b'
+        c.art(3, 3, BOX_GLYPHS[kind], ink)
+        c.frame(0, 0, 13, 13, 'k')
+        sprite(box, c, about=f"The crate on the belt carrying a {kind} tower: {about.split(':')[0].lower()}; its label "
+               "shows what the tower does.")
 
 
 def make_belt():
@@ -733,36 +735,37 @@ def make_explosions():
 
     frames = []
     for f in range(6):
-        c = Canvas(32, 12)
+        c = Canvas(34, 14)
         for side in (-1, 1):
             for k in range(3):
-                x = 16 + side * (4 + f * 2 + k * 3)
-                y = 8 - k * 0.6 - f * 0.3
-                r = max(0.8, 2.6 - f * 0.35 - k * 0.3)
-                c.ellipse(x, y, r * 1.2, r, '4' if k == 0 else '3')
+                x = 17 + side * (5 + f * 2.2 + k * 3.2)
+                y = 10 - k * 1.2 - f * 0.5
+                r = max(0.0, 3.2 - f * 0.45 - k * 0.55)
+                if r >= 0.8:
+                    c.ellipse(x, y, r * 1.25, r, '3')
+                    c.ellipse(x - 0.6 * side, y - 0.5, r * 0.9, r * 0.7, '4')
         frames.append(c)
     sprite('towerDust', frames, pivot=(0.5, 0.3), about="Dust kicked out sideways when a tower lands (six frames).")
 
     frames = []
+    rnd = rng(70)
+    clumps = [(rnd.uniform(-1, 1) * 2.2, -rnd.uniform(2.2, 4.2), rnd.choice('5567')) for _ in range(14)]
     for f in range(6):
-        c = Canvas(26, 22)
-        rnd = rng(70)
-        for k in range(12):
-            ang = math.pi + (k + 0.5) * math.pi / 12
-            speed = 3 + rnd.random() * 5
-            x = 13 + math.cos(ang) * speed * (f + 1) * 0.9
-            y = 18 + math.sin(ang) * speed * (f + 1) * 0.9 + 0.5 * f * f * 0.6
-            c.set(x, y, '5' if k % 3 else '6')
-            if f < 3:
-                c.set(x + 1, y, '7')
-        if f < 3:
-            c.ellipse(13, 19, 6 + f * 2, 2.5, '6')
-            c.ellipse(13, 19, 4 + f * 2, 1.5, '5')
+        c = Canvas(30, 24)
+        t = f + 0.6
+        if f < 4:
+            c.ellipse(15, 20, 6 + f * 1.5, 2.6 - f * 0.3, '6')
+            c.ellipse(15, 19.6, 4.5 + f * 1.2, 1.6 - f * 0.2, '5')
+        for (vx, vy, col) in clumps:
+            x = 15 + vx * t * 1.5
+            y = 19 + vy * t * 1.5 + 0.55 * t * t
+            if y < 22:
+                c.set(x, y, col)
+                if f < 3:
+                    c.set(x + 1, y, col); c.set(x, y + 1, '7')
         frames.append(c)
     sprite('sandExplosion', frames, pivot=(0.5, 0.2), about="The burst of sand where a worm's head comes up (six frames).")
 
-
-# --- Build preview ---------------------------------------------------------------------------------------------
 
 def corners(c, col, length=5, inset=1):
     n = c.w - 1 - inset
@@ -809,17 +812,21 @@ def make_build_markers():
             ".kbbbbk.", "..kkkk.."]
     for p in range(2):                                   # 0-1 energy would come here
         c = Canvas(24, 24)
-        c.ellipse(12, 12, 7 + p, 7 + p, 'I')
+        c.ellipse(12, 12, 7.5, 7.5, 'x')
+        c.ellipse(12, 12, 6.5 + p, 6.5 + p, 'I')
         c.paste(glyph(bolt, {}), 0, -p)
         frames.append(c)
     for p in range(2):                                   # 2-3 water would come here
         c = Canvas(24, 24)
-        c.ellipse(12, 12, 7 + p, 7 + p, 'F')
+        c.ellipse(12, 12, 7.5, 7.5, 'x')
+        c.ellipse(12, 12, 6.5 + p, 6.5 + p, 'F')
         c.paste(glyph(drop, {}), 0, -p)
         frames.append(c)
-    cross = ["kk....kk", "kRk..kRk", ".kRkkRk.", "..kRRk..", "..kRRk..", ".kRkkRk.", "kRk..kRk", "kk....kk"]
+    cross = ["kk......kk", "kRk....kRk", "kRRk..kRRk", ".kRRkkRRk.", "..kRRRRk..", "..kRRRRk..",
+             ".kRRkkRRk.", "kRRk..kRRk", "kRk....kRk", "kk......kk"]
     frames.append(glyph(cross, {}))                      # 4 blocked
-    arrow_up = ["...kk...", "..kWWk..", ".kWWWWk.", "kWWWWWWk", "kkkWWkkk", "..kWWk..", "..kWWk..", "..kkkk.."]
+    arrow_up = [".....kk.....", "....kWWk....", "...kWWWWk...", "..kWWWWWWk..", ".kWWWWWWWWk.", "kWWWWWWWWWWk",
+                "kkkkWWWWkkkk", "...kWWWWk...", "...kWWWWk...", "...kWWWWk...", "...kWWWWk...", "...kkkkkk..."]
     up = glyph(arrow_up, {})
     left = Canvas(24, 24)
     for y in range(24):
@@ -868,20 +875,25 @@ def make_rocks():
     c.set(17, 16, '1'); c.set(9, 16, '1')
     sprite('rocks', c, pivot=(0.5, 0.45), about="A pile of boulders blocking a tile.")
 
-    # Toggle rocks: stone spikes that rise out of the tile and sink back (frame 0 down ... 4 up).
+    # Toggle rocks: stone spikes that rise out of holes in the tile and sink back (frame 0 down ... 4 up).
     frames = []
+    spikes = [(6, 12, 5, 9), (12, 11, 6, 12), (18, 12, 5, 9), (8.5, 18, 5, 8), (15.5, 18, 5, 8)]
     for f in range(5):
         t = Canvas(24, 24)
-        for (x, w) in ((4, 4), (10, 5), (17, 4)):
-            t.ellipse(x + w / 2, 17, w / 2 + 1, 1.6, 'k')
-        h = [0, 3, 7, 10, 12][f]
-        for (x, w, extra) in ((4, 4, 0), (10, 5, 3), (17, 4, 1)):
-            if h > 0:
-                hh = h + (extra if f == 4 else extra * f // 4)
-                t.poly([(x, 18), (x + w / 2, 18 - hh), (x + w, 18)], '3')
-                t.poly([(x + w / 2, 18 - hh), (x + w, 18), (x + w / 2, 18)], '2')
-        t.outline('k')
-        t.ellipse(12, 19, 10, 2, 'z')
+        grow = [0, 0.3, 0.65, 0.9, 1][f]
+        for (x, base, w, hgt) in spikes:
+            t.ellipse(x, base, w / 2 + 1, 1.7, '1')
+            t.ellipse(x, base + 0.3, w / 2, 1.2, 'k')
+            hh = hgt * grow
+            if hh >= 1:
+                sp = Canvas(24, 24)
+                sp.poly([(x - w / 2, base + 0.5), (x - 0.5, base - hh), (x + 0.5, base - hh), (x + w / 2, base + 0.5)],
+                        '3')
+                sp.poly([(x, base - hh), (x + 0.5, base - hh), (x + w / 2, base + 0.5), (x, base + 0.5)], '2')
+                sp.set(x - 1, base - hh + 2, '4')
+                sp.set(x - 1.5, base - hh + 4, '4')
+                sp.outline('k')
+                t.paste(sp, 0, 0)
         frames.append(t)
     sprite('toggleRocks', frames, pivot=(0.5, 0.5), about="""Rocks that switch every turn: stone spikes in the tile.
         Frames: 0 sunk (the tile is open), 1-3 rising, 4 up (the tile is blocked).""")
@@ -981,7 +993,7 @@ GROUNDS = [
     ('ground0', 'A spring meadow under the first levels (0 to 40).', ['J', 'j', 'j', 'j', 'G'], ['K', 'G', 'Y', 'W']),
     ('ground1', 'Warm autumn sand under levels 41 to 66.', ['7', '6', '6', '6', '5'], ['8', '5', 'A', 'u']),
     ('ground2', 'The night-violet ground of the warp levels.', ['M', 'M', 'N', 'N', 'v'], ['P', 'V', 'W', 'B']),
-    ('ground3', 'Snowfields under the last levels (67 and above).', ['L', 'Z', 'Z', 'Z', 'X'], ['X', 'W', 'Z', 'B']),
+    ('ground3', 'Snowfields under the last levels (67 and above).', ['Z', 'X', 'X', 'X', 'X'], ['W', 'W', 'Z', 'B']),
 ]
 
 
@@ -1146,6 +1158,59 @@ HOUSES = {
     1: (20, 18, 2, 17, 7, 8, 1, [4, 13], 13),
     2: (22, 20, 2, 19, 11, 8, 2, [4, 15], 5),
     3: (24, 22, 1, 22, 13, 8, 2, [3, 8, 15, 19], 18),
+}
+
+
+BOX_GLYPHS = {
+    # 8 x 8 labels: what the tower does, in the crate's ink. A: bright, B: dark, k: outline.
+    'arc': ["...AA...",
+            ".A.AA.A.",
+            ".A....A.",
+            "........",
+            "...BB...",
+            "..BBBB..",
+            "..BBBB..",
+            ".BBBBBB."],
+    'up': ["...AA...",
+           "..AAAA..",
+           ".AAAAAA.",
+           "...AA...",
+           "...AA...",
+           "...AA...",
+           "...AA...",
+           "..BBBB.."],
+    'side': ["........",
+             "..B..B..",
+             ".AB..BA.",
+             "AAB..BAA",
+             "AAB..BAA",
+             ".AB..BA.",
+             "..B..B..",
+             "........"],
+    'horizontal': ["........",
+                   "..A..A..",
+                   ".AA..AA.",
+                   "AAAAAAAA",
+                   "AAAAAAAA",
+                   ".AA..AA.",
+                   "..A..A..",
+                   "........"],
+    'vertical': ["...AA...",
+                 "..AAAA..",
+                 ".AAAAAA.",
+                 "...AA...",
+                 "...AA...",
+                 ".AAAAAA.",
+                 "..AAAA..",
+                 "...AA..."],
+    'bomb': ["......A.",
+             ".....B..",
+             "..BBBB..",
+             ".BBBBBB.",
+             ".BWBBBB.",
+             ".BBBBBB.",
+             ".BBBBBB.",
+             "..BBBB.."],
 }
 
 
