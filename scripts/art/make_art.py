@@ -882,8 +882,8 @@ def make_rocks():
         t = Canvas(24, 24)
         grow = [0, 0.3, 0.65, 0.9, 1][f]
         for (x, base, w, hgt) in spikes:
-            t.ellipse(x, base, w / 2 + 1, 1.7, '1')
-            t.ellipse(x, base + 0.3, w / 2, 1.2, 'k')
+            t.ellipse(x, base, w / 2 + 1, 1.7, '3')
+            t.ellipse(x, base + 0.3, w / 2, 1.2, '1')
             hh = hgt * grow
             if hh >= 1:
                 sp = Canvas(24, 24)
@@ -998,7 +998,8 @@ GROUNDS = [
 
 
 def make_grounds():
-    W, H = 224, 132
+    # Wide enough for phones up to 21:9 (14 units); the view is 6 units high.
+    W, H = 280, 132
     for idx, (name, about, base, spots) in enumerate(GROUNDS):
         c = Canvas(W, H)
         rnd = rng(100 + idx)
@@ -1008,7 +1009,7 @@ def make_grounds():
                 v = (math.sin(x * 0.07 + idx) + math.sin(y * 0.11 + x * 0.03) + math.sin((x + y) * 0.045)) / 3
                 i = int((v + 1) / 2 * len(base))
                 c.p[y][x] = base[max(0, min(len(base) - 1, i))]
-        for _ in range(260):
+        for _ in range(330):
             x, y = rnd.randrange(W), rnd.randrange(H)
             kind = rnd.random()
             if idx == 2:
@@ -1043,7 +1044,8 @@ def make_blooms():
 
 
 def make_vignettes():
-    W, H = 224, 132
+    # As wide as the grounds: the side clouds run from the edge of a 21:9 view to that of a 16:9 one.
+    W, H = 280, 132
     cols = [('+', '='), (',', ';'), (':', '!'), ('?', '@')]
     about = ['white clouds (levels 0 to 40)', 'dusty clouds (41 to 66)', 'violet mist (warp levels)',
              'cold mist (67 and above)']
@@ -1051,18 +1053,14 @@ def make_vignettes():
         c = Canvas(W, H)
         rnd = rng(300 + i)
         puffs = []
-        for k in range(70):
-            t = k / 70
-            side = k % 4
-            if side == 0:
-                x, y = t * W * 4 % W, rnd.uniform(-4, 6)
-            elif side == 1:
-                x, y = t * W * 4 % W, H - rnd.uniform(-4, 6)
-            elif side == 2:
-                x, y = rnd.uniform(-6, 6), t * H * 4 % H
-            else:
-                x, y = W - rnd.uniform(-6, 6), t * H * 4 % H
-            puffs.append((x, y, rnd.uniform(6, 13)))
+        for k in range(44):
+            x = (k + rnd.random()) * W / 44
+            puffs.append((x, rnd.uniform(-4, 5), rnd.uniform(6, 12)))
+            puffs.append((x, H - rnd.uniform(-4, 5), rnd.uniform(6, 12)))
+        for k in range(24):
+            y = (k + rnd.random()) * H / 24
+            puffs.append((rnd.uniform(-2, 30), y, rnd.uniform(6, 12)))
+            puffs.append((W - rnd.uniform(-2, 30), y, rnd.uniform(6, 12)))
         for (x, y, r) in puffs:
             c.ellipse(x, y, r + 3, r * 0.8 + 3, thin)
         for (x, y, r) in puffs:

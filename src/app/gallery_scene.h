@@ -13,7 +13,8 @@ class World;
 
 inline constexpr const char* kGalleryScene = "Gallery";
 
-// Registers the scene under `sceneName`. Only sprites and sets whose names start with `prefix` are shown (all when
+// Registers the scene under `sceneName`, and `sceneName` + "Board": a level laid out with the art as the game places
+// it, its effects replaying. Only sprites and sets whose names start with `prefix` are shown in the grid (all when
 // empty). Both libraries must outlive the world.
 void RegisterGalleryScene(World& world, const SpriteLibrary& sprites, std::shared_ptr<const AnimationLibrary> animations,
                           const std::string& sceneName = kGalleryScene, const std::string& prefix = "");
