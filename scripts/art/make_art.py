@@ -1119,7 +1119,7 @@ def energy_pad(w, h, cx, cy, rx, ry, crystals=True, rune=True):
         p.set(cx - 2 + dx, cy - ry + 2, 'O')
     p.set(cx + rx - 3, cy + 1, 'O')
     if rune:
-        p.art(int(cx) - 1, int(cy) - 2, [".OO", "OO.", ".OO", "OO."], {'O': 'W'})
+        p.art(int(cx) - 2, int(cy) - 2, ["..WW", ".WW.", "WWWW", ".WW.", "WW.."])
     if crystals:
         cl = Canvas(w, h)
         crystal_shard(cl, cx + rx - 3, cy - 1, 4, 2.6, ENERGY, lean=1)
@@ -1212,6 +1212,52 @@ BOX_GLYPHS = {
 }
 
 
+def worm_piece(head, phase, attack=0):
+    c = Canvas(22, 20)
+    # A sand mound round the piece's hole.
+    c.ellipse(11, 16, 10, 3.4, '6')
+    c.ellipse(11, 15.6, 8.5, 2.4, '5')
+    c.ellipse(11, 16, 6, 1.6, '7')
+    body = Canvas(22, 20)
+    bob = [0, 1, 0, -1][phase % 4] if not attack else -attack
+    cy = (9 if head else 11) + bob * 0.5
+    r = 7 if head else 6
+    body.sphere(11, cy, r, r * 0.9, ['v', 'p', 'P', 'V'])
+    if not head:
+        for k in (-1, 1):
+            y = int(cy + k * 2.5)
+            for x in range(22):
+                if body.get(x, y) != '.':
+                    body.set(x, y, 'v')
+    else:
+        ey = int(cy - 2)
+        for ex in (7, 14):
+            body.rect(ex, ey, ex + 1, ey + 1, 'W')
+            body.set(ex + 1, ey + 1, 'k')
+        if attack:
+            # The mouth opens wide to bite the field away.
+            mw = 1 + attack
+            body.ellipse(11, cy + 2.5, mw + 0.5, mw * 0.7 + 0.4, 'k')
+            for tx in range(int(11 - mw), int(11 + mw) + 1, 2):
+                body.set(tx, int(cy + 2.5 - mw * 0.7), 'W')
+        else:
+            body.rect(9, int(cy + 2), 12, int(cy + 2), 'v')
+    body.outline('k')
+    c.paste(body, 0, 0)
+    # Sand in front of the piece: it comes up out of the ground.
+    c.ellipse(11, 17.4, 7, 1.4, '6')
+    return c
+
+
+def make_worms():
+    frames = [worm_piece(True, p) for p in range(4)] + [worm_piece(True, 0, a) for a in (1, 3, 4, 2)]
+    sprite('wormHead', frames, pivot=(0.5, 0.35), about="""A worm's head coming up out of the sand. Frames: 0-3 at rest,
+        breathing; 4-7 biting (the mouth opens and closes).""")
+    frames = [worm_piece(False, p) for p in (0, 2)] + [worm_piece(False, p) for p in (1, 3, 1, 0)]
+    sprite('wormBody', frames, pivot=(0.5, 0.35), about="""A worm's body segment in its sand hole. Frames: 0-1 at rest;
+        2-5 catching up with the piece ahead.""")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for f in os.listdir(OUT):
@@ -1236,6 +1282,7 @@ def main():
     make_build_markers()
     make_rocks()
     make_strawberry_warp_stone()
+    make_worms()
     make_grounds()
     make_blooms()
     make_vignettes()

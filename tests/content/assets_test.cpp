@@ -72,7 +72,7 @@ TEST_F(ShippedArt, EveryAnimatedThingHasItsSet) {
                         "towerSideBody", "towerHorizontalBody", "towerVerticalBody", "towerBombBody", "mineBody",
                         "buildMarker", "willPowerMarker", "toggleRocks", "enemyCrystal", "powerUpFlash",
                         "waterUpFlash", "bubbleSmile", "bubbleCreep", "bombExplosion", "towerExplosion", "towerDust",
-                        "creeped_panel", "ghost_hand"})
+                        "creeped_panel", "ghost_hand", "wormHead", "wormBody"})
     EXPECT_NE(animations->Find(n), nullptr) << n;
 }
 
