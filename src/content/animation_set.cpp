@@ -4,12 +4,16 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "content/sprite_library.h"
 
 namespace sf {
 
 namespace {
+
+// Far more than any clip needs; it keeps a mistyped range from filling memory.
+constexpr size_t kMaxFrames = 10000;
 
 struct Token {
   std::string text;
@@ -175,6 +179,8 @@ class Parser {
       s.erase(star);
     }
     std::vector<std::string> frames;
+    if (s == "-" && out.size() + repeat > kMaxFrames)
+      return Error(t, "a clip holds at most " + std::to_string(kMaxFrames) + " frames");
     if (s == "-") {
       frames.push_back("");
     } else {
@@ -201,6 +207,8 @@ class Parser {
                        "sprite '" + sprite + "' has " + std::to_string(count) + " frame" + (count == 1 ? "" : "s") +
                            " (0 to " + std::to_string(count - 1) + ")");
       }
+      if (static_cast<size_t>(std::abs(to - from) + 1) * repeat + out.size() > kMaxFrames)
+        return Error(t, "a clip holds at most " + std::to_string(kMaxFrames) + " frames");
       const int step = to >= from ? 1 : -1;
       for (int f = from;; f += step) {
         frames.push_back(f == 0 ? sprite : sprite + ":" + std::to_string(f));

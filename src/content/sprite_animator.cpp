@@ -165,6 +165,8 @@ void SpriteAnimator::Tick(float dt) {
   const AnimationClip* c = set_->FindClip(clip_);
   SpriteRenderer* r = renderer_.get();
   if (!c || !r || c->frames.empty()) return;
+  // A loop's clock wraps, so a clip that runs all level keeps its frames exact.
+  if (c->loop && c->length() > 0 && time_ >= c->length()) time_ = std::fmod(time_, c->length());
   const auto n = static_cast<long long>(c->frames.size());
   auto index = static_cast<long long>(std::floor(time_ * c->fps + 1e-4f));
   index = c->loop ? index % n : std::min(index, n - 1);

@@ -82,6 +82,8 @@ TEST_F(AnimationSetTest, ErrorsNameFileLineAndColumn) {
       {"set s\nclip a frames mark:4\n", 2, 20, "has 4 frames (0 to 3)"},
       {"set s\nclip a frames mark:x\n", 2, 20, "frame number"},
       {"set s\nclip a frames dot*0\n", 2, 19, "hold count"},
+      {"set s\nclip a frames dot*1000 dot*1000 dot*1000 dot*1000 dot*1000 dot*1000 dot*1000 dot*1000 dot*1000 "
+       "dot*1000 dot\n", 2, 105, "at most 10000 frames"},
       {"set s\nclip a frames dot\nwhen int n = 1 -> a\n", 3, 12, "expected ==, !="},
       {"set s\nclip a frames dot\nwhen int n == 1.5 -> a\n", 3, 15, "whole number"},
       {"set s\nclip a frames dot\nwhen not int n == 1 -> a\n", 3, 10, "bool parameters only"},
