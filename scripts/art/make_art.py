@@ -517,23 +517,31 @@ def emblem(kind, c, off, phase):
                 if (k + phase) % 3 != 0:
                     c.set(px, py, 'W' if k % 2 else 'O')
     elif kind == 'up':
-        c.ellipse(cx, cy, 4.6, 4.6, y)
-        c.art(cx - 2, 1, ["..W..", ".WWW.", "WWWWW", "..W..", "..W..", "..W.."], {'W': sign})
+        # A spire pointing up: its power climbs the column.
+        c.poly([(cx, -0.5), (cx + 6.5, 6), (cx + 3, 6), (cx + 3, 10), (cx - 3, 10), (cx - 3, 6), (cx - 6.5, 6)], y)
+        c.poly([(cx, -0.5), (cx - 6.5, 6), (cx - 3, 6), (cx - 3, 10), (cx, 10)], Y)
+        c.line(cx - 1, 2, cx - 4, 5, O)
         if not off and phase == 1:
             c.set(cx, 0, 'W')
     elif kind == 'side':
-        c.ellipse(cx, cy, 4.6, 4.6, y)
-        c.art(cx - 4, 3, ["..W...W..", ".WW...WW.", "WWWW.WWWW", ".WW...WW.", "..W...W.."], {'W': sign})
+        # An orb with a prong to each side: its power runs along the row.
+        c.poly([(0, 5), (4, 1.5), (4, 8.5)], y)
+        c.poly([(20, 5), (16, 1.5), (16, 8.5)], y)
+        c.rect(3, 4, 17, 6, y)
+        c.ellipse(cx, cy, 3.8, 3.8, None, lambda nx, ny, d: O if nx + ny < -0.7 else Y)
+        c.set(1, 4, O); c.set(2, 3, O)
         if not off and phase == 1:
-            c.set(cx - 5, cy, 'W'); c.set(cx + 5, cy, 'W')
+            c.set(0, 5, 'W'); c.set(19, 5, 'W')
     elif kind == 'horizontal':
-        # A plate with a double arrow left-right: the row slides.
+        # A plate with a double arrow left-right: the row slides. Shift arrows are blue, as on the crates.
+        sign = 'c' if not off else 'H'
         c.rect(1, 2, 18, 8, y)
         c.rect(2, 1, 17, 9, y)
         c.rect(2, 1, 17, 1, O if not off else 'H')
         c.art(2 + (phase == 1) - (phase == 2), 3, ["..W..........W..", ".WW..........WW.", "WWWWWWWWWWWWWWWW",
                                                    ".WW..........WW.", "..W..........W.."][0:5], {'W': sign})
     elif kind == 'vertical':
+        sign = 'c' if not off else 'H'
         c.rect(6, 0, 14, 9, y)
         c.rect(5, 1, 15, 8, y)
         c.rect(6, 0, 14, 0, O if not off else 'H')
