@@ -43,16 +43,20 @@ bool SpriteAnimator::Resolve() {
   std::string name = setName;
   if (name.empty()) name = a->animationSet;
   if (name.empty() && r) name = BaseName(r->sprite);
-  // A node that draws through its children (a tower's "Body" beside its "Shadow") plays the set of the first
-  // child picture that has one.
-  if (!r)
-    for (SpriteRenderer* child : GetComponentsInChildren<SpriteRenderer>(true)) {
-      if (!r) r = child;
-      if (name.empty() && library->Find(BaseName(child->sprite))) {
-        name = BaseName(child->sprite);
+  // A node that draws through its children (a tower's "Body" beside its "Shadow") drives the child whose picture
+  // is the set's (or, with no set named, names one); failing that, its first.
+  if (!r) {
+    const auto children = GetComponentsInChildren<SpriteRenderer>(true);
+    for (SpriteRenderer* child : children) {
+      const std::string base = BaseName(child->sprite);
+      if (name.empty() ? library->Find(base) != nullptr : base == name) {
         r = child;
+        name = base;
+        break;
       }
     }
+    if (!r && !children.empty()) r = children.front();
+  }
   if (name.empty() && r) name = BaseName(r->sprite);
   // A renderer whose picture is not chosen yet may get one later; look again next frame.
   if (name.empty()) return false;

@@ -162,6 +162,17 @@ TEST(SpriteAnimatorParts, DrivesTheChildThatHasASetAndIsAttachedToEveryAnimator)
   world.Step(kFrame);
   EXPECT_EQ(bodyPicture->sprite, "towerBody");
   EXPECT_EQ(tower->GetComponents<SpriteAnimator>().size(), 1u);  // attached once
+
+  // Naming the set on the Animator picks the child showing it, not the first child.
+  Node* named = world.CreateNode("named tower");
+  world.CreateNode("Shadow", named)->AddComponent<SpriteRenderer>()->sprite = "towerShadow";
+  SpriteRenderer* namedBody = world.CreateNode("Body", named)->AddComponent<SpriteRenderer>();
+  namedBody->sprite = "towerBody";
+  Animator* namedAnimator = named->AddComponent<Animator>();
+  namedAnimator->animationSet = "towerBody";
+  namedAnimator->SetBool("off", true);
+  for (int i = 0; i < 3; ++i) world.Step(kFrame);
+  EXPECT_EQ(namedBody->sprite, "towerBody:1");
 }
 
 }  // namespace
