@@ -13,6 +13,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # leave no cache beside the script
 sys.path.insert(0, os.path.dirname(__file__))
 from pixel import Canvas, rng  # noqa: E402
 
