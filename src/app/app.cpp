@@ -9,6 +9,9 @@
 
 #include "app/check_command.h"
 #include "app/demo_scene.h"
+#include "app/gallery_scene.h"
+#include "content/animation_set.h"
+#include "content/sprite_animator.h"
 #include "app/progress_command.h"
 #include "content/content_paths.h"
 #include "content/sprite_library.h"
@@ -67,6 +70,15 @@ int RunGame(const Options& o) {
     for (const auto& e : errors) Fail(e.ToString());
     return 1;
   }
+  auto animations = std::make_shared<AnimationLibrary>();
+  if (const auto errors = animations->LoadDirectory(root / "assets" / "animations", &sprites); !errors.empty()) {
+    for (const auto& e : errors) Fail(e.ToString());
+    return 1;
+  }
+  if (!o.scene.empty() && !Debug::development()) {
+    Fail("--scene is for development builds (add --dev)");
+    return 2;
+  }
 
   // The window outlives the world, so nothing in the world draws after its renderer is gone.
   std::unique_ptr<WindowBackend> window;
@@ -91,8 +103,15 @@ int RunGame(const Options& o) {
       headless = std::make_unique<HeadlessBackend>(sprites);
       headless->Attach(world);
     }
+    AttachSpriteAnimators(world, animations);
     RegisterDemoScene(world);
-    world.scenes().LoadScene(kDemoScene);
+    RegisterGalleryScene(world, sprites, animations);
+    const std::string first = o.scene.empty() ? std::string(kDemoScene) : o.scene;
+    if (!world.scenes().Has(first)) {
+      Fail("--scene " + first + ": no such scene");
+      return 2;
+    }
+    world.scenes().LoadScene(first);
 
     if (window) {
       status = window->Run(world, o.frames, o.screenshot);

@@ -34,6 +34,7 @@ std::string UsageText() {
          "  --fullscreen           start full screen\n"
          "  --windowed             start in a window\n"
          "  --level N              open level N directly (development builds)\n"
+         "  --scene NAME           open a scene by name, e.g. Gallery (development builds)\n"
          "  --headless             no window and no sound device\n"
          "  --frames N             stop after N frames\n"
          "  --screenshot FILE      write the last frame to FILE as PNG\n";
@@ -62,6 +63,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     else if (s == "--data-dir") { if (auto v = value(i, s)) o.dataDir = *v; }
     else if (s == "--cloud-dir") { if (auto v = value(i, s)) o.cloudDir = *v; }
     else if (s == "--screenshot") { if (auto v = value(i, s)) o.screenshot = *v; }
+    else if (s == "--scene") { if (auto v = value(i, s)) o.scene = *v; }
     else if (s == "--platform") {
       if (auto v = value(i, s)) {
         if (*v == "desktop") o.platform = PlatformKind::Desktop;

@@ -23,6 +23,7 @@ struct Options {
   uint64_t seed = 0;
   bool seedSet = false;
   std::optional<int> level;        // --level N (development builds)
+  std::string scene;               // --scene NAME: open a scene by name (development builds)
   int frames = 0;                  // --frames N: stop after N frames (0: run until quit)
   std::string screenshot;          // --screenshot FILE: write the last frame as PNG
 };
