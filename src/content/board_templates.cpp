@@ -1,5 +1,7 @@
 #include "content/board_templates.h"
 
+#include <cctype>
+
 #include "board/build_marker.h"
 #include "board/check_shift_resource_change.h"
 #include "board/enemy_crystal.h"
@@ -175,9 +177,16 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
 
 void RegisterTowers(TemplateRegistry& r, const TowerKinds& kinds) {
   for (const TowerKind& kind : kinds.kinds) {
-    r.Register(TowerTemplateName(kind.id), [kind](World&, Node& root) {
+    r.Register(TowerTemplateName(kind.id), [kind](World& world, Node& root) {
       root.SetTag("Tower");
-      auto* body = Picture(root, "tower_" + kind.name, DrawLayer::Buildings, 10);
+      // A carried tower hides its "Shadow" and draws its "Body" above the interface (the placement controller).
+      std::string art = "tower" + kind.name;
+      art[5] = static_cast<char>(std::toupper(static_cast<unsigned char>(art[5])));
+      Node* bodyNode = world.CreateNode("Body", &root);
+      auto* body = Picture(*bodyNode, art + "Body", DrawLayer::Buildings, 10);
+      Node* shadow = world.CreateNode("Shadow", &root);
+      shadow->SetLocalPosition({0, -0.35f, 0});
+      Picture(*shadow, art + "Shadow", DrawLayer::Buildings, 9);
       root.AddComponent<Animator>();
       auto* t = root.AddComponent<TowerScript>();
       t->id = kind.id;

@@ -194,12 +194,12 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
 void BuildTowerBox(World&, Node& root) {
   AddSprite(&root, "", DrawLayer::GUI, 20)->SetEnabled(false);
   TowerBox* box = root.AddComponent<TowerBox>();
-  box->towerArc_0 = "box_arc";
-  box->towerUp_1 = "box_up";
-  box->towerSide_2 = "box_side";
-  box->towerHorizontal_3 = "box_horizontal";
-  box->towerVertical_4 = "box_vertical";
-  box->towerBomb_5 = "box_bomb";
+  box->towerArc_0 = "towerArc_0";
+  box->towerUp_1 = "towerUp_1";
+  box->towerSide_2 = "towerSide_2";
+  box->towerHorizontal_3 = "towerHorizontal_3";
+  box->towerVertical_4 = "towerVertical_4";
+  box->towerBomb_5 = "towerBomb_5";
 }
 
 void BuildSplash(World& w, Node& root) {

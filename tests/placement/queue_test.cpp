@@ -56,7 +56,7 @@ TEST_F(TowerQueue, TheFirstBoxHandsOverWithAFlashAfterThreeAndAQuarterSeconds) {
   EXPECT_NEAR(unlocked, 3.25, 1.5 * kFrame);
   EXPECT_GE(shown - unlocked, 0.02 - 1e-4) << "the picture appears with the first step of the flash";
   EXPECT_EQ(Gate()->towerOrderId, 0);
-  EXPECT_EQ(Gate()->towerImage->sprite, "tower_arc");
+  EXPECT_EQ(Gate()->towerImage->sprite, "towerArcBody") << "the picture of the tower's \"Body\"";
   EXPECT_EQ(sounds()->cover->voice().playCount(), 1) << "the lid opens with its sound after 0.7 s on the level";
 }
 
