@@ -13,6 +13,10 @@
 #include "content/animation_set.h"
 #include "content/sprite_animator.h"
 #include "app/progress_command.h"
+#include "app/run_command.h"
+#include "content/play_scenes.h"
+#include "flow/game_manager.h"
+#include "platform/local_game_service.h"
 #include "content/content_paths.h"
 #include "content/sprite_library.h"
 #include "platform/debug.h"
@@ -75,9 +79,16 @@ int RunGame(const Options& o) {
     for (const auto& e : errors) Fail(e.ToString());
     return 1;
   }
-  if (!o.scene.empty() && !Debug::development()) {
-    Fail("--scene is for development builds (add --dev)");
+  if ((!o.scene.empty() || o.level) && !Debug::development()) {
+    Fail(std::string(o.level ? "--level" : "--scene") + " is for development builds (add --dev)");
     return 2;
+  }
+  const std::filesystem::path levelsDir = root / "levels";
+  std::vector<ContentError> contentErrors;
+  const std::optional<PlayContent> content = LoadPlayContent(levelsDir, &contentErrors);
+  if (!content) {
+    for (const auto& e : contentErrors) Fail(e.ToString());
+    return 1;
   }
 
   // The window outlives the world, so nothing in the world draws after its renderer is gone.
@@ -104,11 +115,20 @@ int RunGame(const Options& o) {
       headless->Attach(world);
     }
     AttachSpriteAnimators(world, animations);
+    world.SetGameService(std::make_unique<LocalGameService>(
+        LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
+    // A level file with errors makes no scene; the game plays the others and says which were refused.
+    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir, /*silent=*/!window))
+      Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
-    const std::string first = o.scene.empty() ? std::string(kDemoScene) : o.scene;
+    // The manager's own scene opens the first level not yet won; --level opens one directly, as the editor would.
+    std::string first = kMainScene;
+    if (o.level) first = "LVL" + std::to_string(*o.level);
+    if (!o.scene.empty()) first = o.scene;
+    GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();
     if (!world.scenes().Has(first)) {
-      Fail("--scene " + first + ": no such scene");
+      Fail((o.level ? "--level " + std::to_string(*o.level) : "--scene " + first) + ": no such scene");
       return 2;
     }
     world.scenes().LoadScene(first);
@@ -136,6 +156,7 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"check", RunCheckCommand},
       {"progress", RunProgressCommand},
+      {"run", RunRunCommand},
   };
   return commands;
 }
