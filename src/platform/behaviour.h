@@ -72,3 +72,6 @@ class Behaviour : public Object {
 };
 
 }  // namespace sf
+
+// The lookups above are defined with Node; every user of Behaviour gets them.
+#include "platform/node.h"  // IWYU pragma: export
