@@ -1,0 +1,160 @@
+// The first ten levels, LVL0 to LVL9, each proved winnable: its winning line, one tile per tower of its queue, wins
+// through the board's own rules and through `sparkfield run`; for the puzzles a tempting wrong line places every
+// tower and still leaves a house unpowered.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "board/board_fixture.h"
+#include "content/level_scene.h"
+
+namespace sf::test {
+namespace {
+
+struct Cell {
+  int x, y;
+};
+using Line = std::vector<Cell>;
+
+struct FirstLevel {
+  int level;
+  Line win;
+  Line wrong;       // empty for a level with nothing to get wrong
+  bool strawberry;  // the winning line takes the level's strawberry
+};
+
+// The lines name the cell each tower is dropped on, as the board stands at that moment (after any slide).
+const FirstLevel kFirstLevels[] = {
+    {0, {{2, 1}}, {}, false},
+    // The spark on (0,1) leaves energy only where one more arc reaches the house once.
+    {1, {{2, 1}, {1, 2}}, {{0, 1}, {1, 2}}, false},
+    // Energy first washes the puddle away: the second arc spreads energy too.
+    {2, {{1, 2}, {2, 1}}, {{2, 1}, {1, 2}}, false},
+    // An arc on the watered (4,1) brings more water; the up tower on (3,0) misses the houses' column.
+    {3, {{4, 0}, {3, 0}, {4, 1}}, {{4, 0}, {4, 1}, {3, 0}}, true},
+    // On the spark the side tower powers only the bottom row: the up tower there brings the top house energy.
+    {4, {{1, 2}, {2, 0}, {3, 2}}, {{2, 0}, {1, 2}, {3, 0}}, false},
+    // Built on the puddle, the horizontal tower slides its row left and brings more water under the house.
+    {5, {{1, 0}, {3, 1}, {3, 0}}, {{3, 0}, {3, 1}, {3, 0}}, false},
+    // Built on energy, the vertical tower slides its column up, and the corner house stays out of reach.
+    {6, {{4, 2}, {3, 1}, {4, 2}}, {{3, 1}, {3, 1}, {4, 2}}, false},
+    // Energy first washes away the water the level tower left; the houses never get theirs.
+    {7, {{1, 1}, {3, 1}, {2, 0}, {2, 2}}, {{2, 0}, {1, 1}, {3, 1}, {2, 2}}, true},
+    // Water first: the chain carries it to the house, and a mine goes off only once.
+    {8, {{4, 0}, {4, 2}, {0, 1}}, {{0, 0}, {4, 0}, {0, 1}}, false},
+    // A bomb under the middle rocks clears (1,1) and (2,1) but leaves (0,2) covered, where the energy arc belongs.
+    {9, {{0, 3}, {0, 0}, {1, 0}, {0, 2}}, {{1, 0}, {0, 0}, {1, 1}, {1, 0}}, false},
+};
+
+std::string Moves(const Line& line) {
+  std::string out;
+  for (const Cell& c : line) out += (out.empty() ? "" : ";") + std::to_string(c.x) + "," + std::to_string(c.y);
+  return out;
+}
+
+// Names a case in failure messages.
+void PrintTo(const FirstLevel& l, std::ostream* os) { *os << "LVL" << l.level << " won by " << Moves(l.win); }
+
+std::string LevelFile(int level) { return std::string(SF_SOURCE_DIR) + "/levels/LVL" + std::to_string(level) + ".lvl"; }
+
+class FirstLevels : public BoardFixture, public ::testing::WithParamInterface<FirstLevel> {
+ protected:
+  FirstLevels() {
+    const LevelScenes made = RegisterLevelScenes(world, std::string(SF_SOURCE_DIR) + "/levels", TowerData());
+    for (const ContentError& e : made.errors) ADD_FAILURE() << e.ToString();
+  }
+
+  // Opens the level and builds each tower of its queue, in order, on the line's next cell. Fails the test and
+  // returns false when a tower cannot be built there. `wonBefore` tells whether every house was powered before the
+  // line's last tower.
+  bool Play(int levelNumber, const Line& line, bool* wonBefore = nullptr) {
+    world.scenes().LoadScene("LVL" + std::to_string(levelNumber));
+    Frames(2);
+    board = world.FindWithTag("Tileset") ? world.FindWithTag("Tileset")->GetComponent<Tileset>() : nullptr;
+    LVLsettings* s = gm->lvlmanager.get();
+    if (!board || !s) {
+      ADD_FAILURE() << "the level did not load";
+      return false;
+    }
+    SettleLevel();
+    if (wonBefore) *wonBefore = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (wonBefore && AllPowered()) *wonBefore = true;
+      const std::string kind = s->TowerPrefab(static_cast<int>(i));
+      Tile* tile = board->GetTileAt(line[i].x, line[i].y, false);
+      if (kind.empty() || !tile || !tile->CanBuild()) {
+        ADD_FAILURE() << "tower " << i + 1 << " (" << (kind.empty() ? "none left" : kind) << ") cannot be built on ("
+                      << line[i].x << "," << line[i].y << ")";
+        return false;
+      }
+      const float t = tile->Build(world.Instantiate(kind, nullptr, {}));
+      // Long enough for the cascade, a slide and a spent bomb.
+      Run(t + 1.0f);
+    }
+    return true;
+  }
+
+  bool AllPowered() const {
+    if (gm->houses.empty()) return false;
+    for (const Ref<Node>& n : gm->houses) {
+      HouseScript* h = n ? n->GetComponent<HouseScript>() : nullptr;
+      if (!h || !h->IsPowered()) return false;
+    }
+    return true;
+  }
+};
+
+TEST_P(FirstLevels, TheWinningLinePowersEveryHouseWithItsLastTower) {
+  const FirstLevel& l = GetParam();
+  bool wonBefore = false;
+  ASSERT_TRUE(Play(l.level, l.win, &wonBefore));
+  EXPECT_FALSE(gm->lvlmanager->levelName.empty());
+  EXPECT_EQ(gm->lvlmanager->allTowers, static_cast<int>(l.win.size())) << "the line uses the whole queue";
+  EXPECT_FALSE(wonBefore) << "every tower of the queue is needed";
+  EXPECT_TRUE(AllPowered());
+  EXPECT_EQ(GameManager::strawberryGot, l.strawberry ? 1 : 0);
+}
+
+TEST_P(FirstLevels, AWrongLineDoesNotWin) {
+  const FirstLevel& l = GetParam();
+  if (l.wrong.empty()) {
+    // Nothing to get wrong: the winning tile is the only one a tower can be built on.
+    ASSERT_TRUE(Play(l.level, {}));
+    for (const Ref<Tile>& t : board->allTiles)
+      EXPECT_EQ(t->CanBuild(), t->x == l.win[0].x && t->y == l.win[0].y) << t->ToString();
+    return;
+  }
+  ASSERT_EQ(l.wrong.size(), l.win.size());
+  ASSERT_TRUE(Play(l.level, l.wrong));
+  EXPECT_FALSE(AllPowered()) << "the wrong line " << Moves(l.wrong) << " wins";
+}
+
+// The shipped game, run as a player would play it: the pointer takes each tower from the gate and drops it.
+TEST_P(FirstLevels, SparkfieldRunWinsWithTheWinningLine) {
+  const FirstLevel& l = GetParam();
+  const std::string command = std::string("SPARKFIELD_CONTENT='") + SF_SOURCE_DIR + "' '" + SF_BINARY + "' run '" +
+                              LevelFile(l.level) + "' --moves '" + Moves(l.win) + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(status, 0) << command;
+  const nlohmann::json state = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_FALSE(state.is_discarded()) << out;
+  EXPECT_EQ(state["level"], l.level);
+  EXPECT_EQ(state["won"], true) << command;
+  ASSERT_FALSE(state["houses"].empty());
+  for (const auto& house : state["houses"]) EXPECT_EQ(house["powered"], true) << house.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FirstLevels, ::testing::ValuesIn(kFirstLevels),
+                         [](const ::testing::TestParamInfo<FirstLevel>& info) {
+                           return "LVL" + std::to_string(info.param.level);
+                         });
+
+}  // namespace
+}  // namespace sf::test
