@@ -97,7 +97,10 @@ int RunGame(const Options& o) {
   if (!o.headless) {
     window = std::make_unique<WindowBackend>(sprites);
     std::string error;
-    if (!window->Open({1280, 720, o.fullscreen.value_or(false)}, &error)) {
+    // --fullscreen / --windowed win over the choice remembered from the last run.
+    const Prefs remembered(Storage::ForUser(o.dataDir).configPath() / "prefs.json");
+    const bool fullscreen = o.fullscreen.value_or(remembered.GetFloat(kFullscreenPref, 0) > 0.5f);
+    if (!window->Open({1280, 720, fullscreen}, &error)) {
       Fail(error + " (--headless runs without a display)");
       return 1;
     }

@@ -9,6 +9,7 @@
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/prefs.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 
@@ -92,6 +93,9 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
         const SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
           SetFullscreen(!fullscreen());
+          // The choice is remembered for the next start.
+          world.prefs().SetFloat(kFullscreenPref, fullscreen() ? 1.0f : 0.0f);
+          world.prefs().Save();
           return true;  // a window switch, not a key for the game
         }
         if (k == SDLK_F12 && Debug::development()) {

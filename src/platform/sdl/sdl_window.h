@@ -13,6 +13,9 @@
 
 namespace sf {
 
+// The preference that remembers full screen between runs (1 on, 0 off).
+inline constexpr const char* kFullscreenPref = "fullscreen";
+
 class World;
 class FrameRenderer;
 
