@@ -14,6 +14,7 @@
 #include "content/sprite_animator.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "audio/sound_bank.h"
 #include "content/play_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/local_game_service.h"
@@ -64,6 +65,8 @@ int RunGame(const Options& o) {
     }
   }
 
+  // The sounds take longer to make than the first level takes to show; make them while it does.
+  if (!o.headless) SoundBank::StartBackgroundSynthesis();
   const std::filesystem::path root = FindContentRoot();
   if (root.empty()) {
     Fail("cannot find the game's content (an assets folder beside the program, or set SPARKFIELD_CONTENT)");

@@ -1,5 +1,9 @@
 #include "audio/sound_bank.h"
 
+#include <chrono>
+#include <future>
+#include <utility>
+
 #include <algorithm>
 #include <future>
 
@@ -80,18 +84,48 @@ SoundBank SoundBank::Load(const std::filesystem::path& dir, Synthesis synthesis)
   return bank;
 }
 
+namespace {
+
+// The full bank is made at most once: in the background when asked early, else on first use.
+std::shared_future<std::shared_ptr<const SoundBank>>& FullBank() {
+  static std::shared_future<std::shared_ptr<const SoundBank>> bank;
+  return bank;
+}
+
+void LogErrors(const SoundBank& bank) {
+  for (const auto& error : bank.errors()) Debug::LogError(error);
+}
+
+}  // namespace
+
+void SoundBank::StartBackgroundSynthesis() {
+  auto& bank = FullBank();
+  if (bank.valid()) return;
+  bank = std::async(std::launch::async, [] {
+           return std::make_shared<const SoundBank>(Load(DefaultDirectory(), Synthesis::Full));
+         }).share();
+}
+
+const SoundBank* SoundBank::FullIfReady() {
+  auto& bank = FullBank();
+  if (!bank.valid() || bank.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+  static bool logged = false;
+  if (!std::exchange(logged, true)) LogErrors(*bank.get());
+  return bank.get().get();
+}
+
 const SoundBank& SoundBank::Shared(Synthesis synthesis) {
-  auto make = [](Synthesis how) {
-    SoundBank loaded = Load(DefaultDirectory(), how);
-    for (const auto& error : loaded.errors()) Debug::LogError(error);
-    return loaded;
-  };
   if (synthesis == Synthesis::Silent) {
-    static const SoundBank silent = make(Synthesis::Silent);
+    static const SoundBank silent = [] {
+      SoundBank loaded = Load(DefaultDirectory(), Synthesis::Silent);
+      LogErrors(loaded);
+      return loaded;
+    }();
     return silent;
   }
-  static const SoundBank full = make(Synthesis::Full);
-  return full;
+  StartBackgroundSynthesis();
+  FullBank().wait();
+  return *FullIfReady();
 }
 
 std::filesystem::path SoundBank::DefaultDirectory() {

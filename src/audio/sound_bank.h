@@ -33,6 +33,11 @@ class SoundBank {
   // The game's own sounds from DefaultDirectory(), made on first use and kept for the run; their errors are logged.
   static const SoundBank& Shared(Synthesis synthesis = Synthesis::Full);
   static std::filesystem::path DefaultDirectory();
+  // Starts making the full shared bank on another thread, so the first frames need not wait for it (once).
+  static void StartBackgroundSynthesis();
+  // The full shared bank once the background synthesis has finished (or if it was made some other way), else null.
+  // Never blocks. Its messages are logged, on the calling thread, when it is first handed out.
+  static const SoundBank* FullIfReady();
 
   const SoundAsset* Find(const std::string& name) const;
   void Add(const std::string& name, SoundAsset asset) { sounds_[name] = std::move(asset); }

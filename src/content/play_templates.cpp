@@ -1,5 +1,7 @@
 #include "content/play_templates.h"
 
+#include <fmt/format.h>
+
 #include "audio/sound_player.h"
 #include "content/board_templates.h"
 #include "content/tower_kinds.h"
@@ -71,7 +73,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
-  MakeSoundPlayer(w, SoundBank::Shared(settings.silent ? Synthesis::Silent : Synthesis::Full), &root);
+  MakeGameSoundPlayer(w, &root, settings.silent);
 
   Node* cam = w.CreateNode("GameCamera", &root);
   cam->SetTag("MainCamera");
@@ -217,7 +219,7 @@ void BuildSplash(World& w, Node& root) {
   text->size = {8, 1};
   Ref<Node>* markers[] = {&splash->m1, &splash->m2, &splash->m3, &splash->m4, &splash->m5};
   for (int i = 0; i < 5; ++i) {
-    Node* m = w.CreateNode("m" + std::to_string(i + 1), &root);
+    Node* m = w.CreateNode(fmt::format("m{}", i + 1), &root);
     m->SetLocalPosition({0, -0.6f, 0});
     AddImage(m, "year_marker" + std::to_string(i + 1), {0.4f, 0.4f}, false, 202)->layer = DrawLayer::overEverything;
     m->SetActive(false);

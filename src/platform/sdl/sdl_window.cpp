@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/debug.h"
@@ -134,7 +135,15 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
   int run = 0;
   int status = 0;
   bool open = true;
+  std::string drawnScene;
   while (open) {
+    // A minimised or hidden window shows nothing: wait for events instead of running frames.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 250) && !Handle(e, world)) break;
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -154,15 +163,18 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
     if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
     SDL_RenderPresent(renderer_);
+    if (const std::string& scene = world.scenes().activeSceneName(); scene != drawnScene) {
+      drawnScene = scene;
+      Debug::Log("First frame of " + scene + " drawn " + std::to_string(SDL_GetTicks64()) + " ms after start");
+    }
     if (lastFrame) break;
 
-    // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb).
+    // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb). The wait
+    // sleeps rather than spins, so an idle level costs next to nothing.
     if (world.targetFrameRate > 0) {
       const double budget = 1.0 / world.targetFrameRate;
-      double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
-      if (spent + 0.002 < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 - 1));
-      while ((spent = (SDL_GetPerformanceCounter() - frameStart) * tick) < budget) {
-      }
+      const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
     }
   }
   return status;
