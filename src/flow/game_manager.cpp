@@ -147,8 +147,9 @@ void GameManager::Start() {
   } else {
     int n = Progress::LastWonLevel();
     if (n > lastLevelId) n = 0;
-    if (open == LevelSceneName(n)) PrepareScene(open, 0);
-    else LoadScene(LevelSceneName(n));
+    const std::string scene = PlayableLevelScene(n);
+    if (open == scene) PrepareScene(open, 0);
+    else LoadScene(scene);
   }
   languageChosen = Progress::UserLanguageId(world());
   ClickLanguage(languageChosen);
@@ -478,12 +479,19 @@ void GameManager::NextScene(bool wonLvl) {
     LoadScene("FAKEEND");
   } else if (currentLvl != lastLevelId) {
     currentLvl += 1;
-    LoadScene(LevelSceneName(currentLvl));
+    LoadScene(PlayableLevelScene(currentLvl));
     Sounds::VolumeMusic(0);
   } else if (wonLvl) {
     currentLvl += 1;
     LoadScene("END");
   }
+}
+
+std::string GameManager::PlayableLevelScene(int level) const {
+  const std::string name = LevelSceneName(level);
+  if (world().scenes().Has(name)) return name;
+  Debug::Log("Level " + std::to_string(level) + " is not in the game yet; going back to level 0");
+  return LevelSceneName(0);
 }
 
 void GameManager::showWhiteTint(bool fadeIn, float delay) {

@@ -192,6 +192,9 @@ class GameManager : public Behaviour {
 
   // The scene name of a level number.
   static std::string LevelSceneName(int level) { return "LVL" + std::to_string(level); }
+  // The scene of `level`, or of level 0 while that level is not in the game yet (the level set grows level by level;
+  // a player who has won every level there is goes round again rather than to an empty screen).
+  std::string PlayableLevelScene(int level) const;
   // The width of the view in world units.
   float ViewWidth() const;
 

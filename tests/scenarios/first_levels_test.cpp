@@ -131,24 +131,42 @@ TEST_P(FirstLevels, AWrongLineDoesNotWin) {
   EXPECT_FALSE(AllPowered()) << "the wrong line " << Moves(l.wrong) << " wins";
 }
 
-// The shipped game, run as a player would play it: the pointer takes each tower from the gate and drops it.
-TEST_P(FirstLevels, SparkfieldRunWinsWithTheWinningLine) {
-  const FirstLevel& l = GetParam();
+// `sparkfield run FILE --moves MOVES` of the shipped game, and its exit status.
+nlohmann::json RunLevel(const std::string& file, const std::string& moves, int* status) {
   const std::string command = std::string("SPARKFIELD_CONTENT='") + SF_SOURCE_DIR + "' '" + SF_BINARY + "' run '" +
-                              LevelFile(l.level) + "' --moves '" + Moves(l.win) + "'";
+                              file + "' --moves '" + moves + "'";
   FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  if (!pipe) return nlohmann::json::value_t::discarded;
   std::string out;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << command;
-  const nlohmann::json state = nlohmann::json::parse(out, nullptr, false);
-  ASSERT_FALSE(state.is_discarded()) << out;
+  *status = pclose(pipe);
+  return nlohmann::json::parse(out, nullptr, false);
+}
+
+// The shipped game, run as a player would play it: the pointer takes each tower from the gate and drops it.
+TEST_P(FirstLevels, SparkfieldRunWinsWithTheWinningLine) {
+  const FirstLevel& l = GetParam();
+  int status = -1;
+  const nlohmann::json state = RunLevel(LevelFile(l.level), Moves(l.win), &status);
+  EXPECT_EQ(status, 0) << Moves(l.win);
+  ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["level"], l.level);
-  EXPECT_EQ(state["won"], true) << command;
+  EXPECT_EQ(state["won"], true) << Moves(l.win);
   ASSERT_FALSE(state["houses"].empty());
   for (const auto& house : state["houses"]) EXPECT_EQ(house["powered"], true) << house.dump();
+}
+
+// Level 10 is not in the game yet: winning level 9 goes round to level 0 instead of to an empty screen.
+TEST(FirstLevelsEnd, WinningTheLastLevelThereIsGoesBackToLevelZero) {
+  const FirstLevel& last = kFirstLevels[std::size(kFirstLevels) - 1];
+  ASSERT_EQ(last.level, 9);
+  int status = -1;
+  const nlohmann::json state = RunLevel(LevelFile(last.level), Moves(last.win) + ";wait:9", &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_FALSE(state.is_discarded());
+  EXPECT_EQ(state["won"], true);
+  EXPECT_EQ(state["scene"], "LVL0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FirstLevels, ::testing::ValuesIn(kFirstLevels),
