@@ -924,15 +924,28 @@ def make_rocks():
     sprite('enemyCrystal', frames, pivot=(0.5, 0.4), about="""An enemy crystal: a permanent violet rock that forbids any tower
         whose power would reach it. Frames: 0 still, 1-2 a glint, 3-5 the red warning ("explode").""")
 
-    creep = Canvas(24, 24)
+    # Creep: frame 0 at rest; 1-3 a pulse of light running through the shards as the creep spreads on.
+    shards = ((5, 19, 6), (10, 13, 5), (15, 20, 7), (19, 14, 5), (9, 21, 4))
     rnd = rng(5)
-    creep.ellipse(12, 14, 11, 8, 'D')
-    cl = Canvas(24, 24)
-    for (x, b, h) in ((5, 19, 6), (10, 13, 5), (15, 20, 7), (19, 14, 5), (9, 21, 4)):
-        crystal_shard(cl, x, b, h, 3, CREEP, lean=rnd.choice([-1, 0, 1]))
-    cl.outline('k')
-    creep.paste(cl, 0, 0)
-    sprite('creep', creep, about="Creep spread over a tile: violet crystals pushing through a purple stain.")
+    leans = [rnd.choice([-1, 0, 1]) for _ in shards]
+    frames = []
+    for f in range(4):
+        creep = Canvas(24, 24)
+        creep.ellipse(12, 14, 11 + (1 if f == 2 else 0), 8, 'D')
+        cl = Canvas(24, 24)
+        for k, ((x, b, h), lean) in enumerate(zip(shards, leans)):
+            grow = 1 if f in (1, 2) and k % 2 == f % 2 else 0
+            crystal_shard(cl, x, b, h + grow, 3, CREEP, lean=lean)
+        cl.outline('k')
+        if f:
+            lit = [(5, 19), (15, 20), (9, 21)] if f == 1 else [(10, 13), (19, 14)] if f == 2 else [(15, 20)]
+            for (x, b) in lit:
+                cl.set(x, b - 3, 'W')
+                cl.set(x, b - 2, 'V')
+        creep.paste(cl, 0, 0)
+        frames.append(creep)
+    sprite('creep', frames, about="""Creep spread over a tile: violet crystals pushing through a purple stain. Frames: 0 at
+        rest, 1-3 a pulse of light through the shards when the creep spreads on ("spread").""")
     tc = Canvas(24, 10)
     tc.ellipse(12, 6, 11, 3.5, 'D')
     cl = Canvas(24, 10)
@@ -957,17 +970,59 @@ def make_rocks():
     sprite('creeped_panel', panel, about="The creep panel of the creep-interface levels; its bars fill as it opens.")
 
 
-def make_strawberry_warp_stone():
+def berry(broken=False):
     c = Canvas(12, 13)
-    c.poly([(1, 4), (11, 4), (6, 12)], 'R')
-    c.ellipse(6, 5.5, 5, 3, 'R')
+    flesh, seed, leaf = ('q', 'R', 'J') if broken else ('R', 'O', 'G')
+    c.poly([(1, 4), (11, 4), (6, 12)], flesh)
+    c.ellipse(6, 5.5, 5, 3, flesh)
     for (x, y) in ((3, 5), (6, 6), (8, 4), (5, 8), (7, 9), (9, 6)):
-        c.set(x, y, 'O')
-    c.poly([(3, 3), (6, 1), (9, 3), (6, 4)], 'G')
-    c.set(6, 0, 'j')
+        c.set(x, y, seed)
+    if broken:
+        c.poly([(2, 3), (4, 2), (6, 4)], leaf)          # the leaves wilt
+        c.poly([(10, 3), (8, 2), (6, 4)], leaf)
+        c.set(9, 8, '.'); c.set(8, 9, '.'); c.set(10, 7, '.')   # a bite out of its side
+    else:
+        c.poly([(3, 3), (6, 1), (9, 3), (6, 4)], leaf)
+        c.set(6, 0, 'j')
     c.outline('k')
-    c.set(3, 4, 'A')
-    sprite('strawberry', c, about="A strawberry hidden on a tile: taken when a tower is built there.")
+    if not broken:
+        c.set(3, 4, 'A')
+    return c
+
+
+def sparkle(c, x, y, size, col='W'):
+    c.set(x, y, col)
+    for k in range(1, size + 1):
+        for (dx, dy) in ((k, 0), (-k, 0), (0, k), (0, -k)):
+            c.set(x + dx, y + dy, col if k < size else '9')
+
+
+def make_strawberry_warp_stone():
+    # The berry sits at the foot of a taller canvas so that the "got" frames can lift it off the tile; the pivot keeps
+    # the berry's middle on its node. Frames: 0 at rest, 1 a glint, 2 broken (after two minutes on the level), 3-6
+    # collected: it hops up, sparkles and is gone.
+    frames = []
+    for f in range(7):
+        c = Canvas(16, 24)
+        if f <= 2:
+            b = berry(broken=f == 2)
+            if f == 1:
+                b.set(4, 5, 'W'); b.set(3, 6, 'O')
+            c.paste(b, 2, 11)
+        else:
+            lift = (3, 7, 10)[f - 3] if f < 6 else 0
+            if f < 6:
+                b = berry()
+                if f == 5:
+                    b.replace({'R': 'A', 'O': 'W', 'G': 'K'})
+                c.paste(b, 2, 11 - lift)
+            for (x, y, size) in (((2, 10, 1), (13, 14, 1)), ((1, 6, 2), (14, 9, 1), (8, 2, 1)),
+                                 ((3, 2, 2), (13, 4, 2), (8, 12, 1)), ((8, 6, 2), (4, 12, 1), (12, 10, 1)))[f - 3]:
+                sparkle(c, x, y, size)
+        frames.append(c)
+    sprite('strawberry', frames, pivot=(0.5, 0.27), about="""A strawberry hidden on a tile: taken when a tower is built there.
+        Frames: 0 at rest, 1 a glint, 2 broken (it has waited too long), 3-6 collected: it hops up in sparkles and is
+        gone.""")
     frames = []
     for f in range(4):
         w = Canvas(24, 24)
@@ -994,6 +1049,46 @@ def make_strawberry_warp_stone():
             s.set(8, 9, 'O')
         st.append(s)
     sprite('stone', st, pivot=(0.5, 0.4), about="An easter-egg stone: frame 0 plain, 1 lit once power reached it.")
+
+    # The final switch: an altar with four sockets for the four easter-egg stones, a rune in its face.
+    c = Canvas(24, 20)
+    c.ellipse(12, 17, 11, 2.5, 'x')
+    c.rect(3, 8, 20, 16, '2')
+    c.rect(3, 8, 20, 9, '3')
+    c.rect(1, 5, 22, 8, '3')
+    c.rect(1, 5, 22, 5, '4')
+    c.rect(4, 16, 19, 17, '1')
+    for k in range(4):
+        x = 4 + k * 5
+        c.ellipse(x + 0.5, 6.5, 1.8, 1.2, '1')
+        c.set(x, 6, 'v')
+    for (x, y) in ((11, 11), (12, 11), (10, 12), (13, 12), (11, 13), (12, 13), (11, 14), (12, 14)):
+        c.set(x, y, 'P')
+    c.outline('k')
+    sprite('finalSwitch', c, pivot=(0.5, 0.4), about="""The final level's switch: an altar with a socket for each of the
+        four easter-egg stones.""")
+
+    # A teleporter: a wisp of light that wanders round the board. Frames 0-3 its glow breathing, 4-7 a twinkle round
+    # it, 8-11 a slow turn of its tail; the animation set picks one of the three for the "idle" it is given.
+    frames = []
+    for f in range(12):
+        c = Canvas(16, 16)
+        pulse = (0, 0.5, 1, 0.5)[f % 4] if f < 4 else 0.5
+        c.ellipse(8, 8, 5 + pulse, 5 + pulse, 'F')
+        c.ellipse(8, 8, 3.5 + pulse * 0.5, 3.5 + pulse * 0.5, 'f')
+        c.ellipse(8, 8, 2.2, 2.2, 'B')
+        c.ellipse(7.6, 7.6, 1.2, 1.2, 'C')
+        c.set(7, 7, 'W')
+        if 4 <= f < 8:
+            ang = math.radians((f - 4) * 90 + 45)
+            sparkle(c, 8 + math.cos(ang) * 6, 8 + math.sin(ang) * 6, 1)
+        if f >= 8:
+            for k in range(3):
+                ang = math.radians((f - 8) * 30 + 150 + k * 18)
+                c.set(8 + math.cos(ang) * (4 + k), 8 + math.sin(ang) * (4 + k), 'C' if k < 2 else 'B')
+        frames.append(c)
+    sprite('teleporter', frames, about="""A teleporter: a wisp of light that wanders round the board. Frames 0-3 its glow
+        breathing, 4-7 a twinkle circling it, 8-11 its tail turning.""")
 
 
 # --- Backdrops -------------------------------------------------------------------------------------------------
@@ -1114,6 +1209,85 @@ def make_misc():
             ring(c, 6, 2, 3.5, 1, '9')
         hands.append(c)
     sprite('ghost_hand', hands, pivot=(0.35, 0.9), about="The tutorial hand of the first level: points, presses, drags.")
+
+
+def make_intermissions():
+    """Five postcards shown over the white of a won level before the next set of levels: the meadow at dawn, a night
+    in the village, an autumn dusk, a snowfall and the stars the last levels reach."""
+    W, H = 64, 40
+
+    def card(sky_top, sky_low, ground, ground_dark, seed):
+        c = Canvas(W, H)
+        for y in range(H):
+            c.rect(0, y, W - 1, y, sky_top if y < 14 else sky_low)
+        rnd = rng(seed)
+        base = [27 + int(3 * math.sin(x / 9.0 + seed) + 2 * math.sin(x / 4.0)) for x in range(W)]
+        for x in range(W):
+            c.rect(x, base[x], x, H - 1, ground)
+            c.set(x, base[x], ground_dark)
+        for _ in range(18):
+            x, y = rnd.randrange(W), rnd.randrange(30, H)
+            c.set(x, y, ground_dark)
+        return c, base
+
+    def cottage(c, x, base, lit):
+        c.rect(x, base - 6, x + 7, base, 's')
+        c.poly([(x - 1, base - 6), (x + 3.5, base - 11), (x + 8, base - 6)], 'R')
+        c.rect(x + 2, base - 3, x + 3, base, 'u')
+        c.rect(x + 5, base - 5, x + 6, base - 4, 'Y' if lit else 'c')
+
+    def framed(c):
+        c.frame(0, 0, W - 1, H - 1, 'k')
+        c.frame(1, 1, W - 2, H - 2, 'a')
+        c.frame(2, 2, W - 3, H - 3, 'u')
+        return c
+
+    pics = []
+    c, base = card('B', 'C', 'G', 'j', 1)                              # dawn on the meadow
+    c.ellipse(48, 16, 5, 5, 'Y'); c.ellipse(48, 16, 3, 3, 'O')
+    cottage(c, 14, base[14] + 1, False)
+    for x in (30, 38):
+        c.rect(x, base[x] - 5, x, base[x], 't'); c.ellipse(x, base[x] - 7, 3, 3, 'j')
+    pics.append(framed(c))
+    c, base = card('M', 'L', 'J', 'k', 2)                              # night in the village
+    c.ellipse(12, 10, 4, 4, 'X'); c.ellipse(13.5, 9, 3, 3, 'L')
+    rnd = rng(7)
+    for _ in range(16):
+        c.set(rnd.randrange(4, W - 4), rnd.randrange(4, 22), 'W')
+    for x in (22, 34, 46):
+        cottage(c, x, base[x] + 1, True)
+    pics.append(framed(c))
+    c, base = card('A', 'y', '6', '7', 3)                              # autumn dusk: the sun sinks behind the dunes
+    c.ellipse(32, 25, 6, 6, 'Y')
+    for x in range(W):
+        c.rect(x, base[x], x, H - 1, '6'); c.set(x, base[x], '7')
+    for x in (12, 50):
+        c.rect(x, base[x] - 8, x + 1, base[x], 't')
+        c.ellipse(x + 0.5, base[x] - 10, 4, 3.5, 'o'); c.set(x - 1, base[x] - 11, 'y'); c.set(x + 2, base[x] - 9, 'Q')
+    cottage(c, 28, base[28] + 1, True)
+    pics.append(framed(c))
+    c, base = card('Z', 'X', 'X', 'Z', 4)                              # snowfall
+    cottage(c, 26, base[26] + 1, True)
+    for x in range(25, 35):
+        c.set(x, base[26] - 11 + abs(x - 29) // 2, 'W')
+    rnd = rng(9)
+    for _ in range(30):
+        c.set(rnd.randrange(3, W - 3), rnd.randrange(3, 36), 'W')
+    pics.append(framed(c))
+    c = Canvas(W, H, 'M')                                              # the stars
+    rnd = rng(11)
+    for _ in range(40):
+        c.set(rnd.randrange(W), rnd.randrange(H), rnd.choice(['W', 'X', 'V']))
+    c.sphere(44, 22, 9, 9, ['v', 'p', 'P', 'V'])
+    c.rect(34, 22, 54, 22, 'D')
+    c.ellipse(16, 14, 3, 3, 'Y'); c.set(15, 13, 'O')
+    c.poly([(20, 30), (26, 27), (24, 33)], 'R')                        # a rocket far off
+    c.rect(25, 28, 27, 30, 's')
+    pics.append(framed(c))
+    for i, pic in enumerate(pics):
+        sprite(f'intermission{i}', pic, about=f"Intermission picture {i}: " + (
+            "dawn on the meadow.", "night in the village.", "an autumn dusk.", "a snowfall.", "the stars.")[i] +
+            " Shown over the white of a won level before the next levels.")
 
 
 def energy_pad(w, h, cx, cy, rx, ry, crystals=True, rune=True):
@@ -1296,6 +1470,7 @@ def main():
     make_blooms()
     make_vignettes()
     make_misc()
+    make_intermissions()
     print(f'{len(WRITTEN)} sprites written to {OUT}')
 
 

@@ -32,12 +32,49 @@ namespace {
 using Builder = TemplateRegistry::Builder;
 namespace bt = board_template;
 
-SpriteRenderer* Picture(Node& n, const std::string& sprite, DrawLayer layer, int order = 0) {
+// Draw orders within a layer. Everything on the board stays inside its own cell, so the order only has to say what
+// lies on what within one tile; ties keep tree order (the board's rows top first, so lower rows draw over upper ones).
+namespace order {
+// Default: the floor (0, the level scene's), then the tile's resource, then creep round a tower's foot.
+constexpr int kResource = 1;
+// Buildings: what stands on the tile, its footing first; the tower's shadow under its body. The placement controller
+// puts a landed tower's body at 97 itself, so a level's own towers start there too.
+constexpr int kWarpGate = 2;
+constexpr int kProp = 3;  // rocks, toggle rocks, enemy crystals, creep, stones, the final switch
+constexpr int kWorm = 4;
+constexpr int kHouse = 5;
+constexpr int kStrawberry = 6;
+constexpr int kTowerShadow = 95;
+constexpr int kTowerCreep = 96;
+constexpr int kTowerBody = 97;
+// Hooks: the build marker and what the dragged tower would do to the tile; the teleporter floats above both.
+constexpr int kBuildMarker = 0;
+constexpr int kWillPower = 1;
+constexpr int kEdgeSeam = 0;
+constexpr int kTeleporter = 8;
+// Efects: flashes under explosions.
+constexpr int kFlash = 0;
+constexpr int kBombExplosion = 10;
+// GUI: bubbles under the house markers (99, HouseScript's).
+constexpr int kBubble = 50;
+}  // namespace order
+
+// The tower's foot (and its shadow) lies this far below its origin; see the art's README.
+constexpr float kFootY = -0.35f;
+
+SpriteRenderer* Picture(Node& n, const std::string& sprite, DrawLayer layer, int drawOrder) {
   auto* r = n.AddComponent<SpriteRenderer>();
   r->sprite = sprite;
   r->layer = layer;
-  r->order = order;
+  r->order = drawOrder;
   return r;
+}
+
+// An animator that plays the art's set `set` (its clips drive the node's picture, or its child's of that name).
+Animator* Animated(Node& n, const std::string& set) {
+  auto* a = n.AddComponent<Animator>();
+  a->animationSet = set;
+  return a;
 }
 
 std::vector<TowerScript::PowerOffset> Offsets(const std::vector<TowerOffset>& from) {
@@ -46,16 +83,24 @@ std::vector<TowerScript::PowerOffset> Offsets(const std::vector<TowerOffset>& fr
   return out;
 }
 
-// A resource: its tag tells its kind; it shows its shift picture while a shift tower stands on it.
+// The art names a tower kind's pictures "tower" + the kind's name with a capital: "towerArcBody", "towerArcShadow".
+std::string TowerArt(const std::string& kindName) {
+  std::string art = "tower" + kindName;
+  if (art.size() > 5) art[5] = static_cast<char>(std::toupper(static_cast<unsigned char>(art[5])));
+  return art;
+}
+
+// A resource: its tag tells its kind; it shows its shift picture while a shift tower stands on it. Under a house the
+// picture sits lower, so the house does not hide it.
 Builder Resource(const std::string& tag, const std::string& sprite, float yOffset) {
   return [tag, sprite, yOffset](World& world, Node& root) {
     root.SetTag(tag);
     Node* normal = world.CreateNode("normal", &root);
     normal->SetLocalPosition({0, yOffset, 0});
-    Picture(*normal, sprite, DrawLayer::Default, 1);
+    Picture(*normal, sprite, DrawLayer::Default, order::kResource);
     Node* shift = world.CreateNode("shift", &root);
     shift->SetLocalPosition({0, yOffset, 0});
-    Picture(*shift, sprite + "_shift", DrawLayer::Default, 1);
+    Picture(*shift, sprite + "Shift", DrawLayer::Default, order::kResource);
     shift->SetActive(false);
     auto* c = root.AddComponent<CheckShiftResourceChange>();
     c->normalResource = normal;
@@ -65,8 +110,8 @@ Builder Resource(const std::string& tag, const std::string& sprite, float yOffse
 
 Builder Flash(const std::string& sprite) {
   return [sprite](World&, Node& root) {
-    Picture(root, sprite, DrawLayer::Efects);
-    root.AddComponent<Animator>()->Play("PowerUpTile");
+    Picture(root, sprite, DrawLayer::Efects, order::kFlash);
+    Animated(root, sprite)->Play("PowerUpTile");
     root.AddComponent<PoweredFlashEffectScript>();
     root.AddComponent<DestroyOnDone>()->time = 1;
   };
@@ -74,49 +119,60 @@ Builder Flash(const std::string& sprite) {
 
 Builder Bubble(const std::string& sprite) {
   return [sprite](World&, Node& root) {
-    Picture(root, sprite, DrawLayer::GUI, 50);
-    root.AddComponent<Animator>()->Play("Bubble");
+    Picture(root, sprite, DrawLayer::GUI, order::kBubble);
+    Animated(root, sprite)->Play("Bubble");
   };
 }
 
-HouseScript* MakeHouse(Node& root, const std::string& sprite) {
+// A house of size 0 until the level data says otherwise (DressHouse).
+HouseScript* MakeHouse(Node& root) {
   root.SetTag("House");
-  auto* body = Picture(root, sprite, DrawLayer::Buildings, 5);
-  root.AddComponent<Animator>();
+  auto* body = Picture(root, HouseArt(0), DrawLayer::Buildings, order::kHouse);
+  Animated(root, HouseArt(0));
   auto* house = root.AddComponent<HouseScript>();
   house->sprite = body;
   return house;
 }
 
-// A plain object on a tile: a tag, a picture, and perhaps an animator.
-Builder Prop(const std::string& tag, const std::string& sprite, DrawLayer layer, bool animated = false) {
-  return [tag, sprite, layer, animated](World&, Node& root) {
+// A plain object standing on a tile, animated by the art's set of the same name when `animated`.
+Builder Prop(const std::string& tag, const std::string& sprite, DrawLayer layer, int drawOrder, bool animated) {
+  return [tag, sprite, layer, drawOrder, animated](World&, Node& root) {
     root.SetTag(tag);
-    Picture(root, sprite, layer, 3);
-    if (animated) root.AddComponent<Animator>();
+    Picture(root, sprite, layer, drawOrder);
+    if (animated) Animated(root, sprite);
   };
+}
+
+// A tower's two pictures: the "Body" the placement controller lifts and flashes, and its "Shadow" at the foot.
+SpriteRenderer* TowerPictures(World& world, Node& root, const std::string& art) {
+  Node* bodyNode = world.CreateNode("Body", &root);
+  auto* body = Picture(*bodyNode, art + "Body", DrawLayer::Buildings, order::kTowerBody);
+  Node* shadow = world.CreateNode("Shadow", &root);
+  shadow->SetLocalPosition({0, kFootY, 0});
+  Picture(*shadow, art + "Shadow", DrawLayer::Buildings, order::kTowerShadow);
+  Animated(root, art + "Body");
+  return body;
 }
 
 void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kBuildMarker, [](World& world, Node& root) {
-    Picture(root, "build_marker", DrawLayer::Hooks);
-    root.AddComponent<Animator>();
+    Picture(root, "buildMarker", DrawLayer::Hooks, order::kBuildMarker);
+    Animated(root, "buildMarker");
     Node* will = world.CreateNode("willPowerMarker", &root);
-    Picture(*will, "will_power_marker", DrawLayer::Hooks, 1);
-    will->AddComponent<Animator>();
+    Picture(*will, "willPowerMarker", DrawLayer::Hooks, order::kWillPower);
+    Animated(*will, "willPowerMarker");
     will->SetActive(false);
     root.AddComponent<BuildMarker>()->willPowerMarker = will;
   });
-  r.Register(bt::kHouse, [](World&, Node& root) { MakeHouse(root, "house"); });
+  r.Register(bt::kHouse, [](World&, Node& root) { MakeHouse(root); });
   r.Register(bt::kWarpSwitch, [](World&, Node& root) {
-    MakeHouse(root, "warp_switch");
+    MakeHouse(root);
     root.AddComponent<WarpSwitch>()->warpObject = bt::kWarpGate;
   });
   const std::vector<TowerOffset> minePattern = kinds.minePowerOffsets;
-  r.Register(bt::kMine, [minePattern](World&, Node& root) {
+  r.Register(bt::kMine, [minePattern](World& world, Node& root) {
     root.SetTag("Tower");
-    auto* body = Picture(root, "mine", DrawLayer::Buildings, 5);
-    root.AddComponent<Animator>();
+    SpriteRenderer* body = TowerPictures(world, root, "mine");
     auto* house = root.AddComponent<HouseScript>();
     house->sprite = body;
     auto* tower = root.AddComponent<TowerScript>();
@@ -125,52 +181,52 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
     tower->sprite = body;
     root.AddComponent<MineScript>();
   });
-  r.Register(bt::kRocks, Prop("Blocker", "rocks", DrawLayer::Buildings));
+  r.Register(bt::kRocks, Prop("Blocker", "rocks", DrawLayer::Buildings, order::kProp, false));
   r.Register(bt::kToggleRocks, [](World&, Node& root) {
     root.SetName("toggleRocks");  // the name its tile knows it by
     root.SetTag("Blocker");
-    Picture(root, "toggle_rocks", DrawLayer::Buildings, 3);
-    root.AddComponent<Animator>();
+    Picture(root, "toggleRocks", DrawLayer::Buildings, order::kProp);
+    Animated(root, "toggleRocks");
     root.AddComponent<ToggleRocks>();
   });
   r.Register(bt::kEnemyCrystal, [](World&, Node& root) {
     root.SetTag("Blocker");
-    Picture(root, "enemy_crystal", DrawLayer::Buildings, 3);
-    root.AddComponent<EnemyCrystal>()->animator = root.AddComponent<Animator>();
+    Picture(root, "enemyCrystal", DrawLayer::Buildings, order::kProp);
+    root.AddComponent<EnemyCrystal>()->animator = Animated(root, "enemyCrystal");
   });
-  r.Register(bt::kCreep, Prop("Creep", "creep", DrawLayer::Buildings, true));
+  r.Register(bt::kCreep, Prop("Creep", "creep", DrawLayer::Buildings, order::kProp, true));
   r.Register(bt::kWorm, [](World&, Node& root) {
     root.SetTag("Worm");
-    Picture(root, "worm", DrawLayer::Buildings, 4);
-    root.AddComponent<Animator>();
+    Picture(root, "wormBody", DrawLayer::Buildings, order::kWorm);
+    Animated(root, "wormBody");
     root.AddComponent<Worm>();
   });
   r.Register(bt::kStrawberry, [](World&, Node& root) {
     root.SetTag("Strawberry");
-    Picture(root, "strawberry", DrawLayer::Buildings, 6);
-    root.AddComponent<Animator>();
+    Picture(root, "strawberry", DrawLayer::Buildings, order::kStrawberry);
+    Animated(root, "strawberry");
     root.AddComponent<StrawberryScript>();
   });
   r.Register(bt::kWarpGate, [](World&, Node& root) {
-    Picture(root, "warp_gate", DrawLayer::Buildings, 2);
-    root.AddComponent<Animator>();
+    Picture(root, "warp", DrawLayer::Buildings, order::kWarpGate);
+    Animated(root, "warp");
     root.AddComponent<WarpScript>();
   });
-  r.Register(bt::kEnergyField, Prop("EnergyField", "energy", DrawLayer::Default));
-  r.Register(bt::kWaterField, Prop("WaterField", "water", DrawLayer::Default));
+  // The fields a level file puts on a tile look like the resources the board replaces them with at start.
+  r.Register(bt::kEnergyField, Prop("EnergyField", "crystal", DrawLayer::Default, order::kResource, false));
+  r.Register(bt::kWaterField, Prop("WaterField", "water", DrawLayer::Default, order::kResource, false));
   r.Register(bt::kStone, [](World&, Node& root) {
-    Picture(root, "stone", DrawLayer::Buildings, 3);
-    root.AddComponent<Animator>();
+    Picture(root, "stone", DrawLayer::Buildings, order::kProp);
+    Animated(root, "stone");
     root.AddComponent<Stoney>();
   });
   r.Register(bt::kFinalSwitch, [](World&, Node& root) {
-    Picture(root, "final_switch", DrawLayer::Buildings, 3);
-    root.AddComponent<Animator>();
+    Picture(root, "finalSwitch", DrawLayer::Buildings, order::kProp);
     root.AddComponent<StoneySwitchScript>();
   });
   r.Register(bt::kTeleporter, [](World&, Node& root) {
-    Picture(root, "teleporter", DrawLayer::Hooks, 8);
-    root.AddComponent<Animator>();
+    Picture(root, "teleporter", DrawLayer::Hooks, order::kTeleporter);
+    Animated(root, "teleporter");
     root.AddComponent<TeleporterScript>();
   });
 }
@@ -180,14 +236,7 @@ void RegisterTowers(TemplateRegistry& r, const TowerKinds& kinds) {
     r.Register(TowerTemplateName(kind.id), [kind](World& world, Node& root) {
       root.SetTag("Tower");
       // A carried tower hides its "Shadow" and draws its "Body" above the interface (the placement controller).
-      std::string art = "tower" + kind.name;
-      art[5] = static_cast<char>(std::toupper(static_cast<unsigned char>(art[5])));
-      Node* bodyNode = world.CreateNode("Body", &root);
-      auto* body = Picture(*bodyNode, art + "Body", DrawLayer::Buildings, 10);
-      Node* shadow = world.CreateNode("Shadow", &root);
-      shadow->SetLocalPosition({0, -0.35f, 0});
-      Picture(*shadow, art + "Shadow", DrawLayer::Buildings, 9);
-      root.AddComponent<Animator>();
+      SpriteRenderer* body = TowerPictures(world, root, TowerArt(kind.name));
       auto* t = root.AddComponent<TowerScript>();
       t->id = kind.id;
       t->powerOffsets = Offsets(kind.powerOffsets);
@@ -200,29 +249,34 @@ void RegisterTowers(TemplateRegistry& r, const TowerKinds& kinds) {
 }
 
 void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
-  // Resources sit a little lower under bigger houses, so the house does not hide them.
-  r.Register(s.CrystalPrefab, Resource("EnergyField", "energy", 0));
-  r.Register(s.CrystalSpreadPrefab, Resource("EnergyField", "energy_spread", -0.1f));
-  r.Register(s.CrystalSpread0Prefab, Resource("EnergyField", "energy_spread0", -0.2f));
-  r.Register(s.CrystalSpread1Prefab, Resource("EnergyField", "energy_spread1", -0.25f));
-  r.Register(s.CrystalSpread2Prefab, Resource("EnergyField", "energy_spread2", -0.3f));
+  // Resources sit lower under bigger houses, so the house does not hide them.
+  r.Register(s.CrystalPrefab, Resource("EnergyField", "crystal", 0));
+  r.Register(s.CrystalSpreadPrefab, Resource("EnergyField", "crystalSpread", -0.1f));
+  r.Register(s.CrystalSpread0Prefab, Resource("EnergyField", "crystalSpread0", -0.2f));
+  r.Register(s.CrystalSpread1Prefab, Resource("EnergyField", "crystalSpread1", -0.25f));
+  r.Register(s.CrystalSpread2Prefab, Resource("EnergyField", "crystalSpread2", -0.3f));
   r.Register(s.WaterPrefab, Resource("WaterField", "water", 0));
-  r.Register(s.WaterSpreadPrefab, Resource("WaterField", "water_spread", -0.1f));
-  r.Register(s.WaterSpread0Prefab, Resource("WaterField", "water_spread0", -0.2f));
-  r.Register(s.WaterSpread1Prefab, Resource("WaterField", "water_spread1", -0.25f));
-  r.Register(s.WaterSpread2Prefab, Resource("WaterField", "water_spread2", -0.3f));
-  r.Register(s.powerUpFlashEffect, Flash("power_up_flash"));
-  r.Register(s.waterUpFlashEffect, Flash("water_up_flash"));
-  r.Register(s.bubbleSmile, Bubble("bubble_smile"));
-  r.Register(s.bubbleCreep, Bubble("bubble_creep"));
+  r.Register(s.WaterSpreadPrefab, Resource("WaterField", "waterSpread", -0.1f));
+  r.Register(s.WaterSpread0Prefab, Resource("WaterField", "waterSpread0", -0.2f));
+  r.Register(s.WaterSpread1Prefab, Resource("WaterField", "waterSpread1", -0.25f));
+  r.Register(s.WaterSpread2Prefab, Resource("WaterField", "waterSpread2", -0.3f));
+  r.Register(s.powerUpFlashEffect, Flash("powerUpFlash"));
+  r.Register(s.waterUpFlashEffect, Flash("waterUpFlash"));
+  r.Register(s.bubbleSmile, Bubble("bubbleSmile"));
+  r.Register(s.bubbleCreep, Bubble("bubbleCreep"));
   r.Register(s.bombExplosionPrefab, [](World&, Node& root) {
-    Picture(root, "bomb_explosion", DrawLayer::Efects, 10);
-    root.AddComponent<Animator>()->Play("Explode");
+    Picture(root, "bombExplosion", DrawLayer::Efects, order::kBombExplosion);
+    Animated(root, "bombExplosion")->Play("Explode");
     root.AddComponent<DestroyOnDone>()->time = 0.6f;
   });
-  r.Register(s.towerCreepPrefab, [](World&, Node& root) { Picture(root, "tower_creep", DrawLayer::Default, 2); });
+  // The tile makes it where the tower stands; the creep rings the tower's foot, over its shadow, under its body.
+  r.Register(s.towerCreepPrefab, [](World& world, Node& root) {
+    Node* ring = world.CreateNode("towerCreep", &root);
+    ring->SetLocalPosition({0, kFootY, 0});
+    Picture(*ring, "towerCreep", DrawLayer::Buildings, order::kTowerCreep);
+  });
   r.Register(s.edgeTeleportersPrefab, [](World& world, Node& root) {
-    // Glowing seams just outside the board's four edges.
+    // Glowing seams just outside the board's four edges (the board spans x -2.9 to 3.1, y -2.5 to 2.3).
     const struct {
       const char* name;
       float x, y;
@@ -230,7 +284,7 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
     for (const auto& seam : seams) {
       Node* n = world.CreateNode(seam.name, &root);
       n->SetLocalPosition({seam.x, seam.y, 0});
-      Picture(*n, std::string("edge_teleporter_") + seam.name, DrawLayer::Hooks);
+      Picture(*n, std::string("edgeTeleporter_") + seam.name, DrawLayer::Hooks, order::kEdgeSeam);
     }
   });
 }
@@ -240,6 +294,24 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
 std::string TowerTemplateName(int id) {
   if (id < 0 || id >= kTowerKindCount) return {};
   return std::string("tower_") + kTowerKindNames[id];
+}
+
+std::string HouseArt(int size) {
+  if (size < 0) return "house";
+  return "house" + std::to_string(size > 3 ? 3 : size);
+}
+
+void DressHouse(Node& house, int size) {
+  const std::string art = HouseArt(size);
+  if (auto* h = house.GetComponent<HouseScript>())
+    if (SpriteRenderer* body = h->sprite.get()) body->sprite = art;
+  if (auto* a = house.GetComponent<Animator>()) a->animationSet = art;
+}
+
+void DressWorm(Node& worm, bool isHead) {
+  const std::string art = isHead ? "wormHead" : "wormBody";
+  if (auto* r = worm.GetComponent<SpriteRenderer>()) r->sprite = art;
+  if (auto* a = worm.GetComponent<Animator>()) a->animationSet = art;
 }
 
 void RegisterBoardTemplates(TemplateRegistry& registry, const GameSettings& settings, const TowerKinds& kinds) {

@@ -1,7 +1,7 @@
 // The templates of the board: the objects a level file puts on tiles (houses, mines, rocks, worms, ...), the towers of
 // the six kinds, and the effects made while a level is played (resources and their variants under houses, power-up
 // and water-up flashes, house bubbles, the bomb explosion, the creep under towers, the edge-wrap decoration, the
-// tiles' build markers). Pictures are named placeholders until the art set supplies them.
+// tiles' build markers), each drawn with the art's pictures on its draw layer and order (assets/README.md).
 #pragma once
 
 #include <string>
@@ -10,25 +10,26 @@ namespace sf {
 
 struct GameSettings;
 struct TowerKinds;
+class Node;
 class TemplateRegistry;
 
 // Level objects, registered under these names.
 namespace board_template {
-inline constexpr const char* kBuildMarker = "build_marker";
+inline constexpr const char* kBuildMarker = "buildMarker";
 inline constexpr const char* kHouse = "house";
-inline constexpr const char* kWarpSwitch = "warp_switch";
+inline constexpr const char* kWarpSwitch = "warpSwitch";
 inline constexpr const char* kMine = "mine";
 inline constexpr const char* kRocks = "rocks";
-inline constexpr const char* kToggleRocks = "toggle_rocks";
-inline constexpr const char* kEnemyCrystal = "enemy_crystal";
+inline constexpr const char* kToggleRocks = "toggleRocks";
+inline constexpr const char* kEnemyCrystal = "enemyCrystal";
 inline constexpr const char* kCreep = "creep";
 inline constexpr const char* kWorm = "worm";
 inline constexpr const char* kStrawberry = "strawberry";
-inline constexpr const char* kWarpGate = "warp_gate";
-inline constexpr const char* kEnergyField = "energy_field";
-inline constexpr const char* kWaterField = "water_field";
+inline constexpr const char* kWarpGate = "warp";
+inline constexpr const char* kEnergyField = "energyField";
+inline constexpr const char* kWaterField = "waterField";
 inline constexpr const char* kStone = "stone";
-inline constexpr const char* kFinalSwitch = "final_switch";
+inline constexpr const char* kFinalSwitch = "finalSwitch";
 inline constexpr const char* kTeleporter = "teleporter";
 }  // namespace board_template
 
@@ -40,5 +41,13 @@ inline constexpr int kMineTowerId = 6;
 
 // Registers every board template: effects under the names the game settings give them, towers from their kinds.
 void RegisterBoardTemplates(TemplateRegistry& registry, const GameSettings& settings, const TowerKinds& kinds);
+
+// The house picture (and animation set) for a house of `size`: "house" for -1, "house0" to "house3" for 0 to 3.
+std::string HouseArt(int size);
+// Gives a house (or warp switch) made from its template the body of its size; the level data sets the size after
+// the template has been made.
+void DressHouse(Node& house, int size);
+// Gives a worm piece made from its template the head's or the body's picture and animation set.
+void DressWorm(Node& worm, bool isHead);
 
 }  // namespace sf

@@ -61,12 +61,16 @@ Node* Make(World& world, const char* templateName, Node* tile) {
 void MakeChild(World& world, const TowerKinds& kinds, Node* tile, const level::Content& c, int index,
                const level::Tile& t, Links& links) {
   switch (c.kind()) {
-    case ContentKind::House:
-      SetHouse(Make(world, bt::kHouse, tile)->GetComponent<HouseScript>(), *c.as<level::House>());
+    case ContentKind::House: {
+      Node* n = Make(world, bt::kHouse, tile);
+      SetHouse(n->GetComponent<HouseScript>(), *c.as<level::House>());
+      DressHouse(*n, c.as<level::House>()->size);
       break;
+    }
     case ContentKind::WarpSwitch: {
       Node* n = Make(world, bt::kWarpSwitch, tile);
       SetHouse(n->GetComponent<HouseScript>(), c.as<level::WarpSwitch>()->house);
+      DressHouse(*n, c.as<level::WarpSwitch>()->house.size);
       n->GetComponent<WarpSwitch>()->warpZoneNumber = c.as<level::WarpSwitch>()->warpZoneNumber;
       break;
     }
@@ -96,7 +100,9 @@ void MakeChild(World& world, const TowerKinds& kinds, Node* tile, const level::C
     case ContentKind::Creep: Make(world, bt::kCreep, tile); break;
     case ContentKind::Worm: {
       const level::Worm* w = c.as<level::Worm>();
-      Worm* worm = Make(world, bt::kWorm, tile)->GetComponent<Worm>();
+      Node* n = Make(world, bt::kWorm, tile);
+      DressWorm(*n, w->isHead);
+      Worm* worm = n->GetComponent<Worm>();
       worm->isHead = w->isHead;
       worm->turnOrder = w->turnOrder;
       worm->moveCount = w->moveCount;
@@ -159,7 +165,8 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
     for (const level::Tile& t : row) {
       Node* tileNode = world.CreateNode("Tile" + std::to_string(t.cell.x) + std::to_string(t.cell.y), boardNode);
       tileNode->SetPosition(CellPosition(t.cell.x, t.cell.y));
-      tileNode->AddComponent<SpriteRenderer>()->sprite = "floor";
+      // The floor tile, under everything else on the Default layer (the tile hides it under houses and towers).
+      tileNode->AddComponent<SpriteRenderer>()->sprite = "tile";
       auto* tile = tileNode->AddComponent<Tile>();
       if (Node* marker = Make(world, bt::kBuildMarker, tileNode)) tile->buildMarker = marker->GetComponent<BuildMarker>();
       for (size_t i = 0; i < t.children.size(); ++i)

@@ -32,6 +32,18 @@ namespace {
 constexpr Vec3 kGatePosition{4.35f, -1.9f, 0};
 constexpr Vec3 kRestartPosition{4.35f, 2.25f, 0};
 constexpr float kSlotSpacing = 0.62f;
+// The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
+// restart control 20 x 20.
+constexpr Vec2 kGateSize{1.2f, 1.2f};
+constexpr Vec2 kTowerImageSize{1.0f, 1.1f};
+constexpr Vec2 kRestartSize{1.0f, 1.0f};
+// The flare starts just under the gate's lintel and sweeps 0.7 down to the sill.
+constexpr float kFlareTop = 0.25f;
+// GUI orders: the belt, the crates riding it (under the gate, so a crate reaching the gate goes into it), the gate
+// with the tower in it, its lid and flare (kGateOrder + 2, 5, 6) and the restart flare (kGateOrder + 7).
+constexpr int kBeltOrder = -5;
+constexpr int kBoxOrder = -3;
+constexpr int kGateOrder = 0;
 
 Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int order = 0) {
   Image* img = n->AddComponent<Image>();
@@ -50,10 +62,15 @@ SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, i
   return r;
 }
 
-// An effect that plays its animation and removes itself after `life` seconds.
-void Effect(Node& root, const std::string& sprite, DrawLayer layer, float life) {
-  AddSprite(&root, sprite, layer, 60);
-  root.AddComponent<Animator>()->Play("Play");
+// An effect that plays the art's set of its picture once and removes itself after `life` seconds; the picture sits
+// `dy` below the effect's origin.
+void Effect(World& w, Node& root, const std::string& sprite, float dy, float life) {
+  Node* picture = w.CreateNode(sprite, &root);
+  picture->SetLocalPosition({0, dy, 0});
+  AddSprite(picture, sprite, DrawLayer::Efects, 60);
+  Animator* a = root.AddComponent<Animator>();
+  a->animationSet = sprite;
+  a->Play("Play");
   root.AddComponent<DestroyOnDone>()->time = life;
 }
 
@@ -90,25 +107,28 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   canvas->SetLocalPosition({0, 0, 10});
   canvas->AddComponent<Canvas>();
 
-  // The gate button: its control and picture, the lid (authored at scale 100 under a 1/100 holder) and the flare.
+  // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
+  // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps
+  // down the opening while a tower waits. The queue's crates pass under the gate (kBoxOrder).
   Node* gate = w.CreateNode("TowerButton", canvas);
   gate->SetPosition(kGatePosition);
-  AddImage(gate, "gate", {1.1f, 1.1f}, true);
   Button* gateControl = gate->AddComponent<Button>();
   gateControl->sprite = "gate";
-  gateControl->size = {1.1f, 1.1f};
+  gateControl->size = kGateSize;
+  gateControl->order = kGateOrder;
   gate->AddComponent<EventTrigger>();
   EventTriggerProxy* proxy = gate->AddComponent<EventTriggerProxy>();
   Node* picture = w.CreateNode("TowerImage", gate);
-  Image* towerImage = AddImage(picture, "", {0.9f, 0.9f}, false, 2);
+  Image* towerImage = AddImage(picture, "", kTowerImageSize, false, kGateOrder + 2);
   towerImage->SetEnabled(false);
   Node* lidHolder = w.CreateNode("GateHolder", gate);
   lidHolder->SetLocalScale({0.01f, 0.01f, 0.01f});
   Node* lid = w.CreateNode("GateFilled", lidHolder);
   lid->SetLocalScale({100, 100, 100});
-  SpriteRenderer* lidSprite = AddSprite(lid, "gate_lid", DrawLayer::GUI, 5);
+  SpriteRenderer* lidSprite = AddSprite(lid, "gate_lid", DrawLayer::GUI, kGateOrder + 5);
   Node* flare = w.CreateNode("Flare", gate);
-  AddSprite(flare, "gate_flare", DrawLayer::GUI, 6);
+  flare->SetLocalPosition({0, kFlareTop, 0});
+  AddSprite(flare, "gate_flare", DrawLayer::GUI, kGateOrder + 6);
   flare->AddComponent<FlareScript>()->isEnabled = true;
   flare->SetActive(false);
   proxy->towerImage = towerImage;
@@ -121,7 +141,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Button* restartControl = restart->AddComponent<Button>();
   restartControl->sprite = "restart";
   restartControl->pressedSprite = "restart_pressed";
-  restartControl->size = {0.9f, 0.9f};
+  restartControl->size = kRestartSize;
   restartControl->interactable = false;
   Ref<GameManager> gmRef = gm;
   restartControl->onClick.push_back([gmRef] {
@@ -136,7 +156,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   });
   restart->AddComponent<FullRestart>()->gameManager = gm;
   Node* restartFlare = w.CreateNode("RestartFlare", restart);
-  AddSprite(restartFlare, "restart_flare", DrawLayer::GUI, 7);
+  AddSprite(restartFlare, "restart_flare", DrawLayer::GUI, kGateOrder + 7);
   restartFlare->SetActive(false);
   gm->restartButton = restartControl;
   gm->restartFlareFx = restartFlare;
@@ -152,7 +172,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   }
   Node* belt = w.CreateNode("Belt", queue);
   belt->SetLocalPosition({0, 2.3f, 0});
-  boxes->beltRenderer = AddSprite(belt, "belt0", DrawLayer::GUI, -5);
+  boxes->beltRenderer = AddSprite(belt, "belt0", DrawLayer::GUI, kBeltOrder);
   boxes->beltFrames = {"belt0", "belt1", "belt2", "belt3"};
   boxes->boxPrefab = play::kTowerBox;
   boxes->gameManager = gm;
@@ -194,7 +214,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
 }
 
 void BuildTowerBox(World&, Node& root) {
-  AddSprite(&root, "", DrawLayer::GUI, 20)->SetEnabled(false);
+  AddSprite(&root, "", DrawLayer::GUI, kBoxOrder)->SetEnabled(false);
   TowerBox* box = root.AddComponent<TowerBox>();
   box->towerArc_0 = "towerArc_0";
   box->towerUp_1 = "towerUp_1";
@@ -243,12 +263,16 @@ void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   t.Register(play::kTowerBox, BuildTowerBox);
   t.Register(g.splash, BuildSplash);
   t.Register(g.tint, BuildTint);
-  t.Register(g.creepedUIPrefab, [](World&, Node& root) {
-    AddSprite(&root, "creeped_panel", DrawLayer::GUI, 30);
+  // The creep panel is made at the queue's gate; it hangs just above the gate, over the belt's foot.
+  t.Register(g.creepedUIPrefab, [](World& w, Node& root) {
+    Node* panel = w.CreateNode("creeped_panel", &root);
+    panel->SetLocalPosition({0, 0.95f, 0});
+    AddSprite(panel, "creeped_panel", DrawLayer::GUI, 30);
     root.AddComponent<Animator>()->animationSet = "creeped_panel";
   });
-  t.Register(play::kTowerExplosion, [](World&, Node& root) { Effect(root, "towerExplosion", DrawLayer::Efects, 0.6f); });
-  t.Register(play::kTowerDust, [](World&, Node& root) { Effect(root, "towerDust", DrawLayer::Efects, 0.6f); });
+  // The puff is centred on the tower it takes away; the dust is made at the tower's origin and rises from its foot.
+  t.Register(play::kTowerExplosion, [](World& w, Node& root) { Effect(w, root, "towerExplosion", 0.2f, 0.6f); });
+  t.Register(play::kTowerDust, [](World& w, Node& root) { Effect(w, root, "towerDust", -0.4f, 0.6f); });
   t.Register(g.towerDragTutorial, [](World&, Node& root) {
     root.SetName("GhostTutorial(Clone)");
     AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40);

@@ -19,11 +19,11 @@ TEST(GameSettings, ReadsTheShippedSettings) {
   EXPECT_FLOAT_EQ(s.delayPowerLargeFx, 0.5f);
   EXPECT_EQ(s.lastLevelIdBEFOREFAKE, 29);
   EXPECT_TRUE(s.OPENlastLEVEL);
-  EXPECT_EQ(s.CrystalPrefab, "energy");
-  EXPECT_EQ(s.WaterSpread2Prefab, "water_spread2");
-  EXPECT_EQ(s.powerUpFlashEffect, "power_up_flash");
-  EXPECT_EQ(s.bubbleCreep, "bubble_creep");
-  EXPECT_EQ(s.waterOff, "marker_water_off");
+  EXPECT_EQ(s.CrystalPrefab, "crystal");
+  EXPECT_EQ(s.WaterSpread2Prefab, "waterSpread2");
+  EXPECT_EQ(s.powerUpFlashEffect, "powerUpFlash");
+  EXPECT_EQ(s.bubbleCreep, "bubbleCreep");
+  EXPECT_EQ(s.waterOff, "waterOff");
   EXPECT_EQ(s.blooms[4], "bloom4");
   EXPECT_EQ(s.grounds[3], "ground3");
 }
@@ -47,11 +47,11 @@ TEST(GameSettings, RefusesABrokenFile) {
        "g.json: delayPowerFx: expected a number, not a text"},
       {damaged("\"OPENlastLEVEL\": true", "\"OPENlastLEVEL\": 1"),
        "g.json: OPENlastLEVEL: expected true or false, not a number"},
-      {damaged("\"CrystalPrefab\": \"energy\",", ""), "g.json: templates: expected \"CrystalPrefab\""},
-      {damaged("\"CrystalPrefab\": \"energy\"", "\"CrystalPrefab\": \"two words\""),
+      {damaged("\"CrystalPrefab\": \"crystal\",", ""), "g.json: templates: expected \"CrystalPrefab\""},
+      {damaged("\"CrystalPrefab\": \"crystal\"", "\"CrystalPrefab\": \"two words\""),
        "g.json: templates.CrystalPrefab: expected a name without spaces, 1 to 100 characters"},
       {damaged(", \"bloom4\"", ""), "g.json: templates.blooms: expected a list of 5 names"},
-      {damaged("\"tint\": \"white_tint\",", "\"tint\": \"white_tint\", \"tnit\": \"x\","),
+      {damaged("\"tint\": \"whiteTint\",", "\"tint\": \"whiteTint\", \"tnit\": \"x\","),
        "g.json: templates.tnit: unknown template setting"},
       {damaged("\"lastLevelIdBEFOREFAKE\"", "\"lastLevelId\""),
        "g.json: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
