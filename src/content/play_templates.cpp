@@ -1,5 +1,7 @@
 #include "content/play_templates.h"
 
+#include "presentation/play_area_fit.h"
+
 #include <fmt/format.h>
 
 #include "audio/sound_player.h"
@@ -96,6 +98,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   cam->SetTag("MainCamera");
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
+  cam->AddComponent<PlayAreaFit>();
 
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});
