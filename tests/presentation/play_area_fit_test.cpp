@@ -14,7 +14,7 @@ TEST(PlayAreaFit, ShowsTheWholePlayAreaOnEveryScreenShape) {
     int w, h;
     float halfHeight;
   };
-  for (Case c : {Case{1280, 720, 3}, Case{1300, 600, 3}, Case{900, 600, 3}, Case{800, 800, 4.5f}, Case{600, 1200, 7.5f}}) {
+  for (Case c : {Case{1280, 720, 3}, Case{1300, 600, 3}, Case{900, 600, 3}, Case{800, 800, 4.5f}, Case{600, 1200, 9}}) {
     World world;
     world.device().SetScreenSize(c.w, c.h);
     Node* n = world.CreateNode("camera");
