@@ -1278,11 +1278,14 @@ def make_intermissions():
     rnd = rng(11)
     for _ in range(40):
         c.set(rnd.randrange(W), rnd.randrange(H), rnd.choice(['W', 'X', 'V']))
-    c.sphere(44, 22, 9, 9, ['v', 'p', 'P', 'V'])
+    c.sphere(44, 22, 9, 9, ['v', 'p', 'P', 'V'], light=(0.55, 0.65))  # lit from the sun at the top left
     c.rect(34, 22, 54, 22, 'D')
     c.ellipse(16, 14, 3, 3, 'Y'); c.set(15, 13, 'O')
-    c.poly([(20, 30), (26, 27), (24, 33)], 'R')                        # a rocket far off
-    c.rect(25, 28, 27, 30, 's')
+    c.rect(22, 24, 25, 30, 's')                                        # a rocket far off, climbing
+    c.poly([(21.5, 24), (23.5, 20), (25.5, 24)], 'R')
+    c.rect(21, 29, 21, 31, 'R'); c.rect(26, 29, 26, 31, 'R')
+    c.set(23, 26, 'b'); c.set(24, 26, 'b')
+    c.rect(23, 31, 24, 32, 'Y'); c.set(23, 33, 'A'); c.set(24, 34, 'A')
     pics.append(framed(c))
     for i, pic in enumerate(pics):
         sprite(f'intermission{i}', pic, about=f"Intermission picture {i}: " + (

@@ -208,9 +208,10 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", canvas);
   tutorialSpot->SetPosition(kGatePosition);
   gm->towerDragTutorialContainer = tutorialSpot;
+  // The intermission pictures show while a won level fades to white, so they draw over the tint (300).
   for (int i = 0; i < 5; ++i) {
     Node* pic = w.CreateNode("intermission" + std::to_string(i), canvas);
-    AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 10);
+    AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 310);
     pic->SetActive(false);
     gm->intermissions[static_cast<size_t>(i)] = pic;
   }

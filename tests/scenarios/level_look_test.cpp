@@ -1,0 +1,318 @@
+// Level 0 as the player sees it: what each moment draws (picture, layer, order, place), frames written as PNG at a
+// desktop and a phone-like size with the board's tiles where they belong, and play-throughs whose every frame finds
+// all its pictures and animation sets.
+//
+// The PNGs stay in the temporary folder's sparkfield_level0/ to be looked at; SF_SCREENSHOT_DIR=docs also writes the
+// README's screenshots there (level-in-play.png, level-won.png, 1280 x 720).
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "platform/pixels.h"
+#include "scenarios/look_game.h"
+
+namespace sf::test {
+namespace {
+
+std::string Base(const std::string& picture) { return picture.substr(0, picture.rfind(':')); }
+
+Vec2 Cell(int x, int y) { return LevelRunner::CellCentre(x, y).xy(); }
+
+// The moments of level 0 that the tests look at. Times count from the release over the arc's tile (2, 1), which
+// lands the tower 0.2 s later; its cascade then reaches (1, 2), the house at (2, 3) and (3, 2) 0.13 s apart, and the
+// house being powered starts the win.
+enum class Moment { Start, Placed, Won };
+const char* Name(Moment m) { return m == Moment::Start ? "start" : m == Moment::Placed ? "placed" : "won"; }
+
+// Plays level 0 up to the moment: the gate open and the title gone (before the tutorial hand shows at 5 s); 0.64 s
+// after the release (the last tile's new energy is in, the first tile's flash not yet played out, the landing dust
+// still up); 0.9 s after the win began (the flashes played out, the marker still lit: it shrinks away from 1 s).
+void PlayTo(LookGame& g, Moment m) {
+  ASSERT_TRUE(g.Open("LVL0"));
+  ASSERT_TRUE(g.StepUntil([&] { return GameManager::instance->timeOnLevel >= 4.2f; }, 5));
+  if (m == Moment::Start) return;
+  g.Carry(2, 1);
+  g.Release(2, 1);
+  if (m == Moment::Placed) {
+    g.runner->StepSeconds(0.64f);
+    return;
+  }
+  ASSERT_TRUE(g.StepUntil([&] { return g.runner->won(); }, 3));
+  g.runner->StepSeconds(0.9f);
+}
+
+// What is seen: the draw list without items faded out to nothing.
+DrawList Visible(const LookGame& g) {
+  DrawList list = g.Drawn();
+  std::erase_if(list, [](const DrawItem& i) { return i.color.a <= 0; });
+  return list;
+}
+
+struct Expect {
+  std::string picture;  // the sprite, any frame of it; a trailing '*' takes every sprite starting so ("belt*")
+  DrawLayer layer;
+  int order;
+  std::vector<Vec2> at;  // the world positions of its items, in any order
+};
+
+bool Matches(const Expect& e, const DrawItem& item) {
+  const std::string base = Base(item.picture);
+  if (!e.picture.empty() && e.picture.back() == '*')
+    return base.compare(0, e.picture.size() - 1, e.picture, 0, e.picture.size() - 1) == 0;
+  return base == e.picture;
+}
+
+std::vector<Vec2> Cells(std::initializer_list<std::pair<int, int>> cells, Vec2 offset = {}) {
+  std::vector<Vec2> out;
+  for (auto [x, y] : cells) out.push_back(Cell(x, y) + offset);
+  return out;
+}
+
+// The floor of every cell but the given ones (a house or a tower hides its tile's floor).
+std::vector<Vec2> FloorsBut(std::set<std::pair<int, int>> covered) {
+  std::vector<Vec2> out;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x)
+      if (!covered.count({x, y})) out.push_back(Cell(x, y));
+  return out;
+}
+
+const Vec2 kGate{4.35f, -1.9f};
+const Vec2 kRestart{4.35f, 2.25f};
+const Vec2 kTowerFoot{0, -0.4f};  // a landed tower stands 0.05 below its tile's centre, its foot 0.35 lower
+
+// Every moment draws the backdrop and the interface beside the board.
+std::vector<Expect> Surroundings() {
+  return {
+      {"ground0", DrawLayer::Default, -100, {{0, -0.1f}}},
+      {"bloom0", DrawLayer::Default, -90, {{0, 0}}},
+      {"vignette0", DrawLayer::Efects, 90, {{-0.2f, -1}}},
+      {"belt*", DrawLayer::GUI, -5, {kGate + Vec2{0, 2.3f}}},
+      {"towerArc_0", DrawLayer::GUI, -3, {kGate}},  // level 0's one crate, gone into the gate
+      {"gate", DrawLayer::GUI, 0, {kGate}},
+      {"restart", DrawLayer::GUI, 0, {kRestart}},
+  };
+}
+
+std::vector<Expect> ExpectedAt(Moment m) {
+  std::vector<Expect> rows = Surroundings();
+  auto add = [&](std::vector<Expect> more) { rows.insert(rows.end(), more.begin(), more.end()); };
+  switch (m) {
+    case Moment::Start:
+      add({
+          {"tile", DrawLayer::Default, 0, FloorsBut({{2, 3}})},
+          {"crystal", DrawLayer::Default, 1, Cells({{2, 1}})},
+          {"house1", DrawLayer::Buildings, 5, Cells({{2, 3}})},
+          {"powerOff", DrawLayer::GUI, 99, Cells({{2, 3}}, {0, 0.4f})},
+          {"towerArcBody", DrawLayer::GUI, 2, {kGate}},  // the tower waiting in the open gate
+          {"gate_flare", DrawLayer::GUI, 6, {}},        // sweeping down the opening
+      });
+      break;
+    case Moment::Placed:
+      add({
+          {"tile", DrawLayer::Default, 0, FloorsBut({{2, 3}, {2, 1}})},
+          {"crystal", DrawLayer::Default, 1, Cells({{2, 1}, {1, 2}, {3, 2}})},
+          {"crystalSpread0", DrawLayer::Default, 1, Cells({{2, 3}}, {0, -0.2f})},  // under the size-1 house
+          {"house1", DrawLayer::Buildings, 5, Cells({{2, 3}})},
+          {"towerArcShadow", DrawLayer::Buildings, 95, Cells({{2, 1}}, kTowerFoot)},
+          {"towerArcBody", DrawLayer::Buildings, 97, Cells({{2, 1}}, {0, -0.05f})},
+          {"powerUpFlash", DrawLayer::Efects, 0, Cells({{1, 2}, {2, 3}, {3, 2}}, {0, 0.02f})},
+          // made at the tower, 0.05 left of and above its origin, the dust rises from the foot
+          {"towerDust", DrawLayer::Efects, 60, Cells({{2, 1}}, {-0.05f, -0.4f})},
+          {"powerOn", DrawLayer::GUI, 99, Cells({{2, 3}}, {0, 0.4f})},
+          {"gate_lid", DrawLayer::GUI, 5, {kGate}},  // shut once the tower was taken
+      });
+      break;
+    case Moment::Won:
+      add({
+          {"tile", DrawLayer::Default, 0, FloorsBut({{2, 3}, {2, 1}})},
+          {"crystal", DrawLayer::Default, 1, Cells({{2, 1}, {1, 2}, {3, 2}})},
+          {"crystalSpread0", DrawLayer::Default, 1, Cells({{2, 3}}, {0, -0.2f})},
+          {"house1", DrawLayer::Buildings, 5, Cells({{2, 3}})},
+          {"towerArcShadow", DrawLayer::Buildings, 95, Cells({{2, 1}}, kTowerFoot)},
+          {"towerArcBody", DrawLayer::Buildings, 97, Cells({{2, 1}}, {0, -0.05f})},
+          {"powerOn", DrawLayer::GUI, 99, Cells({{2, 3}}, {0, 0.4f})},
+          {"gate_lid", DrawLayer::GUI, 5, {kGate}},
+      });
+      break;
+  }
+  return rows;
+}
+
+std::string Describe(const DrawList& list) {
+  std::string out;
+  for (const DrawItem& i : list)
+    out += "  " + i.picture + " " + DrawLayerName(i.layer) + " " + std::to_string(i.order) + " at (" +
+           std::to_string(i.position.x) + ", " + std::to_string(i.position.y) + ")\n";
+  return out;
+}
+
+TEST(LevelLook, EachMomentDrawsItsPicturesOnTheirLayersAndPlaces) {
+  for (Moment m : {Moment::Start, Moment::Placed, Moment::Won}) {
+    SCOPED_TRACE(Name(m));
+    LookGame g(1280, 720);
+    PlayTo(g, m);
+    const DrawList list = Visible(g);
+    std::vector<bool> claimed(list.size(), false);
+    for (const Expect& e : ExpectedAt(m)) {
+      SCOPED_TRACE(e.picture);
+      std::vector<Vec2> found;
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (!Matches(e, list[i])) continue;
+        claimed[i] = true;
+        EXPECT_EQ(list[i].layer, e.layer) << list[i].picture;
+        EXPECT_EQ(list[i].order, e.order) << list[i].picture;
+        found.push_back(list[i].position.xy());
+      }
+      if (e.at.empty()) {
+        EXPECT_FALSE(found.empty());
+        continue;
+      }
+      ASSERT_EQ(found.size(), e.at.size()) << Describe(list);
+      for (Vec2 want : e.at)
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](Vec2 p) { return Distance(p, want) < 0.01f; }))
+            << "nothing at (" << want.x << ", " << want.y << ")";
+    }
+    // Nothing else is seen.
+    for (size_t i = 0; i < list.size(); ++i)
+      EXPECT_TRUE(claimed[i]) << "unexpected " << list[i].picture << " " << DrawLayerName(list[i].layer) << " "
+                              << list[i].order;
+    // The layers come back to front as the engine draws them.
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+      return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    }));
+    // The animation sets play: the tower's light flickers (frames 0-2, never the "off" frame 3) once it stands, the
+    // house shows its powered frames (1-4) once lit.
+    for (const DrawItem& i : list) {
+      if (m != Moment::Start && i.picture.rfind("towerArcBody", 0) == 0) {
+        EXPECT_NE(i.picture, "towerArcBody:3");
+      }
+      if (m == Moment::Won && Base(i.picture) == "house1") {
+        const int frame = i.picture.find(':') == std::string::npos ? 0 : std::stoi(i.picture.substr(7));
+        EXPECT_GE(frame, 1) << i.picture;
+        EXPECT_LE(frame, 4) << i.picture;
+      }
+    }
+  }
+}
+
+struct Shot {
+  int width, height;
+};
+
+// The screen pixel at the middle of art pixel (px, py) of a 24 x 24 tile centred on `centre` (6 screen pixels an art
+// pixel at 720 high, 5 at 600).
+Pixel ScreenPixelOfTile(SDL_Surface* s, Vec2 centre, int px, int py, int height) {
+  const float ppu = height / 6.0f;
+  const float wx = centre.x - 0.6f + (px + 0.5f) * 0.05f;
+  const float wy = centre.y + 0.6f - (py + 0.5f) * 0.05f;
+  const int sx = static_cast<int>(std::floor(s->w * 0.5f + wx * ppu));
+  const int sy = static_cast<int>(std::floor(height * 0.5f - wy * ppu));
+  return PixelAt(s, sx, sy);
+}
+
+TEST(LevelLook, Level0WritesPngsWithTheBoardsTilesInTheirCells) {
+  const Picture* tile = ShippedArt::Get().sprites.FindPicture("tile");
+  ASSERT_NE(tile, nullptr);
+  auto tilePixel = [&](int x, int y) {
+    const uint8_t* p = &tile->rgba[static_cast<size_t>((y * tile->width + x) * 4)];
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  const char* docs = std::getenv("SF_SCREENSHOT_DIR");
+  for (Shot shot : {Shot{1280, 720}, Shot{1300, 600}}) {
+    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    SCOPED_TRACE(size);
+    for (Moment m : {Moment::Start, Moment::Placed, Moment::Won}) {
+      SCOPED_TRACE(Name(m));
+      LookGame g(shot.width, shot.height, shot.height == 600 ? PlatformKind::Android : PlatformKind::Desktop);
+      if (m == Moment::Placed) {
+        // The picture for the README: the tower has just landed and the cascade is on its way to the house.
+        ASSERT_TRUE(g.Open("LVL0"));
+        g.Carry(2, 1);
+        g.Release(2, 1);
+        g.runner->StepSeconds(0.45f);
+      } else {
+        PlayTo(g, m);
+      }
+      const auto shots = std::filesystem::path(::testing::TempDir()) / "sparkfield_level0";
+      std::filesystem::create_directories(shots);
+      const auto path = shots / (std::string(Name(m)) + "-" + size + ".png");
+      std::string error;
+      ASSERT_TRUE(g.SavePng(path, &error)) << error;
+      if (docs && *docs && shot.width == 1280 && m != Moment::Start) {
+        const char* name = m == Moment::Placed ? "level-in-play.png" : "level-won.png";
+        ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / name, &error)) << error;
+      }
+      if (m != Moment::Start) continue;
+
+      SurfacePtr png(IMG_Load(path.c_str()));
+      ASSERT_NE(png, nullptr) << IMG_GetError();
+      SurfacePtr rgba(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_RGBA32, 0));
+      ASSERT_EQ(rgba->w, shot.width);
+      ASSERT_EQ(rgba->h, shot.height);
+      // Every free cell shows the floor tile, pixel for pixel at its bolts, frame and recess.
+      const std::pair<int, int> samples[] = {{12, 12}, {3, 3}, {20, 20}, {0, 12}, {12, 23}};
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+          if ((x == 2 && y == 3) || (x == 2 && y == 1)) continue;  // the house; the energy over the floor
+          for (auto [px, py] : samples)
+            EXPECT_TRUE(ScreenPixelOfTile(rgba.get(), Cell(x, y), px, py, shot.height).Near(tilePixel(px, py), 2))
+                << "cell (" << x << ", " << y << ") art pixel (" << px << ", " << py << ")";
+        }
+      // The house's cell has no floor: the meadow shows in its corner.
+      EXPECT_FALSE(ScreenPixelOfTile(rgba.get(), Cell(2, 3), 0, 23, shot.height).Near(tilePixel(0, 23), 8));
+    }
+  }
+}
+
+// Plays level 0 through the pointer as a player would, drawing every frame, until the win's scene change: every
+// picture and animation set the game asks for exists, so the log has no warning at all.
+TEST(LevelLook, APlayThroughFindsEveryPictureAndSet) {
+  for (Shot shot : {Shot{1280, 720}, Shot{1300, 600}}) {
+    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    SCOPED_TRACE(size);
+    std::vector<std::string> warnings;
+    const int sink = Debug::AddSink([&](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+    {
+      LookGame g(shot.width, shot.height, shot.height == 600 ? PlatformKind::Android : PlatformKind::Desktop);
+      int frames = 0;
+      std::string error;
+      auto draw = [&] {
+        ++frames;
+        ASSERT_NE(RenderFrame(g.world, g.art.sprites, shot.width / 5, shot.height / 5, &error), nullptr) << error;
+      };
+      auto play = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+          g.runner->Step();
+          draw();
+        }
+      };
+      g.world.scenes().LoadScene("LVL0");
+      play(6);  // the title, the queue's first crate, the lid, the tutorial hand
+      std::string why;
+      for (const char* action : {"back", "0,0", "2,1"}) {
+        auto parsed = ParseRunActions(action, &why);
+        ASSERT_TRUE(parsed) << why;
+        ASSERT_TRUE(g.runner->Perform(parsed->front(), &why)) << action << ": " << why;
+        play(1.5f);
+      }
+      EXPECT_TRUE(g.runner->won());
+      play(6);  // the bubble, the white tint and the move on
+      EXPECT_GT(frames, 60 * 16);
+    }
+    Debug::RemoveSink(sink);
+    for (const std::string& w : warnings) ADD_FAILURE() << w;
+    EXPECT_TRUE(std::none_of(warnings.begin(), warnings.end(),
+                             [](const std::string& w) { return w.find("No picture named") != std::string::npos; }));
+  }
+}
+
+}  // namespace
+}  // namespace sf::test
