@@ -165,7 +165,7 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
     for (const level::Tile& t : row) {
       Node* tileNode = world.CreateNode("Tile" + std::to_string(t.cell.x) + std::to_string(t.cell.y), boardNode);
       tileNode->SetPosition(CellPosition(t.cell.x, t.cell.y));
-      // The floor tile, under everything else on the Default layer (the tile hides it under houses and towers).
+      // The floor tile, under everything else on the Default layer (the tile hides it under houses, towers and rocks).
       tileNode->AddComponent<SpriteRenderer>()->sprite = "tile";
       auto* tile = tileNode->AddComponent<Tile>();
       if (Node* marker = Make(world, bt::kBuildMarker, tileNode)) tile->buildMarker = marker->GetComponent<BuildMarker>();
