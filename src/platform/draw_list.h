@@ -50,6 +50,8 @@ struct DrawItem {
   TextAlign align = TextAlign::Center;
   int layoutVersion = 0;
   bool rightToLeft = false;
+
+  bool operator==(const DrawItem&) const = default;
 };
 
 using DrawList = std::vector<DrawItem>;

@@ -30,6 +30,7 @@ struct CameraView {
   }
   // The view of the world's main camera (a default one at the origin when there is none).
   static CameraView Of(const World& world, int width, int height);
+  bool operator==(const CameraView&) const = default;
 };
 
 class FrameRenderer {

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/draw_list.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
@@ -80,14 +81,23 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
         case SDL_WINDOWEVENT_CLOSE: return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(world); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          UpdateScreenSize(world);
+          mustRedraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: mustRedraw_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: world.audio().SetPaused(true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: world.audio().SetPaused(false); break;
         default: break;
       }
       return true;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: frame_->ForgetTextures(); return true;
+    case SDL_RENDER_DEVICE_RESET:
+      frame_->ForgetTextures();
+      mustRedraw_ = true;
+      return true;
     case SDL_KEYDOWN:
       if (!e.key.repeat) {
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
@@ -136,6 +146,9 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
   int status = 0;
   bool open = true;
   std::string drawnScene;
+  DrawList shown;
+  CameraView shownView;
+  int presented = 0;
   while (open) {
     // A minimised or hidden window shows nothing: wait for events instead of running frames.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
@@ -159,10 +172,23 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     ++run;
 
     UpdateScreenSize(world);
-    frame_->Draw(world);
+    // A frame that would show exactly what is on screen already is not drawn again: the loop waits for events
+    // until the next frame is due instead.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    DrawList list = BuildDrawList(world);
+    const CameraView view = CameraView::Of(world, w, h);
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
-    if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
-    SDL_RenderPresent(renderer_);
+    const bool unchanged = !mustRedraw_ && !lastFrame && view == shownView && list == shown;
+    if (!unchanged) {
+      mustRedraw_ = false;
+      frame_->Draw(list, view);
+      if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
+      SDL_RenderPresent(renderer_);
+      shown = std::move(list);
+      shownView = view;
+      ++presented;
+    }
     if (const std::string& scene = world.scenes().activeSceneName(); scene != drawnScene) {
       drawnScene = scene;
       Debug::Log("First frame of " + scene + " drawn " + std::to_string(SDL_GetTicks64()) + " ms after start");
@@ -170,13 +196,18 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     if (lastFrame) break;
 
     // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb). The wait
-    // sleeps rather than spins, so an idle level costs next to nothing.
+    // sleeps rather than spins, and wakes early for an event when nothing on screen has changed.
     if (world.targetFrameRate > 0) {
       const double budget = 1.0 / world.targetFrameRate;
       const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+      if (spent < budget) {
+        const int ms = static_cast<int>((budget - spent) * 1000);
+        if (unchanged && SDL_WaitEventTimeout(nullptr, ms)) continue;  // the event is handled next round
+        if (!unchanged) SDL_Delay(static_cast<Uint32>(ms));
+      }
     }
   }
+  Debug::Log("Frames run " + std::to_string(run) + ", drawn " + std::to_string(presented));
   return status;
 }
 

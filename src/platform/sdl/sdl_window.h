@@ -54,6 +54,7 @@ class WindowBackend {
   std::unique_ptr<FrameRenderer> frame_;
   PointerMapping mapping_;
   bool videoStarted_ = false;
+  bool mustRedraw_ = true;  // the window's contents were lost or resized: draw the next frame even if unchanged
 };
 
 }  // namespace sf
