@@ -14,6 +14,7 @@
 #include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/tile.h"
+#include "board/tile_content.h"
 #include "board/tileset.h"
 #include "board/tower_script.h"
 #include "content/board_templates.h"
@@ -147,22 +148,11 @@ class BoardFixture : public ::testing::Test {
   Tile* At(int x, int y) { return tileNodes[x][y]->GetComponent<Tile>(); }
 
   Node* AddChild(int x, int y, const std::string& name, const std::string& tag) {
-    Node* n = world.CreateNode(name, tileNodes[x][y]);
-    n->SetTag(tag);
-    n->SetPosition(CellCentre(x, y));
-    n->AddComponent<SpriteRenderer>()->sprite = name;
-    return n;
+    return AddTileChild(tileNodes[x][y], CellCentre(x, y), name, tag);
   }
-  Node* AddField(int x, int y, int kind) {
-    return AddChild(x, y, kind > 0 ? "energyField" : "waterField", kind > 0 ? "EnergyField" : "WaterField");
-  }
+  Node* AddField(int x, int y, int kind) { return AddTileField(tileNodes[x][y], CellCentre(x, y), kind); }
   HouseScript* AddHouse(int x, int y, std::vector<int> required, int size = -1) {
-    Node* n = AddChild(x, y, "house", "House");
-    auto* h = n->AddComponent<HouseScript>();
-    h->requiredResources = std::move(required);
-    h->size = size;
-    h->sprite = n->GetComponent<SpriteRenderer>();
-    return h;
+    return AddTileHouse(tileNodes[x][y], CellCentre(x, y), std::move(required), size);
   }
   // A tower that comes with the level, standing on its tile.
   TowerScript* AddLevelTower(int x, int y, int id, Offsets pattern) {

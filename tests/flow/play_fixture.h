@@ -18,12 +18,13 @@
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
 #include "board/tile.h"
+#include "board/tile_content.h"
 #include "board/tileset.h"
 #include "board/tower_script.h"
 #include "content/board_templates.h"
 #include "content/game_settings.h"
-#include "content/tower_kinds.h"
 #include "content/play_templates.h"
+#include "content/tower_kinds.h"
 #include "flow/game_manager.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -33,9 +34,9 @@
 #include "platform/device.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "platform/storage.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "platform/storage.h"
 #include "platform/world.h"
 #include "store/save_control.h"
 
@@ -206,22 +207,11 @@ class PlayFixture : public ::testing::Test {
 
   // ---- content ----
   Node* AddChild(int x, int y, const std::string& name, const std::string& tag) {
-    Node* n = world.CreateNode(name, tileNodes[x][y]);
-    n->SetTag(tag);
-    n->SetPosition(LevelRunner::CellCentre(x, y));
-    n->AddComponent<SpriteRenderer>()->sprite = name;
-    return n;
+    return AddTileChild(tileNodes[x][y], LevelRunner::CellCentre(x, y), name, tag);
   }
-  Node* AddField(int x, int y, int kind) {
-    return AddChild(x, y, kind > 0 ? "energyField" : "waterField", kind > 0 ? "EnergyField" : "WaterField");
-  }
+  Node* AddField(int x, int y, int kind) { return AddTileField(tileNodes[x][y], LevelRunner::CellCentre(x, y), kind); }
   HouseScript* AddHouse(int x, int y, std::vector<int> required, int size = -1) {
-    Node* n = AddChild(x, y, "house", "House");
-    HouseScript* h = n->AddComponent<HouseScript>();
-    h->requiredResources = std::move(required);
-    h->size = size;
-    h->sprite = n->GetComponent<SpriteRenderer>();
-    return h;
+    return AddTileHouse(tileNodes[x][y], LevelRunner::CellCentre(x, y), std::move(required), size);
   }
 
   // ---- lookups ----
