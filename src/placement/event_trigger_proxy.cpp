@@ -82,15 +82,10 @@ void EventTriggerProxy::SetTowerPrefab(const std::string& prefab, int orderId, b
   TweenEngine& tw = world().tweens();
   Ref<EventTriggerProxy> self = this;
   Ref<SpriteRenderer> lidRef = lid;
-  auto get = [self] { return self ? self->mix : 0.0f; };
-  auto set = [self, lidRef](float v) {
-    if (EventTriggerProxy* p = self.get()) p->mix = v;
-    if (SpriteRenderer* r = lidRef.get()) r->flashMix = v;
-  };
   Sequence s = tw.Sequence();
   s.SetId("Flash");
   s.SetTarget(id());
-  s.Append(tw.To(get, set, 1, 0.02f, id()).SetEase(Ease::OutSine));
+  s.Append(MixTo(lid, 1, 0.02f, id()).SetEase(Ease::OutSine));
   s.AppendCallback([self, lidRef] {
     EventTriggerProxy* p = self.get();
     if (!p) return;
@@ -98,7 +93,18 @@ void EventTriggerProxy::SetTowerPrefab(const std::string& prefab, int orderId, b
     if (Button* b = p->control()) b->interactable = true;
     if (SpriteRenderer* r = lidRef.get()) r->SetEnabled(true);
   });
-  s.Append(tw.To(get, set, 0, 0.18f, id()).SetEase(Ease::InSine));
+  s.Append(MixTo(lid, 0, 0.18f, id()).SetEase(Ease::InSine));
+}
+
+Tween EventTriggerProxy::MixTo(SpriteRenderer* lid, float to, float seconds, ObjectId target) {
+  Ref<EventTriggerProxy> self = this;
+  Ref<SpriteRenderer> lidRef = lid;
+  auto get = [self] { return self ? self->mix : 0.0f; };
+  auto set = [self, lidRef](float v) {
+    if (EventTriggerProxy* p = self.get()) p->mix = v;
+    if (SpriteRenderer* r = lidRef.get()) r->flashMix = v;
+  };
+  return world().tweens().To(get, set, to, seconds, target);
 }
 
 void EventTriggerProxy::Unlock() {
@@ -109,18 +115,11 @@ void EventTriggerProxy::Unlock() {
   SpriteRenderer* lid = gateSpriteFilled.get();
   if (!lid) return;
   TweenEngine& tw = world().tweens();
-  Ref<EventTriggerProxy> self = this;
-  Ref<SpriteRenderer> lidRef = lid;
-  auto get = [self] { return self ? self->mix : 0.0f; };
-  auto set = [self, lidRef](float v) {
-    if (EventTriggerProxy* p = self.get()) p->mix = v;
-    if (SpriteRenderer* r = lidRef.get()) r->flashMix = v;
-  };
   Sequence flash = tw.Sequence();
   flash.SetId("PokrywaFlash");
   flash.SetTarget(lid->id());
-  flash.Append(tw.To(get, set, 1, 0.02f, lid->id()).SetEase(Ease::OutSine));
-  flash.Append(tw.To(get, set, 0, 0.18f, lid->id()).SetEase(Ease::InSine));
+  flash.Append(MixTo(lid, 1, 0.02f, lid->id()).SetEase(Ease::OutSine));
+  flash.Append(MixTo(lid, 0, 0.18f, lid->id()).SetEase(Ease::InSine));
 
   Node* lidNode = lid->node();
   Sequence move = tw.Sequence();

@@ -8,6 +8,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 
 namespace sf {
 
@@ -59,6 +60,8 @@ class EventTriggerProxy : public Behaviour {
   void PlaceTower();  // the drop itself
   bool ScreenTouched() const;
   void SetPicture();
+  // A tween of `mix` to `to`, written to the lid's flash overlay as it goes.
+  Tween MixTo(SpriteRenderer* lid, float to, float seconds, ObjectId target);
   bool registered_ = false;
 };
 
