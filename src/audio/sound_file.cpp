@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "platform/number_text.h"
+
 namespace sf {
 
 namespace {
@@ -47,10 +49,7 @@ std::vector<Line> SplitLines(std::string_view text) {
 }
 
 std::optional<double> Number(std::string_view token) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return ParseDouble(token);
 }
 
 // Reads the values of one "key value..." line and reports what is wrong with them at the line's number.

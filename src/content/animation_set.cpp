@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "content/sprite_library.h"
+#include "platform/number_text.h"
 
 namespace sf {
 
@@ -41,10 +42,7 @@ bool IsName(const std::string& s) {
 }
 
 std::optional<float> Number(const std::string& s) {
-  float v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return ParseFloat(s);
 }
 
 std::optional<int> Count(const std::string& s) {

@@ -1,18 +1,17 @@
 #include "content/content_paths.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <vector>
+
+#include "platform/system.h"
 
 namespace sf {
 
 std::filesystem::path FindContentRoot() {
   std::vector<std::filesystem::path> candidates;
   if (const char* env = std::getenv("SPARKFIELD_CONTENT"); env && *env) candidates.emplace_back(env);
-  if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path p = std::filesystem::path(base).lexically_normal();
-    SDL_free(base);
+  if (const std::filesystem::path base = system::ProgramDirectory(); !base.empty()) {
+    std::filesystem::path p = base.lexically_normal();
     if (!p.has_filename()) p = p.parent_path();
     for (int up = 0; up <= 3 && !p.empty(); ++up) {
       candidates.push_back(p);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "content/tower_kinds.h"
+#include "platform/number_text.h"
 
 namespace sf {
 
@@ -317,15 +318,13 @@ class Parser {
   }
 
   std::optional<float> Float(int line, const Token& t, std::string_view text, const std::string& what) {
-    float v = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    if (!text.empty() && text.front() == '+') b++;
-    auto [p, ec] = std::from_chars(b, e, v);
-    if (text.empty() || ec != std::errc() || p != e || !std::isfinite(v)) {
+    const std::optional<float> parsed =
+        ParseFloat(!text.empty() && text.front() == '+' ? text.substr(1) : text);
+    if (!parsed) {
       Error(line, t.column, what + " is a number like 1.5, not " + Quote(text));
       return std::nullopt;
     }
+    const float v = *parsed;
     if (std::fabs(v) > 100.0f) {
       Error(line, t.column, what + " is -100 to 100 world units, not " + Quote(text));
       return std::nullopt;

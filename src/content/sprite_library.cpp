@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/number_text.h"
 #include "platform/storage.h"
 
 namespace sf {
@@ -67,10 +68,7 @@ int HexDigit(char c) {
 }
 
 std::optional<float> ParseNumber(const std::string& s) {
-  float v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return ParseFloat(s);
 }
 
 std::string Quoted(char c) {

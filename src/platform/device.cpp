@@ -1,11 +1,10 @@
 #include "platform/device.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <map>
 
 #include "platform/debug.h"
+#include "platform/system.h"
 
 namespace sf {
 
@@ -19,12 +18,7 @@ std::string Device::LanguageName(const std::string& code) {
 }
 
 void Device::DetectLanguage() {
-  std::string code;
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX")
-      code = locales[0].language;
-    SDL_free(locales);
-  }
+  std::string code = system::PreferredLanguageCode();
   if (code.empty()) {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
       const char* v = std::getenv(var);

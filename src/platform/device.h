@@ -21,7 +21,7 @@ class Device {
   // The device language as an English name ("English", "Polish", ...) and its two-letter code ("en", "pl").
   std::string language = "English";
   std::string localeCode = "en";
-  // Reads the language from SDL's preferred locales, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
+  // Reads the language from the system's preferred languages, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
   void DetectLanguage();
   // Maps a two-letter code to the language name the game knows; "Unknown" otherwise.
   static std::string LanguageName(const std::string& code);

@@ -1,6 +1,5 @@
 #include "platform/storage.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "platform/debug.h"
+#include "platform/system.h"
 
 namespace sf {
 
@@ -20,19 +20,12 @@ Storage Storage::ForUser(const std::filesystem::path& dataDirOverride) {
     std::filesystem::create_directories(dataDirOverride, ec);
     return Storage(dataDirOverride, dataDirOverride);
   }
-  std::filesystem::path data, config;
-  if (char* p = SDL_GetPrefPath("Sparkfield", "sparkfield")) {
-    data = p;
-    SDL_free(p);
-  } else {
-    data = std::filesystem::temp_directory_path() / "sparkfield";
-  }
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = std::filesystem::path(xdg) / "sparkfield";
-  else if (const char* home = std::getenv("HOME"); home && *home) config = std::filesystem::path(home) / ".config/sparkfield";
-  else config = data;
-  std::filesystem::create_directories(data, ec);
-  std::filesystem::create_directories(config, ec);
-  return Storage(data, config);
+  system::UserDirectories dirs = system::UserFolders();
+  if (dirs.data.empty()) dirs.data = std::filesystem::temp_directory_path() / "sparkfield";
+  if (dirs.config.empty()) dirs.config = dirs.data;
+  std::filesystem::create_directories(dirs.data, ec);
+  std::filesystem::create_directories(dirs.config, ec);
+  return Storage(dirs.data, dirs.config);
 }
 
 std::optional<std::string> Storage::ReadFile(const std::filesystem::path& path) {
@@ -91,6 +84,7 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
     ::fsync(dir);
     ::close(dir);
   }
+  system::FileWritten(path);
   return true;
 }
 

@@ -13,7 +13,7 @@ class Storage {
   Storage(std::filesystem::path dataDir, std::filesystem::path configDir)
       : dataDir_(std::move(dataDir)), configDir_(std::move(configDir)) {}
 
-  // The per-user directories from SDL_GetPrefPath; `dataDirOverride` (the --data-dir option) replaces both.
+  // The system's per-user directories (system::UserFolders); `dataDirOverride` (the --data-dir option) replaces both.
   static Storage ForUser(const std::filesystem::path& dataDirOverride = {});
 
   const std::filesystem::path& persistentDataPath() const { return dataDir_; }

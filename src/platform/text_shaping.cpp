@@ -1,8 +1,10 @@
 #include "platform/text_shaping.h"
 
-#include <fribidi.h>
-
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fribidi.h>
+#endif
 
 namespace sf {
 
@@ -99,6 +101,13 @@ bool NeedsArabicShaping(std::string_view utf8) {
   return false;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// The browser joins and orders Arabic as it draws, from the logical order.
+std::string ShapeArabic(std::string_view utf8) { return std::string(utf8); }
+
+#else
+
 namespace {
 
 std::u32string ShapeLine(const std::u32string& line) {
@@ -141,5 +150,7 @@ std::string ShapeArabic(std::string_view utf8) {
   }
   return EncodeUtf8(out);
 }
+
+#endif
 
 }  // namespace sf

@@ -20,7 +20,8 @@ Script ScriptOfText(std::string_view utf8);
 // True when the text holds Arabic letters in logical order that still need shaping (presentation forms don't).
 bool NeedsArabicShaping(std::string_view utf8);
 // Joins Arabic letters into their presentation forms and puts every line into display order (left to right), so a
-// renderer that knows nothing of bidirectional text draws it right. Lines are shaped one by one.
+// renderer that knows nothing of bidirectional text draws it right. Lines are shaped one by one. In the browser, which
+// shapes and orders text itself as it draws it, the text comes back as it is.
 std::string ShapeArabic(std::string_view utf8);
 
 }  // namespace sf

@@ -52,9 +52,11 @@ std::optional<ProgressSettings> ProgressSettings::Parse(const std::string& text,
     ProgressSettings s;
     static const char* known[] = {"saveVersion",  "lastLevelId",  "StrawberriesLevels",
                                   "WarpLevels",   "easterLevels", "IntermissionLevels"};
-    for (const auto& [key, value] : doc.items())
+    for (const auto& item : doc.items()) {
+      const std::string& key = item.key();
       if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known))
         throw Invalid{"unknown setting \"" + key + "\""};
+    }
     if (!doc.contains("saveVersion") || !doc["saveVersion"].is_string())
       throw Invalid{"\"saveVersion\" must be a text"};
     s.saveVersion = doc["saveVersion"].get<std::string>();

@@ -1,0 +1,21 @@
+// Numbers read from text, the same way with every standard library. Floating-point std::from_chars is missing from
+// some (the WebAssembly toolchain's libc++); readers of level, sprite, animation and sound files parse through here.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace sf {
+
+// The finite number that is the whole of `text`: no spaces, no leading '+', no hexadecimal; nullopt otherwise
+// (also when it does not fit the type).
+std::optional<double> ParseDouble(std::string_view text);
+std::optional<float> ParseFloat(std::string_view text);
+
+namespace number_text_detail {
+// The C library's reading with from_chars' rules on top: what the two functions above use where the standard library
+// lacks floating-point from_chars. Declared here so tests can hold both ways to the same cases.
+std::optional<double> ParseWithCLibrary(std::string_view text, bool asFloat);
+}  // namespace number_text_detail
+
+}  // namespace sf
