@@ -1,13 +1,10 @@
 #include "audio/sound_bank.h"
 
-#include <chrono>
-#include <future>
+#include <algorithm>
 #include <utility>
 
-#include <algorithm>
-#include <future>
-
 #include "audio/sound_file.h"
+#include "platform/background.h"
 #include "platform/debug.h"
 #include "platform/storage.h"
 
@@ -69,9 +66,9 @@ SoundBank SoundBank::Load(const std::filesystem::path& dir, Synthesis synthesis)
     std::vector<std::string> errors;
     std::optional<SoundAsset> asset;
   };
-  std::vector<std::future<Job>> jobs;
+  std::vector<Pending<Job>> jobs;
   for (const auto& file : files)
-    jobs.push_back(std::async(std::launch::async, [file, synthesis] {
+    jobs.push_back(StartJob([file, synthesis] {
       Job job;
       job.asset = LoadFile(file, job.errors, synthesis);
       return job;
@@ -87,8 +84,8 @@ SoundBank SoundBank::Load(const std::filesystem::path& dir, Synthesis synthesis)
 namespace {
 
 // The full bank is made at most once: in the background when asked early, else on first use.
-std::shared_future<std::shared_ptr<const SoundBank>>& FullBank() {
-  static std::shared_future<std::shared_ptr<const SoundBank>> bank;
+Pending<std::shared_ptr<const SoundBank>>& FullBank() {
+  static Pending<std::shared_ptr<const SoundBank>> bank;
   return bank;
 }
 
@@ -101,14 +98,12 @@ void LogErrors(const SoundBank& bank) {
 void SoundBank::StartBackgroundSynthesis() {
   auto& bank = FullBank();
   if (bank.valid()) return;
-  bank = std::async(std::launch::async, [] {
-           return std::make_shared<const SoundBank>(Load(DefaultDirectory(), Synthesis::Full));
-         }).share();
+  bank = StartJob([] { return std::make_shared<const SoundBank>(Load(DefaultDirectory(), Synthesis::Full)); });
 }
 
 const SoundBank* SoundBank::FullIfReady() {
   auto& bank = FullBank();
-  if (!bank.valid() || bank.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+  if (!bank.ready()) return nullptr;
   static bool logged = false;
   if (!std::exchange(logged, true)) LogErrors(*bank.get());
   return bank.get().get();
@@ -124,7 +119,7 @@ const SoundBank& SoundBank::Shared(Synthesis synthesis) {
     return silent;
   }
   StartBackgroundSynthesis();
-  FullBank().wait();
+  FullBank().get();
   return *FullIfReady();
 }
 
