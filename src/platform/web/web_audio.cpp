@@ -1,0 +1,153 @@
+#include "platform/web/web_audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/web/web_page.h"
+
+namespace sf {
+
+namespace {
+
+class WebVoice;
+
+class WebAudioBackend final : public AudioBackend {
+ public:
+  ~WebAudioBackend() override {
+    for (auto& [clip, entry] : clips_) sf_audio_forget_clip(entry.id);
+  }
+  std::unique_ptr<AudioVoice> CreateVoice() override;
+  void Tick(float dt) override;
+  void SetPaused(bool paused) override {
+    if (paused == paused_) return;
+    paused_ = paused;
+    sf_audio_pause(paused ? 1 : 0);
+  }
+  const char* name() const override { return "WebAudio"; }
+
+  bool audible() const { return audible_ && !paused_; }
+  // The clip's audio buffer id, made when first asked for.
+  int ClipId(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = clips_.find(clip.get());
+    if (it == clips_.end()) {
+      Entry e{clip, nextClip_++};
+      sf_audio_clip(e.id, clip->samples.data(), static_cast<int>(clip->samples.size()), clip->sampleRate);
+      it = clips_.emplace(clip.get(), std::move(e)).first;
+    }
+    return it->second.id;
+  }
+  int NewVoiceId() { return nextVoice_++; }
+  void Forget(WebVoice* v) { std::erase(voices_, v); }
+
+ private:
+  struct Entry {
+    std::shared_ptr<const AudioClip> clip;  // held so the key (its address) stays unique
+    int id = 0;
+  };
+  std::vector<WebVoice*> voices_;
+  std::map<const AudioClip*, Entry> clips_;
+  int nextVoice_ = 1, nextClip_ = 1;
+  bool paused_ = false, audible_ = false;
+};
+
+class WebVoice final : public AudioVoice {
+ public:
+  explicit WebVoice(WebAudioBackend* owner) : owner_(owner), id_(owner->NewVoiceId()) {}
+  ~WebVoice() override {
+    sf_audio_forget_voice(id_);
+    owner_->Forget(this);
+  }
+  void SetClip(std::shared_ptr<const AudioClip> clip) override {
+    Stop();
+    clip_ = std::move(clip);
+  }
+  const AudioClip* clip() const override { return clip_.get(); }
+  void Play() override {
+    ++plays_;
+    time_ = 0;
+    playing_ = clip_ != nullptr;
+    Sound();
+  }
+  void Stop() override {
+    playing_ = false;
+    time_ = 0;
+    sf_audio_stop(id_);
+  }
+  bool isPlaying() const override { return playing_; }
+  void SetLoop(bool loop) override {
+    loop_ = loop;
+    Apply();
+  }
+  bool loop() const override { return loop_; }
+  void SetMute(bool mute) override {
+    mute_ = mute;
+    Apply();
+  }
+  bool mute() const override { return mute_; }
+  void SetVolume(float volume) override {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    Apply();
+  }
+  float volume() const override { return volume_; }
+  float time() const override { return time_; }
+  void SetTime(float seconds) override {
+    time_ = std::clamp(seconds, 0.0f, clip_ ? clip_->length() : 0.0f);
+    if (playing_) Sound();
+  }
+  int playCount() const override { return plays_; }
+
+  // The play position is kept here, by the frame clock, as the null backend keeps it.
+  void Advance(float dt) {
+    if (!playing_ || !clip_) return;
+    time_ += dt;
+    const float len = clip_->length();
+    if (time_ < len) return;
+    if (loop_ && len > 0) {
+      time_ = std::fmod(time_, len);
+    } else {
+      playing_ = false;
+      time_ = 0;
+    }
+  }
+  // Starts the sound from the current position, when sound can be heard.
+  void Sound() {
+    if (!playing_ || !clip_ || clip_->samples.empty() || !owner_->audible()) return;
+    sf_audio_start(id_, owner_->ClipId(clip_), time_, loop_ ? 1 : 0, gain());
+  }
+
+ private:
+  double gain() const { return mute_ ? 0.0 : volume_; }
+  void Apply() { sf_audio_set(id_, loop_ ? 1 : 0, gain()); }
+
+  WebAudioBackend* owner_;
+  int id_;
+  std::shared_ptr<const AudioClip> clip_;
+  bool playing_ = false, loop_ = false, mute_ = false;
+  float volume_ = 1, time_ = 0;
+  int plays_ = 0;
+};
+
+std::unique_ptr<AudioVoice> WebAudioBackend::CreateVoice() {
+  auto v = std::make_unique<WebVoice>(this);
+  voices_.push_back(v.get());
+  return v;
+}
+
+void WebAudioBackend::Tick(float dt) {
+  const bool audible = sf_audio_running() != 0;
+  const bool unlocked = audible && !audible_;
+  audible_ = audible;
+  // The first touch let sound out: what plays (the music) starts where it has got to.
+  if (unlocked && !paused_)
+    for (WebVoice* v : voices_) v->Sound();
+  if (paused_) return;
+  for (WebVoice* v : voices_) v->Advance(dt);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> MakeWebAudioBackend() { return std::make_unique<WebAudioBackend>(); }
+
+}  // namespace sf
