@@ -183,29 +183,52 @@ void WebRenderer::WarnMissing(const std::string& name) {
     Debug::LogWarning("No picture named '" + name + "'");
 }
 
+void WebRenderer::AddItem(const DrawItem& item, const CameraView& view, int pass) {
+  blits_.clear();
+  int textTexture = 0;
+  if (item.kind == DrawKind::Text) {
+    const TextEntry& text = TextFor(item, TextLineHeight(item, view));
+    if (!text.texture) return;
+    textTexture = text.texture;
+    LayOut(item, view, pictures_, blits_, text.size);
+  } else {
+    WarnMissing(item.picture);
+    if (item.kind == DrawKind::Slider) WarnMissing(item.fillPicture);
+    LayOut(item, view, pictures_, blits_);
+  }
+  for (const Blit& b : blits_) Emit(b, textTexture, pass);
+}
+
 void WebRenderer::Draw(const DrawList& list, const CameraView& view) {
   vertices_.clear();
   batches_.clear();
-  for (const DrawItem& item : list) {
-    blits_.clear();
-    int textTexture = 0;
-    if (item.kind == DrawKind::Text) {
-      const TextEntry& text = TextFor(item, TextLineHeight(item, view));
-      if (!text.texture) continue;
-      textTexture = text.texture;
-      LayOut(item, view, pictures_, blits_, text.size);
-    } else {
-      WarnMissing(item.picture);
-      if (item.kind == DrawKind::Slider) WarnMissing(item.fillPicture);
-      LayOut(item, view, pictures_, blits_);
-    }
-    for (const Blit& b : blits_) Emit(b, textTexture, 1);
+  // As on the desktop: the pixel art is drawn at its own resolution into a small target, scaled up to the canvas with
+  // nearest filtering; text keeps the canvas' resolution, so the target takes everything up to the first text.
+  size_t split = 0;
+  while (split < list.size() && list[split].kind != DrawKind::Text) ++split;
+  const float artPpu = pictures_.artPixelsPerUnit();
+  const float scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
+  const bool scaleUp = scale > 1 && split > 0;
+  CameraView art = view;
+  int halfWidth = 0, halfHeight = 0;
+  if (scaleUp) {
+    // The target reaches past the canvas' edges to whole pixels, with the camera on a pixel corner in its middle.
+    halfWidth = static_cast<int>(std::ceil(view.width * 0.5f / scale));
+    halfHeight = static_cast<int>(std::ceil(view.height * 0.5f / scale));
+    art.pixelsPerUnit = artPpu;
+    art.width = 2 * halfWidth;
+    art.height = 2 * halfHeight;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const bool inArt = scaleUp && i < split;
+    AddItem(list[i], inArt ? art : view, inArt ? 0 : 1);
   }
   const Color bg = view.background;
   sf_gl_draw(vertices_.data(), static_cast<int>(vertices_.size() / 4), reinterpret_cast<const int32_t*>(batches_.data()),
-             static_cast<int>(batches_.size()), Byte(bg.r), Byte(bg.g), Byte(bg.b), view.width, view.height, 0, 0, 0,
-             0, 0);
-  stats_ = {vertices_.size() / 4, batches_.size(), pages_.size(), texts_.size()};
+             static_cast<int>(batches_.size()), Byte(bg.r), Byte(bg.g), Byte(bg.b), view.width, view.height,
+             scaleUp ? art.width : 0, scaleUp ? art.height : 0, view.width * 0.5f - halfWidth * scale,
+             view.height * 0.5f - halfHeight * scale, scaleUp ? scale : 0);
+  stats_ = {vertices_.size() / 4, batches_.size(), pages_.size(), texts_.size(), scaleUp};
   EndFrame();
 }
 

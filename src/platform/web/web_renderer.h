@@ -1,7 +1,8 @@
 // Draws the draw list on the page's canvas through WebGL (the drawing itself is in web_library.js): the pictures
-// packed into a few atlas textures as they are first shown, nearest filtered so the pixel art stays sharp at any
-// devicePixelRatio; text drawn by the browser into textures of its own. One frame is one vertex buffer and a handful
-// of draw calls.
+// packed into a few atlas textures as they are first shown; the pixel art drawn at its own resolution into one target
+// and scaled up with nearest filtering, so it stays sharp at any devicePixelRatio and a frame fills few pixels; text
+// drawn by the browser at the canvas' own resolution, into textures of its own. One frame is one vertex buffer and a
+// handful of draw calls.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,11 @@ class WebRenderer {
   // The WebGL context was lost and is back: every texture is gone and is made again when next needed.
   void ForgetTextures();
 
-  // What the last Draw sent: quads, draw calls, atlas pages, cached text blocks.
+  // What the last Draw sent: quads, draw calls, atlas pages, cached text blocks, and whether the art went through
+  // its own-resolution target.
   struct Stats {
     size_t quads = 0, batches = 0, pages = 0, texts = 0;
+    bool scaledUp = false;
   };
   const Stats& lastStats() const { return stats_; }
 
@@ -67,6 +70,7 @@ class WebRenderer {
   // One blit into the frame's quads; `textTexture` is the texture of a text blit.
   void Emit(const Blit& blit, int textTexture, int pass);
   void WarnMissing(const std::string& name);
+  void AddItem(const DrawItem& item, const CameraView& view, int pass);
   void Quad(const Blit& blit, int texture, float u0, float v0, float u1, float v1, int pass);
   void EndFrame();
 
