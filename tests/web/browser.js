@@ -61,7 +61,8 @@ class Browser {
     ];
     // Chromium refuses to run as root inside its sandbox (CI runs as root).
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const child = childProcess.spawn(chromiumPath(), args, {stdio: ['ignore', 'ignore', 'pipe']});
+    // A process group of its own, so its helpers (the GPU process, the crash handler) go with it.
+    const child = childProcess.spawn(chromiumPath(), args, {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
     let log = '';
     const endpoint = await new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error('Chromium did not start within 30 s:\n' + log)), 30000);
@@ -152,7 +153,12 @@ class Browser {
       this.child.kill('SIGKILL');
       await exited;
     }
-    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 5});
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');
+    } catch (e) {
+      // the group is gone already
+    }
+    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
   }
 }
 

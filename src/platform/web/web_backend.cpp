@@ -93,6 +93,7 @@ void WebBackend::Frame() {
   double dt = run_ == 0 ? 1.0 / 60 : (start - last_) / 1000.0;
   if (dt > 0.1) dt = 1.0 / 60;
   last_ = start;
+  ApplyPointerEvents();
   world.Step(static_cast<float>(dt));
   ++run_;
   if (world.device().quitRequested) {
@@ -128,28 +129,40 @@ void WebBackend::Frame() {
 }
 
 void WebBackend::Pointer(bool touch, int phase, int id, float x, float y, float pressure, float maximumPressure) {
-  if (!world_) return;
+  pending_.push_back({touch, phase, id, {x, y}, pressure, maximumPressure});
+}
+
+void WebBackend::ApplyPointerEvents() {
   Input& in = world_->input();
-  const Vec2 at{x, y};
-  if (!touch) {
-    if (phase == 0) in.PressPointer(at);
-    else if (phase == 1) in.MovePointer(at);
-    else in.ReleasePointer(at);
-    return;
+  // The browser may hand over a whole gesture at once after a long frame (a press, its moves and its release): each
+  // frame takes at most one press or release, and a press ends the frame's share, so the frame sees it where it
+  // happened.
+  bool changed = false;
+  while (!pending_.empty()) {
+    const PendingPointer e = pending_.front();
+    const bool transition = e.phase != 1;
+    if (transition && changed) break;
+    pending_.pop_front();
+    if (!e.touch) {
+      if (e.phase == 0) in.PressPointer(e.at);
+      else if (e.phase == 1) in.MovePointer(e.at);
+      else in.ReleasePointer(e.at);
+    } else {
+      Touch t;
+      t.fingerId = e.id;
+      t.position = e.at;
+      t.pressure = e.pressure;
+      t.maximumPossiblePressure = e.maximumPressure;
+      t.phase = e.phase == 0 ? TouchPhase::Began
+                : e.phase == 1 ? TouchPhase::Moved
+                : e.phase == 2 ? TouchPhase::Ended
+                               : TouchPhase::Canceled;
+      in.SetTouchSupported(true);
+      in.SetTouch(t);
+    }
+    if (e.phase == 0) break;
+    changed = changed || transition;
   }
-  Touch t;
-  t.fingerId = id;
-  t.position = at;
-  t.pressure = pressure;
-  t.maximumPossiblePressure = maximumPressure;
-  t.phase = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : phase == 2 ? TouchPhase::Ended
-                                                                                          : TouchPhase::Canceled;
-  // A touch that began this frame and moved before the frame ran has still only begun.
-  if (t.phase == TouchPhase::Moved)
-    for (const Touch& existing : in.touches())
-      if (existing.fingerId == id && existing.phase == TouchPhase::Began) t.phase = TouchPhase::Began;
-  in.SetTouchSupported(true);
-  in.SetTouch(t);
 }
 
 void WebBackend::Key(int key, bool down) {

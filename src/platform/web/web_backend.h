@@ -4,6 +4,7 @@
 // page (index.html) gives the canvas, keeps it inside the safe area and shows what went wrong.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ class WebBackend {
   // Shows why the game cannot run, on the page.
   static void ShowFailure(const std::string& message);
 
-  // From the page, between frames.
+  // From the page, between frames. Pointer events wait for the next frame (ApplyPointerEvents).
   void Pointer(bool touch, int phase, int id, float x, float y, float pressure, float maximumPressure);
   void Key(int key, bool down);
   void Visibility(bool visible);
@@ -48,8 +49,16 @@ class WebBackend {
   bool OutputPointOf(const std::string& name, Vec2 world, Vec2* out) const;
 
  private:
+  struct PendingPointer {
+    bool touch;
+    int phase;  // 0 down, 1 move, 2 up, 3 cancelled
+    int id;
+    Vec2 at;
+    float pressure, maximumPressure;
+  };
   static void FrameOf(void* backend);
   void Frame();
+  void ApplyPointerEvents();
 
   WebRenderer renderer_;
   World* world_ = nullptr;
@@ -61,6 +70,7 @@ class WebBackend {
   CameraView shownView_;
   Color background_{-1, -1, -1, -1};
   std::string drawnScene_;
+  std::deque<PendingPointer> pending_;
 };
 
 }  // namespace sf

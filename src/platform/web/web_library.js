@@ -191,7 +191,7 @@ mergeInto(LibraryManager.library, {
   },
 
   sf_web_platform__deps: ['$sfPage'],
-  sf_web_platform: function() { return sfPage.platform; },
+  sf_web_platform: function() { return sfPage.detectPlatform(); },
 
   // The canvas' size in device pixels, made to match its size on the page; 1 when it changed since the last call.
   sf_web_canvas_size__deps: ['$sfPage'],
