@@ -31,7 +31,10 @@ function serve(dir) {
       if (!m) return;
       clearTimeout(timer);
       server.removeAllListeners('exit');
-      resolve({url: 'http://127.0.0.1:' + m[1] + '/', stop: () => server.kill()});
+      // Never left behind, however the script ends.
+      const stop = () => server.kill();
+      process.once('exit', stop);
+      resolve({url: 'http://127.0.0.1:' + m[1] + '/', stop});
     });
     server.stderr.on('data', (chunk) => { out += chunk; });
   });
@@ -84,6 +87,13 @@ class Browser {
         }
       });
     });
+    process.once('exit', () => {
+      try {
+        process.kill(-child.pid, 'SIGKILL');
+      } catch (e) {
+        // gone already
+      }
+    });
     const browser = new Browser(child, profile);
     await browser.connect(endpoint);
     return browser;
@@ -131,11 +141,16 @@ class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
-  // A new tab, attached; resolves to a Page.
-  async newPage() {
-    const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
+  // A new tab, attached; resolves to a Page. `isolated` gives it a browser context of its own: no cache, no storage,
+  // no service worker from earlier pages (a first visit).
+  async newPage({isolated = false} = {}) {
+    const params = {url: 'about:blank'};
+    if (isolated) params.browserContextId = (await this.send('Target.createBrowserContext')).browserContextId;
+    const {targetId} = await this.send('Target.createTarget', params);
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this, sessionId);
+    page.context = params.browserContextId;
+    page.target = targetId;
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     return page;
@@ -180,6 +195,12 @@ class Page {
   }
 
   send(method, params) { return this.browser.send(method, params, this.session); }
+
+  // Closes the tab (and its own browser context, if it has one).
+  async close() {
+    if (this.context) await this.browser.send('Target.disposeBrowserContext', {browserContextId: this.context});
+    else await this.browser.send('Target.closeTarget', {targetId: this.target});
+  }
 
   // The value of a JavaScript expression in the page (awaited when it is a promise).
   async evaluate(expression) {
