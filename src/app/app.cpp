@@ -50,7 +50,8 @@ bool SetUpWorld(World& world, const Options& o) {
   device.DetectLanguage();
   const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
   world.random().Seed(seed);
-  Debug::Log("Random seed " + std::to_string(seed) + ", language " + device.language);
+  Debug::Log("Random seed " + std::to_string(seed) + ", language " + SystemLanguageName(device.language) + " (" +
+             device.localeCode + ")");
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/language_manager.h"
 #include "store/prefs.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
@@ -151,7 +152,7 @@ void GameManager::Start() {
     if (open == scene) PrepareScene(open, 0);
     else LoadScene(scene);
   }
-  languageChosen = Progress::UserLanguageId(world());
+  languageChosen = LanguageManager::getUserLanguageId();
   ClickLanguage(languageChosen);
   canDoActions = true;
 }

@@ -189,22 +189,22 @@ TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
     for (const char* t : texts) {
       SCOPED_TRACE(t);
       EXPECT_TRUE(text.ProvidesAllGlyphs(t));
-      const TextBlock* block = text.Get(t, 40, Color::White(), TextAlign::Left, 0);
+      const TextBlock* block = text.Get(t, 40, TextAlign::Left, false, 0);
       ASSERT_NE(block, nullptr);
-      ASSERT_EQ(block->lines.size(), 1u);
+      ASSERT_EQ(block->pieces.size(), 1u);  // one font draws each of these lines
       EXPECT_GT(block->width, 40);
       EXPECT_EQ(block->height, 40);
       // The same request is served from the cache.
-      EXPECT_EQ(text.Get(t, 40, Color::White(), TextAlign::Left, 0), block);
+      EXPECT_EQ(text.Get(t, 40, TextAlign::Left, false, 0), block);
     }
     // A line too wide for any texture is left out instead of asking for gigabytes.
-    const TextBlock* wide = text.Get(std::string(20000, 'W') + "\nshort", 200, Color::White(), TextAlign::Left, 0);
+    const TextBlock* wide = text.Get(std::string(20000, 'W') + "\nshort", 200, TextAlign::Left, false, 0);
     ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->lines.size(), 1u);
+    EXPECT_EQ(wide->pieces.size(), 1u);
     // An unknown glyph is noticed (the check would pass anything otherwise).
     EXPECT_FALSE(text.ProvidesAllGlyphs("\U0001D11E"));
     const size_t cached = text.cachedBlocks();
-    EXPECT_NE(text.Get("Reset progress", 40, Color::White(), TextAlign::Left, 1), nullptr);  // layout changed
+    EXPECT_NE(text.Get("Reset progress", 40, TextAlign::Left, false, 1), nullptr);  // layout changed
     EXPECT_EQ(text.cachedBlocks(), cached + 1);
     for (int i = 0; i < 200; ++i) text.EndFrame();
     EXPECT_EQ(text.cachedBlocks(), 0u);  // unused blocks are let go
