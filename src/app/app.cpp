@@ -16,6 +16,7 @@
 #include "app/run_command.h"
 #include "audio/sound_bank.h"
 #include "content/play_scenes.h"
+#include "content/story_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/local_game_service.h"
 #include "content/content_paths.h"
@@ -129,8 +130,9 @@ int RunGame(const Options& o) {
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
-    // The manager's own scene opens the first level not yet won; --level opens one directly, as the editor would.
-    std::string first = kMainScene;
+    // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
+    // the editor would.
+    std::string first = kTitleScene;
     if (o.level) first = "LVL" + std::to_string(*o.level);
     if (!o.scene.empty()) first = o.scene;
     GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();

@@ -11,7 +11,9 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/routine.h"
+#include "presentation/level_flow_link.h"
 
 namespace sf {
 
@@ -28,7 +30,7 @@ class Tile;
 class Tileset;
 class TowerSpawnerPro;
 
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public LevelFlowLink {
  public:
   // One placement: the gate button that handed the tower out, and the tower placed.
   struct ButtonTowerPair {
@@ -60,6 +62,9 @@ class GameManager : public Behaviour {
   int lastLevelId = 78;
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
+  // The levels with scripted wins (the ending is the last level, lastLevelId).
+  int rocketLevel = -1;
+  int strawberryGateLevel = -1;
   // How long a player tower's cascade takes (patterns of more than four tiles use the large value).
   float delayPowerFx = 0;
   float delayPowerLargeFx = 0;
@@ -86,7 +91,12 @@ class GameManager : public Behaviour {
   Ref<Node> optionsMenu, levelSelect;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay;
+  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay, leftPanel;
+
+  // ---- the ending's explosions ----
+  float timerExplode = 0.2f;  // to the next one
+  float timeExplode = 0.25f;  // the base interval
+  bool OkKoniecKonca = false;  // they are over
 
   // ---- turn cycle ----
   int turnId = 0;
@@ -177,7 +187,14 @@ class GameManager : public Behaviour {
   // The level runs in creep-interface mode.
   bool isCreepInterface() const;
 
+  // ---- what the splashes and ending scenes need of the level flow ----
+  int CurrentLevel() const override { return currentLvl; }
+  void ContinueWithLevel(int level) override;
+  void ResetProgress() override;
+
   // ---- menus and collectibles: what the level flow needs of them ----
+  void ShowLevels();
+  void HideLevels();
   void pushGoodLevel(int which);
   void ClickLanguage(int which);
   void HideOptions();
@@ -202,6 +219,17 @@ class GameManager : public Behaviour {
   void RunLockCountdowns();
   void WinCheck();
   void StartWin();
+  // The scripted parts of a win (game_manager_special.cpp): the intermission pictures, the strawberry gate, the
+  // ending's timeline and the rocket's shake. They run as delayed tween callbacks, so the next level's preparation
+  // kills what is still pending.
+  void SpecialWin();
+  void ShowIntermission(Node* picture);
+  void StrawberryGate(int found, int total);
+  void EndingTimeline();
+  void RocketWin();
+  void ShakeTheWorld(float duration, float strength, int vibrato);
+  // The level select's pictures on a draw layer (the gate shows it over everything).
+  void LevelSelectOnLayer(DrawLayer layer);
   void BackdropFor(int levelSet);
   void TitleSplash();
   void SaveProgress(bool won);
@@ -210,6 +238,7 @@ class GameManager : public Behaviour {
   int loadedCallback_ = 0;
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back
+  Vec3 spaceBabyScale_{1, 1, 1}, spaceBabyPosition_;
 };
 
 }  // namespace sf

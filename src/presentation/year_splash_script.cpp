@@ -1,22 +1,20 @@
 #include "presentation/year_splash_script.h"
 
 #include "audio/sounds.h"
-#include "flow/game_manager.h"
 #include "platform/node.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/language_manager.h"
+#include "presentation/level_flow_link.h"
 
 namespace sf {
 
-namespace {
-// The year words of the title in English; the other languages come with the texts.
-constexpr const char* kYearPrefix = "YEAR  ";
-constexpr const char* kYearSuffix = "";
-}  // namespace
-
 void YearSplashScript::SetText(const std::string& text) {
-  if (Text* label = GetComponentInChildren<Text>(true)) label->SetText(text);
+  if (Text* label = GetComponentInChildren<Text>(true)) {
+    label->SetText(text);
+    label->rightToLeft = false;
+  }
 }
 
 void YearSplashScript::Start() {
@@ -37,19 +35,24 @@ void YearSplashScript::Update() {
 
 void YearSplashScript::ShowSplashForever(const std::string& year) {
   init = true;
-  SetText(kYearPrefix + year + kYearSuffix);
+  if (Text* label = GetComponentInChildren<Text>(true)) LanguageManager::SetYearLine(*label, year);
 }
 
 void YearSplashScript::ShowSplash(const std::string& year) {
   Ref<Node>* markers[] = {&m1, &m2, &m3, &m4, &m5};
   for (Ref<Node>* m : markers)
     if (Node* n = m->get()) n->SetActive(false);
-  GameManager* gm = GameManager::instance.get();
-  const int level = gm ? gm->currentLvl : -1;
-  if (level >= 73 && level <= 77)
-    if (Node* n = markers[level - 73]->get()) n->SetActive(true);
+  const LevelFlowLink* flow = LevelFlowLink::Live();
+  const int level = flow ? flow->CurrentLevel() : -1;
+  for (size_t i = 0; i < markerLevels.size(); ++i)
+    if (level >= 0 && level == markerLevels[i])
+      if (Node* n = markers[i]->get()) n->SetActive(true);
   init = true;
-  SetText(year == "???" ? year : kYearPrefix + year + kYearSuffix);
+  if (year == "???") {
+    SetText(year);
+  } else if (Text* label = GetComponentInChildren<Text>(true)) {
+    LanguageManager::SetYearLine(*label, year);
+  }
   shouldRebuild = 1;
 
   TweenEngine& tw = world().tweens();
@@ -74,9 +77,10 @@ void YearSplashScript::ShowSplash(const std::string& year) {
 }
 
 void YearSplashScript::End() {
-  if (GameManager* gm = GameManager::instance.get()) {
-    if (gm->currentLvl == 40) {
-      gm->Invoke([] { Sounds::RestartMusic(); }, 1);
+  if (LevelFlowLink* flow = LevelFlowLink::Live()) {
+    if (flow->CurrentLevel() == restartMusicLevel) {
+      // The splash goes now; the manager carries the call.
+      LevelFlowLink::LiveBehaviour()->Invoke([] { Sounds::RestartMusic(); }, 1);
     } else {
       Sounds::PlayMusic();
       Sounds::RestoreMusic();
