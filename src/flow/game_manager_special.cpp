@@ -31,7 +31,7 @@ SpriteRenderer* SpriteOf(Node* n) { return n ? n->GetComponentInChildren<SpriteR
 }  // namespace
 
 void GameManager::SpecialWin() {
-  const SaveControl* store = SaveControl::instance;
+  const SaveControl* store = SaveControl::instance.get();
   if (store) {
     const std::vector<int>& list = store->IntermissionLevels;
     const int total = static_cast<int>(store->StrawberriesLevels.size());

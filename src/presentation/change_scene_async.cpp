@@ -24,7 +24,7 @@ void ChangeSceneAsync::Start() {
 
 void ChangeSceneAsync::UpdateSceneToLoad() {
   if (sceneToLoad != "last") return;
-  SaveControl* store = SaveControl::instance;
+  SaveControl* store = SaveControl::instance.get();
   int n = store ? store->LastWonLevel() : 0;
   // Every level won: the game goes round again from the first.
   if (store && n > store->lastLevelId) n = 0;

@@ -11,7 +11,7 @@
 namespace sf {
 
 bool EndScript::GoodEnding() {
-  const SaveControl* store = SaveControl::instance;
+  const SaveControl* store = SaveControl::instance.get();
   if (!store) return false;
   for (int level : store->StrawberriesLevels)
     if (SaveControl::Entry(SaveControl::strawberryGot, level) != 1) return false;

@@ -228,7 +228,7 @@ const LanguageManager::Dictionary& LanguageManager::END_SCREEN_2ND_LINE() {
   return table;
 }
 LanguageManager::LanguageCode LanguageManager::getUserLanguage() {
-  if (SaveControl* store = SaveControl::instance) {
+  if (SaveControl* store = SaveControl::instance.get()) {
     // A lookup before the save file was read would not know the player's choice.
     if (!store->loaded) store->Load();
     const int id = store->languageChosen;

@@ -1,10 +1,10 @@
-// What the title splashes, the ending scenes and the options' reset button need of the level flow, which sits above
-// them: the level being played, carrying on with a level, and wiping the progress. The live game manager registers
-// itself as the link; Live() tests false once it is gone.
+// LevelFlowLink: what the ending scenes and the options' reset button need of the level flow, which sits above them:
+// the level being played, carrying on with a level, and wiping the progress. The live game manager claims the link;
+// Live() tests false once it is gone.
 #pragma once
 
 #include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/live_instance.h"
 
 namespace sf {
 
@@ -20,16 +20,21 @@ class LevelFlowLink {
 
   // The live link, or null when there is none (no manager yet, or it was destroyed).
   static LevelFlowLink* Live() {
-    Behaviour* b = live_.get();
+    Behaviour* b = owner_.get();
     return b ? dynamic_cast<LevelFlowLink*>(b) : nullptr;
   }
-  // The behaviour behind the live link (for timed calls that must outlive their caller), or null.
-  static Behaviour* LiveBehaviour() { return Live() ? live_.get() : nullptr; }
-  // Called by the behaviour that implements the link when it becomes the live one.
-  static void SetLive(Behaviour* owner) { live_ = owner; }
+  // The behaviour that implements the link claims it when it becomes the live one, and gives it up when destroyed.
+  template <class T>
+  static void Claim(T* self) {
+    owner_.Claim(self);
+  }
+  template <class T>
+  static void Release(const T* self) {
+    owner_.Release(self);
+  }
 
  private:
-  static inline Ref<Behaviour> live_;
+  static inline LiveInstance<Behaviour> owner_;
 };
 
 }  // namespace sf

@@ -12,7 +12,7 @@
 namespace sf {
 
 int ShowLastYear::YearToShow(World& world) {
-  SaveControl* store = SaveControl::instance;
+  SaveControl* store = SaveControl::instance.get();
   if (!store) return 1;
   store->Load();
   const int n = store->LastWonLevel();

@@ -6,7 +6,6 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/language_manager.h"
-#include "presentation/level_flow_link.h"
 
 namespace sf {
 
@@ -38,12 +37,12 @@ void YearSplashScript::ShowSplashForever(const std::string& year) {
   if (Text* label = GetComponentInChildren<Text>(true)) LanguageManager::SetYearLine(*label, year);
 }
 
-void YearSplashScript::ShowSplash(const std::string& year) {
+void YearSplashScript::ShowSplash(const std::string& year, int levelShown, Behaviour* host) {
+  level = levelShown;
+  musicHost = host;
   Ref<Node>* markers[] = {&m1, &m2, &m3, &m4, &m5};
   for (Ref<Node>* m : markers)
     if (Node* n = m->get()) n->SetActive(false);
-  const LevelFlowLink* flow = LevelFlowLink::Live();
-  const int level = flow ? flow->CurrentLevel() : -1;
   for (size_t i = 0; i < markerLevels.size(); ++i)
     if (level >= 0 && level == markerLevels[i])
       if (Node* n = markers[i]->get()) n->SetActive(true);
@@ -77,10 +76,10 @@ void YearSplashScript::ShowSplash(const std::string& year) {
 }
 
 void YearSplashScript::End() {
-  if (LevelFlowLink* flow = LevelFlowLink::Live()) {
-    if (flow->CurrentLevel() == restartMusicLevel) {
-      // The splash goes now; the manager carries the call.
-      LevelFlowLink::LiveBehaviour()->Invoke([] { Sounds::RestartMusic(); }, 1);
+  if (Behaviour* host = musicHost.get()) {
+    if (level == restartMusicLevel) {
+      // The splash goes now; its host carries the call.
+      host->Invoke([] { Sounds::RestartMusic(); }, 1);
     } else {
       Sounds::PlayMusic();
       Sounds::RestoreMusic();

@@ -23,13 +23,16 @@ class YearSplashScript : public Behaviour {
   // again from its beginning a second after its title.
   std::array<int, 5> markerLevels{-1, -1, -1, -1, -1};
   int restartMusicLevel = -1;
+  int level = -1;             // the level whose title is shown
+  Ref<Behaviour> musicHost;   // starts the music after the splash; none: the music stays as it is
 
   // Before the first frame: a splash without a text yet shows none.
   void Start() override;
   // Every frame: counts down to one rebuild of the text layout.
   void Update() override;
-  // The level title, for the level flow's current level.
-  void ShowSplash(const std::string& year);
+  // Shows `year` as level `level`'s title; once the splash is done, `musicHost` (which outlives the splash) starts
+  // the music.
+  void ShowSplash(const std::string& year, int level, Behaviour* musicHost);
   // The game's title: the text only; the level flow fades it away.
   void ShowSplashForever(const std::string& year);
   void ScheduleTextRebuild() { shouldRebuild = 1; }
