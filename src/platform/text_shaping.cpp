@@ -95,8 +95,15 @@ Script ScriptOfText(std::string_view utf8) {
 }
 
 bool NeedsArabicShaping(std::string_view utf8) {
-  for (char32_t c : DecodeUtf8(utf8))
-    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF)) return true;
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (!((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF))) continue;
+    // Joining letters, which shaping turns into presentation forms; the block's punctuation, digits, marks and the
+    // lone hamza stay as they are, so a shaped text still holds them (the comma and hamza of "رجاء، ...").
+    const FriBidiJoiningType j = fribidi_get_joining_type(static_cast<FriBidiChar>(c));
+    if (j == FRIBIDI_JOINING_TYPE_D || j == FRIBIDI_JOINING_TYPE_R || j == FRIBIDI_JOINING_TYPE_L ||
+        j == FRIBIDI_JOINING_TYPE_C)
+      return true;
+  }
   return false;
 }
 

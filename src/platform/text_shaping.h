@@ -19,7 +19,8 @@ Script ScriptOf(char32_t c);
 // The script of the first character that is not Latin or common (digits, punctuation); Latin when there is none.
 Script ScriptOfText(std::string_view utf8);
 
-// True when the text holds Arabic letters in logical order that still need shaping (presentation forms don't).
+// True when the text holds Arabic letters in logical order that still need shaping (presentation forms, and the
+// block's punctuation, digits and lone hamza, don't).
 bool NeedsArabicShaping(std::string_view utf8);
 // Joins Arabic letters into their presentation forms and puts every line into display order (left to right), so a
 // renderer that knows nothing of bidirectional text draws it right. Lines are shaped one by one; a line's direction

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/node.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/text_shaping.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -233,6 +234,46 @@ TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
   for (int y = 0; y < 100; ++y)
     for (int x : {0, 1, 398, 399}) stray += PixelAt(frame.get(), x, y).r > 128;
   EXPECT_EQ(stray, 0);
+}
+
+TEST_F(FrameRenderTest, RightToLeftTextStartsAtTheRightAndCastsItsShadow) {
+  world.device().SetScreenSize(400, 100);
+  Node* n = world.CreateNode("label");
+  auto* label = n->AddComponent<Text>();
+  label->size = {7.6f, 1.6f};  // 380 x 80 pixels round the middle of the frame
+  label->fontSize = 0.8f;
+  label->align = TextAlign::Left;
+  label->SetText(ShapeArabic("النهاية"));
+  // Columns of the frame with ink in a colour channel.
+  auto inkColumns = [&](int channel) {
+    std::string error;
+    frame = RenderFrame(world, pictures, 400, 100, &error);
+    EXPECT_TRUE(frame) << error;
+    int left = 400, right = -1;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const Pixel p = PixelAt(frame.get(), x, y);
+        if ((channel == 0 ? p.r : p.b) > 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    return std::make_pair(left, right);
+  };
+  label->color = {1, 0, 0, 1};
+  const auto [ltrLeft, ltrRight] = inkColumns(0);
+  EXPECT_LT(ltrLeft, 40) << "left to right, Left starts at the left";
+  EXPECT_LT(ltrRight, 200);
+  label->rightToLeft = true;
+  const auto [rtlLeft, rtlRight] = inkColumns(0);
+  EXPECT_GT(rtlRight, 360) << "right to left, Left is where the line starts: the right";
+  EXPECT_GT(rtlLeft, 200);
+  // The shadow: the glyphs again in its colour, offset down and to the right, under the text.
+  label->shadowColor = {0, 0, 1, 1};
+  label->shadowOffset = {0.1f, -0.1f};
+  const auto [shadowLeft, shadowRight] = inkColumns(2);
+  EXPECT_GT(shadowRight, rtlRight);
+  EXPECT_GE(shadowLeft, rtlLeft);
 }
 
 }  // namespace
