@@ -1435,8 +1435,9 @@ def make_titles():
             sparkle(c, x, y, 1)
         c.set(7, 6, 'V'); c.set(17, 19, 'V')
         frames.append(c)
-    sprite('spaceBaby', frames, about="""The figure of the ending: a child of light curled up in a violet bubble,
-        breathing (frames 0-3); it grows to fill the sky.""")
+    sprite('spaceBaby', frames, pivot=(0.625, 0.5625), about="""The figure of the ending: a child of light curled up in a
+        violet bubble, breathing (frames 0-3); it grows to fill the sky. The pivot is its closed eye, which the growing
+        figure keeps in the middle of the view.""")
 
     # The fake ending: a star shining over the night, then a painted level whose tower carries the game on.
     frames = []
