@@ -133,7 +133,7 @@ TEST_P(FirstLevels, AWrongLineDoesNotWin) {
 
 // `sparkfield run FILE --moves MOVES` of the shipped game, and its exit status.
 nlohmann::json RunLevel(const std::string& file, const std::string& moves, int* status) {
-  const std::string command = std::string("SPARKFIELD_CONTENT='") + SF_SOURCE_DIR + "' '" + SF_BINARY + "' run '" +
+  const std::string command = std::string("SPARKFIELD_DATA='") + SF_SOURCE_DIR + "' '" + SF_BINARY + "' run '" +
                               file + "' --moves '" + moves + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return nlohmann::json::value_t::discarded;

@@ -41,10 +41,10 @@ class RunCommand : public ::testing::Test {
       fs::copy_file(kSource / "tests/scenarios/fixtures" / f, root / "levels" / f);
     data = root / "data";
     fs::create_directories(data);
-    setenv("SPARKFIELD_CONTENT", root.c_str(), 1);
+    setenv("SPARKFIELD_DATA", root.c_str(), 1);
   }
   void TearDown() override {
-    unsetenv("SPARKFIELD_CONTENT");
+    unsetenv("SPARKFIELD_DATA");
     fs::remove_all(root);
   }
 
