@@ -1,5 +1,6 @@
 #include "app/level_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "content/level_description.h"
 #include "enemies/worm.h"
 #include "flow/game_manager.h"
+#include "flow/keyboard_play.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_box.h"
@@ -109,6 +111,22 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
     else if (text == "undo") a.kind = RunAction::Kind::Undo;
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
+    else if (text == "redo") a.kind = RunAction::Kind::Redo;
+    else if (text.rfind("key:", 0) == 0) {
+      a.kind = RunAction::Kind::Key;
+      // A chord is its keys joined by '+': "ctrl+shift+z".
+      std::string_view rest = std::string_view(text).substr(4);
+      while (true) {
+        const size_t plus = rest.find('+');
+        const std::string name = Trim(rest.substr(0, plus));
+        const auto key = KeyFromName(name);
+        if (!key)
+          return fail("'" + name + "' is not a key (" + std::string(KeyNameList()) + ", joined by + for a chord)");
+        a.keys.push_back(*key);
+        if (plus == std::string_view::npos) break;
+        rest = rest.substr(plus + 1);
+      }
+    }
     else if (text.rfind("wait:", 0) == 0) {
       a.kind = RunAction::Kind::Wait;
       if (!ParseFloat(std::string_view(text).substr(5), a.seconds) || a.seconds < 0 || a.seconds > 3600)
@@ -124,7 +142,7 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
         return fail("a cell is X,Y with whole numbers");
       if (a.x < 0 || a.x > 4 || a.y < 0 || a.y > 3) return fail("the cell must have X from 0 to 4 and Y from 0 to 3");
     } else {
-      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard or wait:S");
+      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S");
     }
     out.push_back(std::move(a));
   }
@@ -247,6 +265,28 @@ bool LevelRunner::RestartReady() const {
   return b && b->interactable;
 }
 
+bool LevelRunner::KeysReady(const std::vector<Key>& keys) const {
+  auto has = [&](Key k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return true;
+  const bool ctrl = has(Key::Ctrl), shift = has(Key::Shift);
+  if (ctrl && (has(Key::Y) || (shift && has(Key::Z)))) return gm->CanRedo();
+  if ((!ctrl && (has(Key::Backspace) || has(Key::U))) || (ctrl && has(Key::Z))) return RestartReady();
+  const KeyboardPlay* play = gm->keyboardPlay.get();
+  if (!ctrl && (has(Key::Space) || has(Key::Enter)) && !(play && play->carrying)) return GateOpen();
+  return true;
+}
+
+bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& what, std::string* error) {
+  if (!WaitToAct([&] { return KeysReady(keys); }, what, error)) return false;
+  Input& in = world_.input();
+  for (Key k : keys) in.PressKey(k);
+  Step();
+  for (Key k : keys) in.ReleaseKey(k);
+  Step();
+  return true;
+}
+
 bool LevelRunner::Settled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
@@ -331,6 +371,16 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       Step();
       return true;
     }
+    case K::Redo: {
+      GameManager* gm = GameManager::instance.get();
+      if (!gm || gm->redoTowers.empty()) {
+        if (error) *error = "there is nothing to redo";
+        return false;
+      }
+      return PressKeys({Key::Ctrl, Key::Y}, "no redo could start", error);
+    }
+    case K::Key:
+      return PressKeys(a.keys, "the game did not take the keys", error);
     case K::Hard: {
       if (!waitRestart()) return false;
       const Vec2 at = restartAt();

@@ -2,6 +2,7 @@
 // the player out while effects play, and the next tower is handed out once the board has settled.
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "board/lvl_settings.h"
 #include "board/tile.h"
@@ -58,6 +59,8 @@ std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<Tu
 }
 
 void GameManager::TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) {
+  // A new move makes the undone ones unreachable; a redo is the move it brings back.
+  if (!std::exchange(redoing_, false)) redoTowers.clear();
   buildTowers.push_back({button, tower});
   const float d = tile ? tile->Build(tower) : 0;
   ScreenShake(0.08f);
