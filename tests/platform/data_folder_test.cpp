@@ -16,7 +16,8 @@ class DataFolderTest : public ::testing::Test {
  protected:
   fs::path root;
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) / "sparkfield_data_folder";
+    root = fs::path(::testing::TempDir()) /
+           (std::string("sparkfield_data_folder_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     for (const char* d : {"prefix/bin", "build", "elsewhere/bin"}) fs::create_directories(root / d);
   }
