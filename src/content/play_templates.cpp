@@ -100,7 +100,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   cursor->SetActive(false);
   keys->cursor = cursor;
   gm->keyboardPlay = keys;
-  gm->ApplySettings(settings.game);
+  ApplyGameSettings(settings.game, *gm);
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
