@@ -126,7 +126,7 @@ void KeyboardPlay::ReturnToGate() {
   if (EventTriggerProxy* gate = Gate()) Drop({gate->node()->position().x, gate->node()->position().y, 0});
 }
 
-void KeyboardPlay::FollowPointer(GameManager&, Tileset& board) {
+void KeyboardPlay::FollowPointer(Tileset& board) {
   Input& in = world().input();
   const Vec2 now = in.pointerPosition();
   const bool moved = now != lastPointer_;
@@ -240,7 +240,7 @@ void KeyboardPlay::HandleKeys() {
     redosWanted_ = 0;
     return;
   }
-  FollowPointer(*gm, *board);
+  FollowPointer(*board);
   Arrows();
   if (carrying && spawner) spawner->SteerTo(CursorPoint());
   if (!in.KeyHeld(Key::Ctrl)) {

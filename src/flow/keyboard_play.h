@@ -51,7 +51,7 @@ class KeyboardPlay : public Behaviour {
  private:
   bool LevelPlayable() const;
   void StartLevel(Tileset* board);
-  void FollowPointer(GameManager& gm, Tileset& board);
+  void FollowPointer(Tileset& board);
   void Arrows();
   void UndoKeys(GameManager& gm);
   void RedoKeys(GameManager& gm);
