@@ -50,8 +50,11 @@ void GameManager::RemoveListeners(std::vector<TurnListener>& list, const Behavio
 std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<TurnListener> listeners) {
   // Listeners whose subscriber is gone do not play; a destroyed piece cannot take part in a turn.
   std::erase_if(listeners, [](const TurnListener& l) { return !l.subscriber; });
+  // Equal keys keep the order the pieces subscribed in, which is the order the level made them (the board picture's
+  // rows from the top, each from the left, a tile's contents in order; creep grown later after them): two worms with
+  // the same turnOrder that want one tile always settle it the same way.
   auto key = [](const TurnListener& l) { return l.order ? l.order() : -1; };
-  std::sort(listeners.begin(), listeners.end(), [&](const TurnListener& a, const TurnListener& b) {
+  std::stable_sort(listeners.begin(), listeners.end(), [&](const TurnListener& a, const TurnListener& b) {
     return key(a) < key(b);
   });
   return listeners;
