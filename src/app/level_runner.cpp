@@ -116,7 +116,6 @@ nlohmann::json Worms(const GameManager& gm) {
       if (const Worm* w = s.get()) piece(w);
     out.push_back({{"turnOrder", head->turnOrder},
                    {"moveCount", head->moveCount},
-                   {"direction", head->preferedMoveDir},
                    {"disabled", head->disabledOnTurn != -1},
                    {"pieces", pieces}});
   }
