@@ -1,6 +1,6 @@
 #include "board/stoney.h"
 
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -15,14 +15,14 @@ bool EggFound(int level) { return level >= 0 && SaveControl::Entry(SaveControl::
 }  // namespace
 
 void Stoney::Start() {
-  const GameManager* gm = GameManager::instance.get();
-  if (gm && EggFound(gm->currentLvl)) ShowLit();
+  const LevelHost* host = LevelHost::instance.get();
+  if (host && EggFound(host->currentLvl)) ShowLit();
 }
 
 void Stoney::PowerUp() {
   if (activated) return;
   activated = true;
-  GameManager::GotEaster();
+  LevelHost::GotEaster();
   ShowLit();
 }
 
@@ -31,7 +31,7 @@ void Stoney::ShowLit() {
 }
 
 void FinalLevelScript::Start() {
-  const SaveControl* store = SaveControl::instance;
+  const SaveControl* store = SaveControl::instance.get();
   int found = 0;
   for (int i = 0; i < kFinalStones; ++i) {
     // The eggs are recorded by the level that holds them; a level set with fewer than four eggs leaves stones dark.

@@ -1,9 +1,9 @@
 #include "enemies/creep_spreading.h"
 
 #include "board/house_script.h"
+#include "board/level_host.h"
 #include "board/tile.h"
 #include "board/tileset.h"
-#include "enemies/manager_link.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -19,9 +19,12 @@ constexpr float kSproutScale = 0.4f;
 }  // namespace
 
 void CreepSpreading::Start() {
-  subscribed_ = manager_link::Subscribe(
-      this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); });
-  if (!subscribed_) Debug::LogWarning("Missing GameManager");
+  if (LevelHost* host = LevelHost::instance.get()) {
+    host->Subscribe(this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); });
+    subscribed_ = true;
+  } else {
+    Debug::LogWarning("Missing GameManager");
+  }
 
   Node* boardNode = world().FindWithTag("Tileset");
   tileset = boardNode ? boardNode->GetComponent<Tileset>() : nullptr;
@@ -40,7 +43,7 @@ void CreepSpreading::Start() {
 }
 
 void CreepSpreading::OnDestroy() {
-  if (subscribed_) manager_link::Unsubscribe(this);
+  if (LevelHost* host = LevelHost::instance.get(); host && subscribed_) host->Unsubscribe(this);
 }
 
 void CreepSpreading::Turn(int turnId) {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <fmt/format.h>
 
+#include "board/level_host.h"
 #include "board/tile.h"
 #include "board/tileset.h"
-#include "enemies/manager_link.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -34,12 +34,13 @@ int& Worm::Record(std::vector<int>& records, int turnId) {
 
 void Worm::Start() {
   if (!animator) animator = GetComponent<Animator>();
-  subscribed_ = manager_link::Subscribe(
-      this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); }, [this] { return turnOrder; });
-  if (!subscribed_) {
+  LevelHost* host = LevelHost::instance.get();
+  if (!host) {
     Debug::LogWarning("Missing GameManager");
     return;
   }
+  host->Subscribe(this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); }, [this] { return turnOrder; });
+  subscribed_ = true;
   if (!isHead) return;
   head = this;
   for (const Ref<Worm>& s : segments)
@@ -51,7 +52,7 @@ void Worm::Start() {
 }
 
 void Worm::OnDestroy() {
-  if (subscribed_) manager_link::Unsubscribe(this);
+  if (LevelHost* host = LevelHost::instance.get(); host && subscribed_) host->Unsubscribe(this);
   targets.clear();
   targetsTurn = -1;
 }
@@ -138,7 +139,7 @@ Tween Worm::Bite(Tile* target) {
       world().Instantiate(sandExplosionPrefab, nullptr, t->node()->position());
     SetAnimState(ANIM_STATE_HEAD_ATTACK);
     t->DisableFields();
-    manager_link::ScreenShake(kBiteShake);
+    if (LevelHost* host = LevelHost::instance.get()) host->ScreenShake(kBiteShake);
   });
   bite.AppendInterval(kPauseTime);
   bite.AppendCallback([this] { SetAnimState(ANIM_STATE_HEAD_IDLE); });
@@ -193,7 +194,7 @@ void Worm::Turn(int turnId) {
 
   const float lock = kLockPerStep * static_cast<float>(steps);
   Debug::Log(fmt::format("Lock for {}", lock));
-  manager_link::LockRestartFor(lock);
+  if (LevelHost* host = LevelHost::instance.get()) host->setLockRestartFor(lock);
 }
 
 void Worm::MoveToTile(Tile* to, float duration, Tween extra) {
@@ -252,7 +253,7 @@ void Worm::UndoTurn(int turnId) {
     }
   }
   Record(turnMoves, turnId) = 0;
-  manager_link::LockRestartFor(kUndoLock);
+  if (LevelHost* host = LevelHost::instance.get()) host->setLockRestartFor(kUndoLock);
 }
 
 void Worm::OnBombed() {
@@ -275,7 +276,7 @@ void Worm::Disable() {
   if (isHead)
     for (const Ref<Worm>& s : segments)
       if (Worm* w = s.get(); w && w != this) w->Disable();
-  manager_link::SpawnExplosion(node(), false);
+  if (LevelHost* host = LevelHost::instance.get()) host->spawnExplosion(node(), false);
   node()->SetActive(false);
 }
 
@@ -285,7 +286,7 @@ void Worm::Enable() {
   if (isHead)
     for (const Ref<Worm>& s : segments)
       if (Worm* w = s.get(); w && w != this) w->Enable();
-  manager_link::SpawnExplosion(node(), true);
+  if (LevelHost* host = LevelHost::instance.get()) host->spawnExplosion(node(), true);
   node()->SetActive(true);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/bomb_target.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/tween.h"
@@ -17,7 +18,7 @@ class Animator;
 class Tile;
 class Tileset;
 
-class Worm : public Behaviour {
+class Worm : public Behaviour, public BombTarget {
  public:
   static constexpr int MOVE_UP = 0;
   static constexpr int MOVE_RIGHT = 1;
@@ -66,8 +67,8 @@ class Worm : public Behaviour {
   void MoveToTile(Tile* to, float duration, Tween extra);
   void SetAnimState(int state);
 
-  void OnBombed();
-  void OnUndoBombed();
+  void OnBombed() override;
+  void OnUndoBombed() override;
   void Disable();
   void Enable();
 

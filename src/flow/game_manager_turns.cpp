@@ -21,10 +21,11 @@ namespace {
 constexpr float kFrameMargin = 1.0f / 30;
 
 // A failing listener is logged and the others still play the turn, so every listener's records stay keyed by the
-// same turn id and the counter moves on as usual.
+// same turn id and the counter moves on as usual. A piece removed by an earlier listener of the same call (creep taken
+// back by the piece that grew it) plays no more.
 void CallListeners(const std::vector<GameManager::TurnListener>& listeners, int turn) {
   for (const auto& l : listeners) {
-    if (!l.callback) continue;
+    if (!l.callback || !l.subscriber || l.subscriber->destroyed()) continue;
     try {
       l.callback(turn);
     } catch (const std::exception& e) {
@@ -35,17 +36,6 @@ void CallListeners(const std::vector<GameManager::TurnListener>& listeners, int 
   }
 }
 }  // namespace
-
-void GameManager::AddListener(std::vector<TurnListener>& list, Behaviour* subscriber, std::function<void(int)> callback,
-                              std::function<int()> order) {
-  list.push_back({subscriber, std::move(callback), std::move(order)});
-}
-
-void GameManager::RemoveListeners(std::vector<TurnListener>& list, const Behaviour* subscriber) {
-  std::erase_if(list, [&](const TurnListener& l) {
-    return l.subscriber.id() == (subscriber ? subscriber->id() : ObjectId{});
-  });
-}
 
 std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<TurnListener> listeners) {
   // Listeners whose subscriber is gone do not play; a destroyed piece cannot take part in a turn.
@@ -129,6 +119,8 @@ void GameManager::setLockRestartFor(float time) {
   if (Button* b = restartButton.get()) b->interactable = false;
   buildTowerButtonLockTime = std::max(buildTowerButtonLockTime, restartButtonLockTimer);
 }
+
+bool GameManager::actionsLocked() const { return restartButtonLockTimer > 0 || buildTowerButtonLockTime > 0; }
 
 void GameManager::RunLockCountdowns() {
   // Frame time is already game time; the tween facility's own scale stays at 1.
