@@ -1,15 +1,12 @@
-// Levels with creep and worms, written as level text and played through the pointer and the turn cycle, with the
-// game's own tower kinds. The board is read back through the run's JSON (`creep`, `worms`, `tiles`, `houses`).
+// Levels with creep and worms, written as level text (PlayText) and played through the pointer and the turn cycle,
+// with the game's own tower kinds. The board is read back through the run's JSON (`creep`, `worms`, `tiles`, `houses`).
 #pragma once
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "content/level_parser.h"
-#include "content/play_scenes.h"
 #include "enemies/creep_spreading.h"
 #include "enemies/worm.h"
 #include "flow/play_fixture.h"
@@ -29,15 +26,9 @@ inline const TowerKinds& GameTowerKinds() {
 
 class EnemyFixture : public PlayFixture {
  public:
-  EnemyFixture() { RegisterBoardTemplates(world.templates(), play.game, GameTowerKinds()); }
-
-  // Parses the level text and plays it until its first tower waits on the gate.
-  void PlayText(const std::string& text) {
-    LevelParseResult r = ParseLevel(text, "inline.lvl");
-    ASSERT_TRUE(r.ok()) << r.errors.front().ToString();
-    const std::string scene = GameManager::LevelSceneName(r.level->settings.level);
-    RegisterPlayLevel(world, scene, std::make_shared<const LevelDescription>(std::move(*r.level)), GameTowerKinds());
-    Play(scene);
+  EnemyFixture() {
+    towerKinds = GameTowerKinds();
+    RegisterBoardTemplates(world.templates(), play.game, towerKinds);
   }
 
   nlohmann::json State() const { return runner.Snapshot(); }
