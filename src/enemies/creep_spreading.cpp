@@ -1,5 +1,7 @@
 #include "enemies/creep_spreading.h"
 
+#include <algorithm>
+
 #include "board/house_script.h"
 #include "board/level_host.h"
 #include "board/tile.h"

@@ -1,5 +1,6 @@
 #include "enemies/worm.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fmt/format.h>
 
