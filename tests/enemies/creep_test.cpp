@@ -163,6 +163,30 @@ end
   }
 }
 
+TEST_F(Creep, APieceABombBlewAwayNeitherSpreadsNorBlocksUntilTheBombIsUndone) {
+  PlayText(R"(level 1
+towers bomb arc
+board
+  .. .. .. .. H.
+  .. .. .+ .. ..
+  .. .. c. .. ..
+  .. .. .. .. .+
+end
+(4,3): house needs=W,W,W
+)");
+  Place(2, 2);
+  Settle();
+  EXPECT_EQ(CreepCells(), Cells{});
+  EXPECT_FALSE(TileAt(2, 1)->IsBlocked());
+  EXPECT_EQ(CreepPiecesOn(2, 1), 0);
+  Do("undo");
+  Settle();
+  EXPECT_EQ(CreepCells(), (Cells{{2, 1}}));
+  Place(4, 0);
+  Settle();
+  EXPECT_EQ(CreepCells(), (Cells{{2, 2}, {1, 1}, {2, 1}, {3, 1}, {2, 0}}));
+}
+
 // A corridor keeps the creep to one new tile per turn, so seven towers play it past the five turns planned for.
 TEST_F(Creep, ALevelPlayedPastFiveTurnsKeepsAndUndoesEveryTurnsGrowth) {
   PlayText(R"(level 1
