@@ -88,6 +88,42 @@ nlohmann::json ContentKindOf(const Node* c) {
   return nullptr;
 }
 
+nlohmann::json Cell(const Tile* t) {
+  if (!t) return {{"x", nullptr}, {"y", nullptr}};
+  return {{"x", t->x}, {"y", t->y}};
+}
+
+// The cells under creep that counts (a piece blown away by a bomb does not), top row first.
+nlohmann::json CreepCells(Tileset& board) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int y = 3; y >= 0; --y)
+    for (int x = 0; x < 5; ++x)
+      if (Tile* t = board.GetTileAt(x, y, false); t && t->HasCreep()) out.push_back(Cell(t));
+  return out;
+}
+
+// Every worm in the order the worms crawl, each with its pieces from the head to the tail.
+nlohmann::json Worms(const GameManager& gm) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const GameManager::TurnListener& l : GameManager::SortDelegates(gm.onNextTurn)) {
+    const auto* head = dynamic_cast<const Worm*>(l.subscriber.get());
+    if (!head || !head->isHead) continue;
+    nlohmann::json pieces = nlohmann::json::array();
+    auto piece = [&](const Worm* w) {
+      const Node* parent = w->node()->parent();
+      pieces.push_back(Cell(parent ? parent->GetComponent<Tile>() : nullptr));
+    };
+    piece(head);
+    for (const Ref<Worm>& s : head->segments)
+      if (const Worm* w = s.get()) piece(w);
+    out.push_back({{"turnOrder", head->turnOrder},
+                   {"moveCount", head->moveCount},
+                   {"disabled", head->disabledOnTurn != -1},
+                   {"pieces", pieces}});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error) {
@@ -473,6 +509,8 @@ nlohmann::json LevelRunner::Snapshot() const {
     }
   out["tiles"] = tiles;
   out["houses"] = houses;
+  out["creep"] = board ? CreepCells(*board) : json::array();
+  out["worms"] = gm ? Worms(*gm) : json::array();
   out["log"] = log;
   return out;
 }

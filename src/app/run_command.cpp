@@ -127,7 +127,13 @@ int RunRunCommand(const Options& o) {
   {
     Debug::SetDevelopment(true);
     Debug::SetStderr(false);
+    // The run's lines carry its game time, so that the same seed prints the same run byte for byte. Set back once the
+    // world (whose teardown logs too) is gone.
+    struct RunClock {
+      ~RunClock() { Debug::SetClock({}); }
+    } runClock;
     World world;
+    Debug::SetClock([&world] { return world.time(); });
     LevelRunner runner(world);
     if (o.dataDir.empty()) {
       scratch = ScratchDataDir();

@@ -157,7 +157,7 @@ class GameManager : public PlacementHost {
   void CheckSave();
   void changeTierOrScene();
   void NextScene(bool wonLvl = false);
-  void ScreenShake(float amount = 0.08f);
+  void ScreenShake(float amount = 0.08f) override;
   void ShakeScreen();
   void QuitApplication();
   bool isCreepInterface() const override;
