@@ -1292,7 +1292,6 @@ def make_vignettes():
 def make_misc():
     c = Canvas(4, 4, 'W')
     sprite('white', c, about="Plain white: the full-screen tint and other stretched fills.")
-    sprite('splash_bg', Canvas(4, 4, 'W'), about="The title splash's backdrop, tinted by its image colour.")
     def star(lit):
         st = Canvas(11, 11)
         st.poly([(5.5, 1), (7, 4.3), (10, 4.5), (7.6, 6.6), (8.4, 10), (5.5, 8.1), (2.6, 10), (3.4, 6.6), (1, 4.5),

@@ -11,7 +11,8 @@
 namespace sf {
 
 std::string UpdateLoadPercentText::TextFor(float progress) {
-  return fmt::format("LOADED {0}%", static_cast<int>(progress * 100));
+  // Cut towards zero, but a half that comes out of float sums as 0.49999997 is still 50%.
+  return fmt::format("LOADED {0}%", static_cast<int>(progress * 100 + 1e-3f));
 }
 
 void UpdateLoadPercentText::Start() {

@@ -59,7 +59,8 @@ TEST(GameSettings, RefusesABrokenFile) {
       {damaged("\"lastLevelIdBEFOREFAKE\"", "\"lastLevelId\""),
        "g.json: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
        "OPENlastLEVEL, specialLevels, templates, sprites"},
-      {damaged("[73, 74, 75, 76, 77]", "[73, 74]"), "g.json: specialLevels.yearMarkers: expected a list of 5 level numbers"},
+      {damaged("[73, 74, 75, 76, 77]", "[73, 74]"),
+       "g.json: specialLevels.yearMarkers: expected a list of 5 level numbers"},
       {damaged("\"rocket\": 40", "\"rocket\": 400"), "g.json: specialLevels.rocket: expected -1 to 99"},
   };
   for (const auto& c : cases) {

@@ -140,6 +140,7 @@ TEST_F(Titles, TheTitleReadsTheContinuedYearAndItsLoaderLoadsThatLevel) {
     EXPECT_NE(world.Find("Splash"), nullptr);
   }
   EXPECT_EQ(UpdateLoadPercentText::TextFor(0.456f), "LOADED 45%");
+  EXPECT_EQ(UpdateLoadPercentText::TextFor(0.45f / 0.9f), "LOADED 50%");
 }
 
 TEST_F(Titles, DisplaysWithoutTheirPartsSayWhatIsMissingAndTheLoadGoesOn) {
