@@ -98,14 +98,8 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
   }
   Node* count = w.CreateNode("textStrawberriesFinal", &canvas);
   count->SetPosition({0, -2.5f, 0});
-  Text* countText = count->AddComponent<Text>();
-  countText->layer = DrawLayer::overEverything;
-  countText->order = 320;
-  countText->fontSize = 0.55f;
-  countText->size = {6, 0.8f};
-  countText->color = {0.85f, 0.32f, 0.29f, 1};
-  countText->shadowColor = {0.37f, 0.13f, 0.19f, 0.6f};
-  countText->shadowOffset = {0.03f, -0.03f};
+  Text* countText =
+      AddTitleLabel(count, 0.55f, {6, 0.8f}, 320, {0.85f, 0.32f, 0.29f, 1}, {0.37f, 0.13f, 0.19f, 0.6f});
   count->SetActive(false);
   gm.textStrawberriesFinal = countText;
 
@@ -309,14 +303,7 @@ void BuildSplash(World& w, Node& root, const GameSettings& settings) {
   SplashDecoration(w, root, "splash_skyline", {0, -3.05f, 0}, 203, back);
   Node* label = w.CreateNode("Year", &root);
   label->SetLocalPosition({0, kSplashYearY, 0});
-  Text* text = label->AddComponent<Text>();
-  text->layer = DrawLayer::overEverything;
-  text->order = 205;
-  text->fontSize = 0.8f;
-  text->size = {10, 1.2f};
-  text->color = {1, 0.96f, 0.84f, 1};
-  text->shadowColor = {0.05f, 0.04f, 0.12f, 0.85f};
-  text->shadowOffset = {0.05f, -0.05f};
+  AddTitleLabel(label, 0.8f, {10, 1.2f}, 205, {1, 0.96f, 0.84f, 1}, {0.05f, 0.04f, 0.12f, 0.85f});
   label->AddComponent<FadeWithImage>()->leader = back;
   Ref<Node>* markers[] = {&splash->m1, &splash->m2, &splash->m3, &splash->m4, &splash->m5};
   for (int i = 0; i < 5; ++i) {
@@ -336,6 +323,18 @@ void BuildTint(World&, Node& root) {
 }
 
 }  // namespace
+
+Text* AddTitleLabel(Node* node, float fontSize, Vec2 size, int order, Color color, Color shadow) {
+  Text* t = node->AddComponent<Text>();
+  t->fontSize = fontSize;
+  t->size = size;
+  t->layer = DrawLayer::overEverything;
+  t->order = order;
+  t->color = color;
+  t->shadowColor = shadow;
+  t->shadowOffset = {fontSize * 0.06f, -fontSize * 0.06f};
+  return t;
+}
 
 void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   TemplateRegistry& t = world.templates();

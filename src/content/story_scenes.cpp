@@ -59,15 +59,7 @@ Image* Picture(Node* n, const std::string& sprite, Vec2 size, int order, Color c
 }
 
 Text* Label(Node* n, float fontSize, Vec2 size, int order, Color color) {
-  Text* t = n->AddComponent<Text>();
-  t->fontSize = fontSize;
-  t->size = size;
-  t->layer = DrawLayer::overEverything;
-  t->order = order;
-  t->color = color;
-  t->shadowColor = kNightShadow;
-  t->shadowOffset = {fontSize * 0.06f, -fontSize * 0.06f};
-  return t;
+  return AddTitleLabel(n, fontSize, size, order, color, kNightShadow);
 }
 
 // The night over the village of the titles: a fill of the sky's top colour behind everything, the sky, the stars and

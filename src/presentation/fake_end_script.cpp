@@ -57,14 +57,7 @@ void FakeEndScript::Update() {
 
 void FakeEndScript::GoNext() {
   // Two towers under one tap, or a second tap before the next level is in, must not skip a level.
-  if (goingNext_) return;
-  LevelFlowLink* flow = LevelFlowLink::Live();
-  if (!flow) {
-    Debug::Log("GoNext: there is no level flow");
-    return;
-  }
-  goingNext_ = true;
-  flow->ContinueWithLevel(flow->CurrentLevel() + 1);
+  if (!goingNext_) goingNext_ = LevelFlowLink::ContinueWithNextLevel();
 }
 
 }  // namespace sf

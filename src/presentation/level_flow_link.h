@@ -18,6 +18,9 @@ class LevelFlowLink {
   // Clears every level won and collectible taken, and starts again at level 0.
   virtual void ResetProgress() = 0;
 
+  // Carries on with the level after the current one; false (and a log line) without a live link.
+  static bool ContinueWithNextLevel();
+
   // The live link, or null when there is none (no manager yet, or it was destroyed).
   static LevelFlowLink* Live() {
     Behaviour* b = owner_.get();

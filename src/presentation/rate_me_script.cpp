@@ -13,14 +13,8 @@ void RateMeScript::Start() {
 }
 
 void RateMeScript::GoNext() {
-  if (goingNext_) return;
-  LevelFlowLink* flow = LevelFlowLink::Live();
-  if (!flow) {
-    Debug::Log("GoNext: there is no level flow");
-    return;
-  }
-  goingNext_ = true;
-  flow->ContinueWithLevel(flow->CurrentLevel() + 1);
+  // A second tap before the next level is in must not skip a level.
+  if (!goingNext_) goingNext_ = LevelFlowLink::ContinueWithNextLevel();
 }
 
 }  // namespace sf
