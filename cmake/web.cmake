@@ -29,8 +29,8 @@ target_include_directories(sparkfield PRIVATE src)
 target_include_directories(sparkfield SYSTEM PRIVATE ${SF_WEB_INCLUDE})
 target_compile_definitions(sparkfield PRIVATE
   SF_VERSION="${PROJECT_VERSION}"
-  # Where the packed content sits in the page's file system (--preload-file below).
-  SF_SOURCE_DIR="/sparkfield"
+  # Where the packed data sits in the page's file system (--preload-file below), as an installed game's would.
+  SF_INSTALLED_DATA="/sparkfield"
   FMT_HEADER_ONLY)
 # The save-file reader and the content parsers report bad input by exceptions, so they must be caught.
 # The toolchain's libc++ has only <experimental/coroutine> and says so at every coroutine.

@@ -10,6 +10,7 @@
 #include "app/progress_command.h"
 #include "app/run_command.h"
 #include "audio/sound_bank.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
@@ -34,10 +35,15 @@ int RunGame(const Options& o) {
     }
   }
 
+  if (const int status = CheckDevelopmentOptions(o)) return status;
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) {
+    ReportFailure(data.Message());
+    return 1;
+  }
   // The sounds take longer to make than the first level takes to show; make them while it does.
   if (!o.headless) SoundBank::StartBackgroundSynthesis();
-  if (const int status = CheckDevelopmentOptions(o)) return status;
-  const std::unique_ptr<GameContent> content = LoadGameContent();
+  const std::unique_ptr<GameContent> content = LoadGameContent(data.folder);
   if (!content) return 1;
 
   // The window outlives the world, so nothing in the world draws after its renderer is gone.

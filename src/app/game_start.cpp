@@ -6,8 +6,8 @@
 
 #include "app/demo_scene.h"
 #include "app/gallery_scene.h"
-#include "content/content_paths.h"
 #include "content/sprite_animator.h"
+#include "content/story_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/debug.h"
 #include "platform/device.h"
@@ -29,12 +29,7 @@ int CheckDevelopmentOptions(const Options& o) {
   return 0;
 }
 
-std::unique_ptr<GameContent> LoadGameContent() {
-  const std::filesystem::path root = FindContentRoot();
-  if (root.empty()) {
-    ReportFailure("cannot find the game's content (an assets folder beside the program, or set SPARKFIELD_CONTENT)");
-    return nullptr;
-  }
+std::unique_ptr<GameContent> LoadGameContent(const std::filesystem::path& root) {
   auto content = std::make_unique<GameContent>();
   if (const auto errors = content->sprites.LoadDirectory(root / "assets" / "sprites"); !errors.empty()) {
     for (const auto& e : errors) ReportFailure(e.ToString());
@@ -69,7 +64,8 @@ bool SetUpWorld(World& world, const Options& o) {
   device.DetectLanguage();
   const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
   world.random().Seed(seed);
-  Debug::Log("Random seed " + std::to_string(seed) + ", language " + device.language);
+  Debug::Log("Random seed " + std::to_string(seed) + ", language " + SystemLanguageName(device.language) + " (" +
+             device.localeCode + ")");
   return true;
 }
 
@@ -82,8 +78,9 @@ int StartGame(World& world, const GameContent& content, const Options& o, bool q
     ReportFailure("level refused: " + e.ToString());
   RegisterDemoScene(world);
   RegisterGalleryScene(world, content.sprites, content.animations);
-  // The manager's own scene opens the first level not yet won; --level opens one directly, as the editor would.
-  std::string first = kMainScene;
+  // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
+  // the editor would.
+  std::string first = kTitleScene;
   if (o.level) first = "LVL" + std::to_string(*o.level);
   if (!o.scene.empty()) first = o.scene;
   GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();

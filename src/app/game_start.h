@@ -28,13 +28,14 @@ void ReportFailure(const std::string& message);
 // Options that only a development build takes; the exit status (2, after a message) when they are given without
 // --dev, else 0.
 int CheckDevelopmentOptions(const Options& o);
-// The sprites, animation sets and play content; nullptr after every problem was reported.
-std::unique_ptr<GameContent> LoadGameContent();
+// The sprites, animation sets and play content from the game's data folder (DataFolder); nullptr after every problem
+// was reported.
+std::unique_ptr<GameContent> LoadGameContent(const std::filesystem::path& root);
 // Storage, preferences, device facts and the random seed from the options; false after a message when --data-dir
 // cannot be used.
 bool SetUpWorld(World& world, const Options& o);
 // Registers every scene (a refused level file is reported unless `quietRefusals`) and asks for the first one: the
-// manager's own scene, or --level / --scene. The exit status (2, after a message) when that scene does not exist,
+// title, or --level / --scene. The exit status (2, after a message) when that scene does not exist,
 // else 0.
 int StartGame(World& world, const GameContent& content, const Options& o, bool quietRefusals);
 

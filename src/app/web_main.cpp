@@ -9,6 +9,7 @@
 #include "app/game_start.h"
 #include "app/options.h"
 #include "audio/sound_bank.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_backend.h"
@@ -58,8 +59,10 @@ int RunInPage() {
   // The sounds are made a piece at a time while the screen is still; the first frames need not wait for them.
   SoundBank::StartBackgroundSynthesis();
   auto* game = new WebGame();  // lives as long as the page
-  game->content = LoadGameContent();
-  if (!game->content) return Fail("the game's content is missing or damaged", 1);
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) return Fail(data.Message(), 1);
+  game->content = LoadGameContent(data.folder);
+  if (!game->content) return Fail("the game's content is damaged", 1);
   game->backend = std::make_unique<WebBackend>(game->content->sprites);
   std::string error;
   if (!game->backend->Open(&error)) return Fail(error, 1);

@@ -5,6 +5,7 @@
 
 #include "audio/sound_file.h"
 #include "platform/background.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/storage.h"
 
@@ -123,9 +124,7 @@ const SoundBank& SoundBank::Shared(Synthesis synthesis) {
   return *FullIfReady();
 }
 
-std::filesystem::path SoundBank::DefaultDirectory() {
-  return std::filesystem::path(SF_SOURCE_DIR) / "assets" / "sounds";
-}
+std::filesystem::path SoundBank::DefaultDirectory() { return DataFolder::Find().folder / "assets" / "sounds"; }
 
 const SoundAsset* SoundBank::Find(const std::string& name) const {
   const auto it = sounds_.find(name);

@@ -17,8 +17,8 @@ struct UserDirectories {
 UserDirectories UserFolders();
 // The folder the program was started from; empty when unknown.
 std::filesystem::path ProgramDirectory();
-// The two-letter code of the user's first preferred language ("pl"); empty when the system does not say.
-std::string PreferredLanguageCode();
+// The user's first preferred locale ("pl_PL", "zh-Hant", "hi"); empty when the system does not say.
+std::string PreferredLocale();
 // Called after a file under the user folders was written in full, so the backend can make it last where files live
 // in memory first (the browser's storage).
 void FileWritten(const std::filesystem::path& path);

@@ -30,14 +30,16 @@ std::filesystem::path ProgramDirectory() {
   return dir;
 }
 
-std::string PreferredLanguageCode() {
-  std::string code;
+std::string PreferredLocale() {
+  std::string locale;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX")
-      code = locales[0].language;
+    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX") {
+      locale = locales[0].language;
+      if (locales[0].country) locale += std::string("_") + locales[0].country;
+    }
     SDL_free(locales);
   }
-  return code;
+  return locale;
 }
 
 // The file was synced and renamed into place already; nothing is held back in memory.

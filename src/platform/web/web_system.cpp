@@ -26,7 +26,7 @@ UserDirectories UserFolders() {
 
 std::filesystem::path ProgramDirectory() { return {}; }
 
-std::string PreferredLanguageCode() {
+std::string PreferredLocale() {
   char language[64] = {};
   sf_web_language(language, sizeof language);
   return language;
