@@ -72,6 +72,11 @@ CameraView CameraView::Of(const World& world, int width, int height) {
   return view;
 }
 
+TextAlign LineAlign(TextAlign align, bool rightToLeft) {
+  if (!rightToLeft || align == TextAlign::Center) return align;
+  return align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+}
+
 int TextLineHeight(const DrawItem& item, const CameraView& view) {
   const float lineHeight = item.fontSize * std::fabs(item.scale.y) * view.pixelsPerUnit;
   return std::clamp(static_cast<int>(std::lround(lineHeight)), 1, 1024);
@@ -119,17 +124,28 @@ void LayOut(const DrawItem& item, const CameraView& view, const PictureSource& p
       const float left = at.x - item.pivot.x * rect.x;
       const float top = at.y - (1 - item.pivot.y) * rect.y;
       const float bw = textBlock->width * rx, bh = textBlock->height * ry;
+      const TextAlign align = LineAlign(item.align, item.rightToLeft);
       float bx = left;
-      if (item.align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
-      else if (item.align == TextAlign::Right) bx = left + rect.x - bw;
-      Blit b;
-      b.source = Blit::Source::Text;
-      b.topLeft = {std::round(bx), std::round(top + (rect.y - bh) * 0.5f)};
-      b.size = {bw, bh};
-      b.center = {at.x - b.topLeft.x, at.y - b.topLeft.y};
-      b.rotation = item.rotation;
-      b.color = item.color;
-      out.push_back(b);
+      if (align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
+      else if (align == TextAlign::Right) bx = left + rect.x - bw;
+      const float by = top + (rect.y - bh) * 0.5f;
+      auto add = [&](Vec2 offset, Color color) {
+        Blit b;
+        b.source = Blit::Source::Text;
+        b.topLeft = {std::round(bx + offset.x), std::round(by + offset.y)};
+        b.size = {bw, bh};
+        b.center = {at.x - b.topLeft.x, at.y - b.topLeft.y};
+        b.rotation = item.rotation;
+        b.color = color;
+        out.push_back(b);
+      };
+      if (item.shadowColor.a > 0) {
+        Color shadow = item.shadowColor;
+        shadow.a *= item.color.a;
+        // World offsets in output pixels: y grows downwards on the output.
+        add({item.shadowOffset.x * s.x * view.pixelsPerUnit, -item.shadowOffset.y * s.y * view.pixelsPerUnit}, shadow);
+      }
+      add({0, 0}, item.color);
       return;
     }
   }

@@ -48,11 +48,14 @@ struct TextBlockSize {
   float width = 0, height = 0;
 };
 
-// The blits of one item, back to front (a slider gives its track then its fill). `find` looks pictures up; missing
-// pictures give no blit (the caller warns). Text items need `textBlock`: the size of the item's text drawn at
-// TextLineHeight(item, view) pixels per line.
+// The blits of one item, back to front (a slider gives its track then its fill, a text its shadow then its glyphs).
+// Missing pictures give no blit (the caller warns). Text items need `textBlock`: the size of the item's text drawn at
+// TextLineHeight(item, view) pixels per line, its lines aligned by LineAlign.
 void LayOut(const DrawItem& item, const CameraView& view, const PictureSource& pictures, std::vector<Blit>& out,
             std::optional<TextBlockSize> textBlock = std::nullopt);
+// Where a text's lines are aligned in its block: a right-to-left text's Left and Right are mirrored (Left is where its
+// lines start).
+TextAlign LineAlign(TextAlign align, bool rightToLeft);
 // Pixels per line a text item is drawn at: whole pixels, so a scale tween does not draw the text anew every frame.
 int TextLineHeight(const DrawItem& item, const CameraView& view);
 

@@ -22,11 +22,11 @@ constexpr int kWhite = 2;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-// How the browser should order a text: as it sees fit, right to left from the logical order (Arabic as written), or
-// exactly as given (Arabic the language tables keep joined and in display order).
-int TextOrder(const std::string& text) {
-  if (NeedsArabicShaping(text)) return 1;
-  if (ScriptOfText(text) == Script::Arabic) return 2;
+// How the browser should order a text: as it sees fit, right to left from the logical order (a right-to-left label,
+// Arabic as written), or exactly as given (Arabic already joined and in display order).
+int TextOrder(const DrawItem& item) {
+  if (item.rightToLeft || NeedsArabicShaping(item.text)) return 1;
+  if (ScriptOfText(item.text) == Script::Arabic) return 2;
   return 0;
 }
 
@@ -97,14 +97,15 @@ const WebRenderer::Placed* WebRenderer::PlaceOf(const Picture& picture) {
 }
 
 const WebRenderer::TextEntry& WebRenderer::TextFor(const DrawItem& item, int lineHeight) {
-  TextKey key{item.text, lineHeight, static_cast<int>(item.align), item.layoutVersion};
+  const TextAlign lineAlign = LineAlign(item.align, item.rightToLeft);
+  TextKey key{item.text, lineHeight, static_cast<int>(lineAlign) + (item.rightToLeft ? 8 : 0), item.layoutVersion};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TextEntry entry;
     int32_t size[2] = {0, 0};
-    const int align = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Center ? 1 : 2;
+    const int align = lineAlign == TextAlign::Left ? 0 : lineAlign == TextAlign::Center ? 1 : 2;
     entry.texture = sf_text_make(item.text.data(), static_cast<int>(item.text.size()), lineHeight, align,
-                                 TextOrder(item.text), size);
+                                 TextOrder(item), size);
     entry.size = {static_cast<float>(size[0]), static_cast<float>(size[1])};
     it = texts_.emplace(std::move(key), entry).first;
   }

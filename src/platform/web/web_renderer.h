@@ -61,7 +61,8 @@ class WebRenderer {
     TextBlockSize size;
     uint64_t lastUsed = 0;
   };
-  using TextKey = std::tuple<std::string, int, int, int>;  // text, pixels per line, alignment, layout version
+  // Text, pixels per line, line alignment (plus 8 for right to left), layout version.
+  using TextKey = std::tuple<std::string, int, int, int>;
 
   const Placed* PlaceOf(const Picture& picture);
   int NewPage(int width, int height);
