@@ -61,6 +61,8 @@ class Browser {
       // Hidden pages would stop their frames; a headless page is never on screen.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
       '--disable-backgrounding-occluded-windows',
+      // Containers often give /dev/shm only a few megabytes.
+      '--disable-dev-shm-usage',
     ];
     // Chromium refuses to run as root inside its sandbox (CI runs as root).
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

@@ -70,7 +70,7 @@ async function main() {
     fs.writeFileSync(path.join(shots, 'phone-level-0.png'), shot);
     check(true, 'level 0 won by touch; screenshot in ' + path.join(shots, 'phone-level-0.png'));
     s = await status(page);
-    check(s.audio === 'running' || s.audio === 'suspended', 'the first touch made the sound start (' + s.audio + ')');
+    check(s.audio === 'running' && s.sounds > 0, 'the first touch let the sound out (' + s.audio + ', ' + s.sounds + ' sounds started)');
 
     // The win is written to IndexedDB after the save file; wait for the write to finish before leaving.
     await page.waitFor('sparkfield.storage.syncs > 0 && !sparkfield.storage.busy', 'the save written to the browser', 20);

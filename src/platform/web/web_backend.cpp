@@ -20,6 +20,9 @@ namespace {
 
 WebBackend* live = nullptr;
 
+// A frame that took less than this (milliseconds) runs one waiting background job after it.
+constexpr double kJobFrameMs = 4;
+
 // The page's key numbers (web_library.js) to the engine's keys.
 std::optional<Key> KeyOf(int key) {
   static constexpr Key kKeys[] = {Key::Escape, Key::Enter, Key::Space, Key::F11,  Key::F12,
@@ -123,8 +126,8 @@ void WebBackend::Frame() {
     Debug::Log("First frame of " + scene + " drawn " + std::to_string(static_cast<long long>(emscripten_get_now())) +
                " ms after the page began loading");
   }
-  // Work that waits for a quiet moment (the sounds being made) takes a still frame.
-  if (unchanged) RunWaitingJob();
+  // Work that waits for its turn (the sounds being made) takes one job a frame, after a frame that left time over.
+  if (emscripten_get_now() - start < kJobFrameMs) RunWaitingJob();
   sf_status_frame(emscripten_get_now() - start, unchanged ? 0 : 1);
 }
 

@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
     platform: 0,         // 0 desktop, 1 Android, 2 iOS
     pressureScale: 1,    // a touch's force (0..1) times this is the engine's pressure, where an average touch is 1
     status: null,
+    quitting: false,     // the game asked to quit: the back key no longer comes back to it
 
     // What a script (a test, a benchmark) reads about the running game.
     makeStatus: function() {
@@ -26,6 +27,7 @@ mergeInto(LibraryManager.library, {
         drawn: 0,             // frames drawn (a frame that shows nothing new is not)
         frameMs: [],          // main-thread time of the last frames run, oldest first
         audio: 'none',        // the WebAudio context's state
+        sounds: 0,            // sounds started on WebAudio
         storage: {ready: false, syncs: 0, busy: false, error: ''},
         failed: '',           // why the game could not start
         // The page point (CSS pixels from the canvas' top left) of a node, found by name, or of a world point.
@@ -293,7 +295,6 @@ mergeInto(LibraryManager.library, {
     indices: null,
     indexQuads: 0,
     textures: [null],  // by id; 0 is none
-    sizes: [null],
     free: [],
     target: null,      // the art's own-resolution target: {fb, tex, width, height}
     maxTexture: 2048,
@@ -354,10 +355,9 @@ mergeInto(LibraryManager.library, {
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     },
 
-    newId: function(texture, width, height) {
+    newId: function(texture) {
       var id = sfGL.free.length ? sfGL.free.pop() : sfGL.textures.length;
       sfGL.textures[id] = texture;
-      sfGL.sizes[id] = [width, height];
       return id;
     },
 
@@ -449,7 +449,7 @@ mergeInto(LibraryManager.library, {
     var t = sfGL.makeTexture(linear);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
                   new Uint8Array(width * height * 4));
-    return sfGL.newId(t, width, height);
+    return sfGL.newId(t);
   },
 
   // RGBA pixels (rows top to bottom) into a part of a texture.
@@ -466,7 +466,6 @@ mergeInto(LibraryManager.library, {
     if (!sfGL.textures[id]) return;
     sfGL.gl.deleteTexture(sfGL.textures[id]);
     sfGL.textures[id] = null;
-    sfGL.sizes[id] = null;
     sfGL.free.push(id);
   },
 
@@ -612,7 +611,7 @@ mergeInto(LibraryManager.library, {
     }
     var t = sfGL.makeTexture(true);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, c);
-    return sfGL.newId(t, width, height);
+    return sfGL.newId(t);
   },
 
   // ---- audio -------------------------------------------------------------------------------------------------------
@@ -686,6 +685,7 @@ mergeInto(LibraryManager.library, {
     v.gain.gain.value = gain;
     source.start(0, Math.max(0, Math.min(offset, buffer.duration)));
     v.source = source;
+    if (window['sparkfield']) window['sparkfield'].sounds++;
   },
 
   sf_audio_stop__deps: ['$sfAudio'],
