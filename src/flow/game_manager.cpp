@@ -18,6 +18,7 @@
 #include "placement/warp_switch.h"
 #include "presentation/full_screen_tint_script.h"
 #include "store/prefs.h"
+#include "store/save_control.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -141,6 +142,14 @@ void GameManager::Start() {
     });
   }
   towerspawner = GetComponent<TowerSpawnerPro>();
+  if (!d.isPhone()) d.answersClose = true;
+  // A cloud record taken over opens its first level not yet won, as that level's button would.
+  if (SaveControl* store = SaveControl::instance) {
+    Ref<GameManager> self = this;
+    store->SetLevelOpener([self](int level) {
+      if (GameManager* gm = self.get()) gm->ClickLevel(level, false);
+    });
+  }
   const std::string open = world().scenes().activeSceneName();
   if (!OPENlastLEVEL || IS_DEV) {
     PrepareScene(open, 0);
@@ -352,12 +361,27 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   cloudsVignette.reset();
   if (currentLvl <= lastLevelId) BackdropFor(LevelSetOf(currentLvl, warpzone));
 
+  // The level select, its padlocks and its icons draw over the interface.
+  if (Canvas* c = canvasLEVELS.get()) c->layer = DrawLayer::GUI;
+  auto toGui = [](Node* n) {
+    if (!n) return;
+    for (UIElement* e : n->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::GUI;
+    for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = DrawLayer::GUI;
+  };
+  toGui(bgLEVELS.get());
+  toGui(padlockfinale.get());
+  toGui(padlockfinalewarp.get());
+  for (const auto* icons : {&lvlstrawberriesBtns, &lvlwarpsBtns})
+    for (const Ref<Node>& icon : *icons) toGui(icon.get());
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
-  if (Node* menu = MenuBtnHolder.get()) world().tweens().LocalMoveX(menu, -136, 0.2f);
+  // A level picked from the level select (or a question left open) closes with the level it leaves.
+  HideLevels();
+  CloseQuitDialog();
+  HideMenu();
 }
 
 // ---- every frame ----
@@ -365,7 +389,14 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
-  if (world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // The window's close button asks like the quit control; a second close while asking quits.
+  if (Device& d = world().device(); d.closeRequested) {
+    d.closeRequested = false;
+    if (QuitDialogShown()) QuitApplication();
+    else AskQuit();
+  }
   if (restartDown) {
     restartTouchTime += dt;
     if (restartTouchTime > 0.2f) {

@@ -21,6 +21,7 @@ void Input::SetTouch(const Touch& t) {
 void Input::EndFrame() {
   down_ = up_ = false;
   keysDown_.clear();
+  keysUp_.clear();
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });

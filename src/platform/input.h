@@ -19,7 +19,7 @@ struct Touch {
   float maximumPossiblePressure = 1;
 };
 
-enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace };
+enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace, Tab, Shift, H };
 
 class Input {
  public:
@@ -32,6 +32,7 @@ class Input {
   bool touchSupported() const { return touchSupported_; }
   bool KeyDown(Key k) const { return keysDown_.count(k) > 0; }  // pressed this frame
   bool KeyHeld(Key k) const { return keysHeld_.count(k) > 0; }
+  bool KeyUp(Key k) const { return keysUp_.count(k) > 0; }  // released this frame
 
   // Fed by backends and test scripts.
   void MovePointer(Vec2 screen) { pointer_ = screen; }
@@ -49,7 +50,9 @@ class Input {
     keysDown_.insert(k);
     keysHeld_.insert(k);
   }
-  void ReleaseKey(Key k) { keysHeld_.erase(k); }
+  void ReleaseKey(Key k) {
+    if (keysHeld_.erase(k) > 0) keysUp_.insert(k);
+  }
   // Sets or updates a touch; the first touch also drives the pointer. Ended touches vanish after the frame.
   void SetTouch(const Touch& t);
   void SetTouchSupported(bool on) { touchSupported_ = on; }
@@ -62,7 +65,7 @@ class Input {
   bool down_ = false, up_ = false, held_ = false;
   bool touchSupported_ = false;
   std::vector<Touch> touches_;
-  std::set<Key> keysDown_, keysHeld_;
+  std::set<Key> keysDown_, keysHeld_, keysUp_;
 };
 
 }  // namespace sf

@@ -53,7 +53,10 @@ struct TemplateArt : ::testing::Test {
       picture(r->node()->name() + " draws", r->sprite);
     for (Image* i : root.GetComponentsInChildren<Image>(true)) {
       picture(i->node()->name() + " shows", i->sprite);
-      if (auto* b = dynamic_cast<Button*>(i)) picture(i->node()->name() + " pressed shows", b->pressedSprite);
+      if (auto* b = dynamic_cast<Button*>(i)) {
+        picture(i->node()->name() + " pressed shows", b->pressedSprite);
+        picture(i->node()->name() + " disabled shows", b->disabledSprite);
+      }
     }
     for (Animator* a : root.GetComponentsInChildren<Animator>(true)) {
       if (a->animationSet.empty()) out.push_back(templateName + ": the animator of " + a->node()->name() +
