@@ -164,6 +164,19 @@ def icon_button(name, rows, ramp=SLATE, about=''):
 
 
 def make_menus(sprite, berry):
+    def small_berry():
+        c = Canvas(8, 9)
+        c.art(0, 0, ["...jj...",
+                     "..GGGG..",
+                     ".kRGGRk.",
+                     "kARORRRk",
+                     "kRORRORk",
+                     "kRRRORRk",
+                     ".kRORRk.",
+                     "..kRRk..",
+                     "...kk..."], None)
+        return c
+
     # ---- the menu tab, the bar and its buttons ----
     for name in ('menu_tab', 'icon_levels', 'icon_options', 'icon_quit', 'icon_trophy', 'sound_on', 'sound_off'):
         ramp = AMBER if name == 'menu_tab' else SLATE
@@ -222,16 +235,14 @@ def make_menus(sprite, berry):
             c.frame(1, 1, 18, 18, inner)
             c.set(0, 0, '.'); c.set(19, 0, '.'); c.set(0, 19, '.'); c.set(19, 19, '.')
         if straw:
-            # A level with a strawberry: two leaves on top and a dark socket on the right the found berry fills.
+            # A level with a strawberry: two leaves on top, and on the right the outline of a berry that the found
+            # berry fills (the icon's place in the slot).
             c.art(9, 1 + dy, ["GjG", ".j."], None)
-            sock = berry().copy()
-            sock.replace({ch: 'd' for ch in 'ROAGj'})
-            small = Canvas(8, 9)
-            for y in range(9):
-                for x in range(8):
-                    if sock.get(int(x * 12 / 8), int(y * 13 / 9)) not in '.':
-                        small.set(x, y, 'g' if not locked else 'k')
-            c.paste(small, 12, 8 + dy)
+            sock = small_berry()
+            for y in range(sock.h):
+                for x in range(sock.w):
+                    if sock.get(x, y) == 'k':
+                        c.set(11 + x, 6 + dy + y, 'k' if locked else 'l')
         if locked:
             # A small lock in the top right corner.
             c.art(14, 2 + dy, [".aa.", "a..a", "aaaa", "aTTa"], None)
@@ -254,12 +265,7 @@ def make_menus(sprite, berry):
     sprite('level_slot_warp_current', slot(SLATE, rim=('v', 'P'), warp=True),
            about="The slot of the level being played when it holds a warp zone: a violet rim.")
 
-    b = berry()
-    small = Canvas(8, 9)
-    for y in range(9):
-        for x in range(8):
-            small.set(x, y, b.get(round(x * 11 / 7), round(y * 12 / 8)))
-    sprite('slot_strawberry', small, about="A strawberry found: shown on its level's slot and beside the count.")
+    sprite('slot_strawberry', small_berry(), about="A strawberry found: shown on its level's slot and beside the count.")
     sw = Canvas(7, 7)
     sw.ellipse(3.5, 3.5, 3.5, 3.5, 'v')
     for a in range(0, 300, 12):
@@ -316,7 +322,7 @@ def make_menus(sprite, berry):
     sprite('padlock', lock, about="The padlock over a final gate that is still locked.")
 
     # ---- options ----
-    for kind, ramp in (('', SLATE), ('_pressed', SLATE), ('_chosen', AMBER)):
+    for kind, ramp in (('', SLATE), ('_pressed', SLATE), ('_chosen', ('k', 't', 'o', 'y', 'Y'))):
         c = plate(28, 11, ramp, kind == '_pressed', lip=1)
         sprite('lang_button' + kind, c, about={
             '': "A language button (the language's own name is written on it).",

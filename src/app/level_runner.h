@@ -8,23 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace sf {
 
+class UIElement;
 class World;
 
 struct RunAction {
-  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Wait };
+  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Wait, Ui, Key };
   Kind kind = Kind::Wait;
   int x = 0, y = 0;   // Cell
   Vec2 point;         // Drop: a world point
   float seconds = 0;  // Wait
+  std::string name;   // Ui: the interface element's node name; Key: the key's name
   std::string text;   // as written, for messages
 };
 
-// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;wait:1.5". Empty entries are skipped. On a bad entry: nullopt and
-// `error` names it.
+// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;wait:1.5;ui:MenuTab;key:enter". Empty entries are skipped. On a
+// bad entry: nullopt and `error` names it.
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error);
 
 class LevelRunner {
@@ -42,6 +45,8 @@ class LevelRunner {
   bool Settle(std::string* error);
   // The state of the run as one JSON object (the fields are described in the README).
   nlohmann::json Snapshot() const;
+  // Every visible interface element (the `ui` field of the state).
+  nlohmann::json InterfaceJson() const;
   // Log lines captured since the runner was made (it installs its own sink).
   std::vector<std::string> log;
 
@@ -63,6 +68,12 @@ class LevelRunner {
   bool GateOpen() const;
   bool RestartReady() const;
   bool Settled() const;
+  // No menu window on the move.
+  bool MenusSettled() const;
+  // The visible interface element (active, enabled, its centre in the view) with this node name, if any.
+  UIElement* VisibleElement(const std::string& name) const;
+  // The keys `key:` knows, by name.
+  static std::optional<sf::Key> KeyNamed(const std::string& name);
 
   ~LevelRunner();
 
@@ -71,6 +82,8 @@ class LevelRunner {
   // Steps until `ready`; false with `error` when the level is won, the scene changes or kPatience runs out.
   bool WaitToAct(const std::function<bool()>& ready, const std::string& notReady, std::string* error);
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
+  bool PressElement(const std::string& name, std::string* error);
+  bool PressKey(sf::Key key, std::string* error);
   bool Touches() const;
   void Watch();
   World& world_;

@@ -23,12 +23,13 @@ constexpr float kPx = 5;
 constexpr float kCanvasUnit = 0.01f;
 
 // Draw orders on the GUI layer: the menu bar over the board's interface, the level select over the bar, the
-// options over the level select, the question over everything, and the focus frame over what it frames.
-constexpr int kMenuOrder = 60;
-constexpr int kLevelsOrder = 70;
-constexpr int kOptionsOrder = 80;
-constexpr int kQuitOrder = 90;
-constexpr int kFocusOrder = 98;
+// options over the level select, the question over those, and the focus frame over what it frames.
+// All of them over the house markers (99) and the carried tower (101).
+constexpr int kMenuOrder = 200;
+constexpr int kLevelsOrder = 210;
+constexpr int kOptionsOrder = 220;
+constexpr int kQuitOrder = 230;
+constexpr int kFocusOrder = 240;
 
 constexpr Color kLabel{0.95f, 0.92f, 0.84f, 1};   // cream on the slate panels
 constexpr Color kDimLabel{0.55f, 0.6f, 0.7f, 1};
@@ -145,7 +146,7 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
     gm.lvlBtns[i] = slot;
     gm.lvltxtsBtns[i] = ui.Label(slot->node(), "Number", std::to_string(j + 1), {0, 2}, {90, 50}, 40,
                                  kLevelsOrder + 2)->node();
-    gm.lvlstrawberriesBtns[i] = ui.Picture(slot->node(), "Strawberry", "slot_strawberry", {26, -4}, {8, 9},
+    gm.lvlstrawberriesBtns[i] = ui.Picture(slot->node(), "Strawberry", "slot_strawberry", {25, -2.5f}, {8, 9},
                                            kLevelsOrder + 3)->node();
     gm.lvlwarpsBtns[i] = ui.Picture(slot->node(), "Warp", "slot_warp", {30, 30}, {7, 7}, kLevelsOrder + 3)->node();
     gm.lvlstrawberriesBtns[i]->SetActive(false);

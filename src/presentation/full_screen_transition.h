@@ -48,6 +48,8 @@ class FullScreenTransition : public Behaviour {
   void TweenOut();
   // Whether the pass covers any of the view now.
   bool Covering() const;
+  // The node the pass's diamonds hang from (none before its first frame).
+  Node* holder() const { return holder_.get(); }
 
  private:
   void FadeOut(float duration);

@@ -101,7 +101,7 @@ std::vector<Expect> Surroundings() {
       {"towerArc_0", DrawLayer::GUI, -3, {kGate}},  // level 0's one crate, gone into the gate
       {"gate", DrawLayer::GUI, 0, {kGate}},
       {"restart", DrawLayer::GUI, 0, {kRestart}},
-      {"menu_tab", DrawLayer::GUI, 62, {kMenuTab}},
+      {"menu_tab", DrawLayer::GUI, 202, {kMenuTab}},
   };
 }
 
