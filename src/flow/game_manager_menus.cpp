@@ -337,13 +337,12 @@ void GameManager::ShowAchievements() {
 
 // ---- finds ----
 
-void GameManager::GotStrawberry() {
-  GameManager* gm = instance.get();
-  if (!gm) return;
+void GameManager::OnGotStrawberry() {
   strawberryGot = 1;
-  gm->SaveProgress(false);
-  gm->pushGoodLevel(gm->currentLvl);
-  if (SaveControl::instance && SaveControl::instance->CountStrawberries() > 9) ServicesManager::FreeganinAchievement();
+  SaveProgress(false);
+  pushGoodLevel(currentLvl);
+  if (SaveControl* store = SaveControl::instance.get(); store && store->CountStrawberries() > 9)
+    ServicesManager::FreeganinAchievement();
 }
 
 void GameManager::GotWarp() {
@@ -354,17 +353,13 @@ void GameManager::GotWarp() {
   gm->warpzone = false;
 }
 
-void GameManager::GotEaster() {
-  GameManager* gm = instance.get();
-  if (!gm) return;
+void GameManager::OnGotEaster() {
   easterGot = 1;
-  gm->SaveProgress(false);
-  gm->pushGoodLevel(gm->currentLvl);
+  SaveProgress(false);
+  pushGoodLevel(currentLvl);
 }
 
-void GameManager::JumpWarp(int sceneWarpNumber) {
-  if (GameManager* gm = instance.get()) gm->Warp("LVLwarp" + std::to_string(sceneWarpNumber));
-}
+void GameManager::OnJumpWarp(int sceneWarpNumber) { Warp("LVLwarp" + std::to_string(sceneWarpNumber)); }
 
 void GameManager::Warp(const std::string& scene) {
   // A gate to a warp level the game does not hold leaves the level as it is (and not marked as a warp level).

@@ -1,7 +1,7 @@
 #include "placement/strawberry_script.h"
 
 #include "audio/sounds.h"
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -12,7 +12,7 @@
 namespace sf {
 
 void StrawberryScript::Start() {
-  const GameManager* gm = GameManager::instance.get();
+  const LevelHost* gm = LevelHost::instance.get();
   if (gm && SaveControl::Entry(SaveControl::strawberryGot, gm->currentLvl) > 0) {
     world().Destroy(node());
     return;
@@ -27,7 +27,7 @@ void StrawberryScript::TakeParts() {
 
 void StrawberryScript::Update() {
   if (isBroken) return;
-  const GameManager* gm = GameManager::instance.get();
+  const LevelHost* gm = LevelHost::instance.get();
   if (!gm || gm->timeOnLevel <= kBreakAfter) return;
   if (Animator* a = _animator.get()) a->SetBool("broken", true);
   isBroken = true;

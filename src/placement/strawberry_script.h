@@ -2,6 +2,7 @@
 // for the level never shows; one left on the board for two minutes breaks (it can still be collected).
 #pragma once
 
+#include "board/tile_collectible.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
@@ -10,7 +11,7 @@ namespace sf {
 class Animator;
 class SpriteRenderer;
 
-class StrawberryScript : public Behaviour {
+class StrawberryScript : public Behaviour, public TileCollectible {
  public:
   static constexpr float kBreakAfter = 120;  // seconds on the level
 
@@ -24,7 +25,7 @@ class StrawberryScript : public Behaviour {
   // Every frame until broken: breaks once the level has been played for kBreakAfter seconds.
   void Update() override;
 
-  void KillMe();
+  void KillMe() override;
   void DoneAnim();
 
  private:

@@ -1,6 +1,6 @@
 #include "placement/warp_script.h"
 
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/particle_system.h"
@@ -10,9 +10,10 @@
 namespace sf {
 
 namespace {
+// The pass hangs from the manager's camera.
 FullScreenTransition* Transition() {
-  GameManager* gm = GameManager::instance.get();
-  return gm ? gm->GetComponentInChildren<FullScreenTransition>(true) : nullptr;
+  LevelHost* host = LevelHost::instance.get();
+  return host ? host->GetComponentInChildren<FullScreenTransition>(true) : nullptr;
 }
 }  // namespace
 
@@ -22,7 +23,7 @@ void WarpScript::Start() {
 
 void WarpScript::JumpWarp() {
   if (auto* a = GetComponent<Animator>()) a->SetBool("active", true);
-  if (GameManager* gm = GameManager::instance.get()) gm->setLockRestartFor(2);
+  if (LevelHost* host = LevelHost::instance.get()) host->setLockRestartFor(2);
   if (ParticleSystem* p = parts.get()) p->Play();
   if (!sr) sr = GetComponent<SpriteRenderer>();
   if (SpriteRenderer* r = sr.get()) r->layer = DrawLayer::GUI;
@@ -30,7 +31,7 @@ void WarpScript::JumpWarp() {
   const int zone = warpZoneNumber;
   Invoke(
       [zone] {
-        GameManager::JumpWarp(zone);
+        LevelHost::JumpWarp(zone);
         if (FullScreenTransition* t = Transition()) t->TweenOut();
       },
       kJumpTime);

@@ -3,6 +3,7 @@
 // 2.5 s later, where the transition fades away.
 #pragma once
 
+#include "board/tile_warp.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
@@ -11,7 +12,7 @@ namespace sf {
 class ParticleSystem;
 class SpriteRenderer;
 
-class WarpScript : public Behaviour {
+class WarpScript : public Behaviour, public TileWarp {
  public:
   static constexpr float kJumpTime = 2.5f;
 
@@ -22,7 +23,7 @@ class WarpScript : public Behaviour {
   // Before the first frame: takes its picture.
   void Start() override;
 
-  void JumpWarp();
+  void JumpWarp() override;
 };
 
 }  // namespace sf

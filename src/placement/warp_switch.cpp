@@ -2,7 +2,7 @@
 
 #include "board/house_script.h"
 #include "board/tile.h"
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "placement/tweens.h"
 #include "placement/warp_script.h"
 #include "platform/animator.h"
@@ -52,7 +52,7 @@ void WarpSwitch::SpawnDust() {
       dust->SetLocalPosition({-0.01f, 0.05f, 0});
     }
   anim::Tweens::Squeeze(node(), 0.75f, 1, 1, 1);
-  GameManager::shakePower = 0.12f;
+  if (LevelHost* host = LevelHost::instance.get()) host->ScreenShake(0.12f);
 }
 
 void WarpSwitch::SetWaitForSpawn(bool isWaiting) {

@@ -17,7 +17,7 @@ namespace {
 
 // Levels 0 to 6 won, level 3's strawberry found; level 7 is being played.
 void SomeProgress() {
-  SaveControl* store = SaveControl::instance;
+  SaveControl* store = SaveControl::instance.get();
   ASSERT_NE(store, nullptr);
   for (int level = 0; level < 7; ++level) store->UpdateSaveStatus(level, level == 3 ? 1 : 0, 0, 0, 0, true);
   store->Save();
