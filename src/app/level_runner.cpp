@@ -315,6 +315,7 @@ bool LevelRunner::PressElement(const std::string& name, std::string* error) {
   Step();
   PointerUp(at);
   Step();
+  AfterMenuAction();
   return true;
 }
 
@@ -324,7 +325,14 @@ bool LevelRunner::PressKey(sf::Key key, std::string* error) {
   Step();
   world_.input().ReleaseKey(key);
   Step();
+  AfterMenuAction();
   return true;
+}
+
+void LevelRunner::AfterMenuAction() {
+  // The press is done once the window it opened or closed has come to rest and the focus has followed it.
+  Step();
+  StepUntil([this] { return MenusSettled(); }, 1);
 }
 
 bool LevelRunner::Settle(std::string* error) {
@@ -493,6 +501,7 @@ nlohmann::json LevelRunner::Snapshot() const {
   out["tiles"] = tiles;
   out["houses"] = houses;
   out["warpzone"] = gm && gm->warpzone;
+  out["quitRequested"] = world_.device().quitRequested;
   out["windows"] = {{"menu", gm && gm->MenuShown()},
                     {"options", gm && gm->OptionsShown()},
                     {"levels", gm && gm->LevelsShown()},

@@ -84,6 +84,7 @@ class LevelRunner {
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
   bool PressElement(const std::string& name, std::string* error);
   bool PressKey(sf::Key key, std::string* error);
+  void AfterMenuAction();
   bool Touches() const;
   void Watch();
   World& world_;

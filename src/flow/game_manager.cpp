@@ -68,6 +68,8 @@ void GameManager::Awake() {
     IS_IOS = d.isIOS();
     IS_MOBILE = d.isPhone();
     IS_PC = !d.isPhone();
+    // A run of the game starts on the level select's first page (a process may hold several runs: tools, tests).
+    levelSelectPage = 0;
     if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>(true)) title->node()->SetActive(true);
     world().device().multiTouchEnabled = false;
     world().device().neverSleep = true;

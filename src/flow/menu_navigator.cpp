@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "flow/game_manager.h"
 #include "platform/device.h"
@@ -38,7 +39,13 @@ std::vector<Button*> MenuNavigator::Controls(const Node* window) const {
   if (!window) return out;
   for (Button* b : window->GetComponentsInChildren<Button>())
     if (b->interactable && b->isActiveAndEnabled()) out.push_back(b);
-  std::stable_sort(out.begin(), out.end(), [](const Button* a, const Button* b) {
+  // A window's close button comes last: Tab reaches it after everything the window is for.
+  auto isClose = [](const Button* b) {
+    const std::string& n = b->node()->name();
+    return n.size() >= 5 && n.compare(n.size() - 5, 5, "Close") == 0;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const Button* a, const Button* b) {
+    if (isClose(a) != isClose(b)) return isClose(b);
     const Vec2 pa = Centre(a), pb = Centre(b);
     if (std::fabs(pa.y - pb.y) > kRowTolerance) return pa.y > pb.y;
     return pa.x < pb.x;
@@ -110,6 +117,7 @@ void MenuNavigator::Move(Vec2 d) {
     const float along = delta.x * d.x + delta.y * d.y;
     if (along <= 0.05f) continue;
     const float across = std::fabs(delta.x * d.y - delta.y * d.x);
+    if (across > 2 * along) continue;  // far off to the side is not that way
     const float score = along + 2.5f * across;
     if (!best || score < bestScore) {
       best = b;
@@ -151,8 +159,21 @@ void MenuNavigator::Update() {
   Node* window = ActiveWindow();
   if (window != window_.get()) {
     ReleaseHeld(false);
+    // Back in a window left for another one on top (the menu bar under the options), the focus is where it was.
+    if (Node* left = window_.get()) remembered_.emplace_back(left, focused.get());
     window_ = window;
-    SetFocus(window ? DefaultFocus(window) : nullptr);
+    Button* back = nullptr;
+    for (auto it = remembered_.begin(); it != remembered_.end(); ++it)
+      if (it->first.get() == window) {
+        back = it->second.get();
+        remembered_.erase(it);
+        break;
+      }
+    const std::vector<Button*> controls = Controls(window);
+    if (std::find(controls.begin(), controls.end(), back) == controls.end()) back = window ? DefaultFocus(window) : nullptr;
+    SetFocus(back);
+    // A window closed is forgotten: it opens on its first control again.
+    std::erase_if(remembered_, [](const auto& r) { return !r.first || !r.first->activeInHierarchy(); });
   } else if (window) {
     const std::vector<Button*> controls = Controls(window);
     if (std::find(controls.begin(), controls.end(), focused.get()) == controls.end())

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -35,7 +36,8 @@ class MenuNavigator : public Behaviour {
   // The open window that takes the keys (the question first, then the options, the level select, the menu bar),
   // or none.
   Node* ActiveWindow() const;
-  // The controls of a window that can take a press now, in reading order (top row first, left to right).
+  // The controls of a window that can take a press now, in reading order (top row first, left to right), its close
+  // button last.
   std::vector<Button*> Controls(const Node* window) const;
   // The control a window starts with.
   Button* DefaultFocus(const Node* window) const;
@@ -47,6 +49,7 @@ class MenuNavigator : public Behaviour {
   void SetFocus(Button* b);
   void ReleaseHeld(bool click);
   Ref<Node> window_;      // the window the focus belongs to
+  std::vector<std::pair<Ref<Node>, Ref<Button>>> remembered_;  // windows under the one on top, and their focus
   Ref<Button> held_;      // the control an Enter or Space press holds down
   Key heldKey_ = Key::Enter;
 };
