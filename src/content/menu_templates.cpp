@@ -177,7 +177,8 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
   ui.OnClick(gm.finalWarpbtn.get(), [](GameManager& m) { m.ClickLevel(7); });
   ui.Picture(last, "FinalWarpFrame", "final_warp_frame", {200, -95}, {44, 26}, kLevelsOrder);
   gm.padlockfinale = ui.Picture(last, "PadlockFinal", "padlock", {-200, -90}, {10, 12}, kLevelsOrder + 4)->node();
-  gm.padlockfinalewarp = ui.Picture(last, "PadlockFinalWarp", "padlock", {200, -90}, {10, 12}, kLevelsOrder + 4)->node();
+  gm.padlockfinalewarp =
+      ui.Picture(last, "PadlockFinalWarp", "padlock", {200, -90}, {10, 12}, kLevelsOrder + 4)->node();
   gm.lvltxtsBtns[18] = ui.Label(last, "FinalNumber", "?", {-200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
   gm.lvltxtsBtns[19] = ui.Label(last, "FinalWarpNumber", "?", {200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
   // The counts sit under the gates, each beside its icon (the strawberry one is the final button's icon 18).

@@ -318,7 +318,8 @@ void GameManager::ClickLanguage(int which) {
 void GameManager::RefreshOptionTexts() {
   if (Node* options = optionsMenu.get())
     for (ResetProgressScript* reset : options->GetComponentsInChildren<ResetProgressScript>(true))
-      if (Text* t = reset->buttonText.get(); t && reset->clickCount == reset->requiredClicks) t->SetText(reset->Label());
+      if (Text* t = reset->buttonText.get(); t && reset->clickCount == reset->requiredClicks)
+        t->SetText(reset->Label());
 }
 
 void GameManager::ResetProgress() {

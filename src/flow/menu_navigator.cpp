@@ -170,7 +170,8 @@ void MenuNavigator::Update() {
         break;
       }
     const std::vector<Button*> controls = Controls(window);
-    if (std::find(controls.begin(), controls.end(), back) == controls.end()) back = window ? DefaultFocus(window) : nullptr;
+    if (std::find(controls.begin(), controls.end(), back) == controls.end())
+      back = window ? DefaultFocus(window) : nullptr;
     SetFocus(back);
     // A window closed is forgotten: it opens on its first control again.
     std::erase_if(remembered_, [](const auto& r) { return !r.first || !r.first->activeInHierarchy(); });

@@ -244,7 +244,9 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
     const json& s = r.states[i];
     EXPECT_EQ(Focused(s), steps[i].focused);
     const json& w = s["windows"];
-    const std::string top = w["options"] == true ? "options" : w["levels"] == true ? "levels" : w["menu"] == true ? "menu" : "";
+    std::string top;
+    for (const char* window : {"menu", "levels", "options"})
+      if (w[window] == true) top = window;
     EXPECT_EQ(top, steps[i].open);
   }
   EXPECT_EQ(Progress()["languageChosen"], 2);
