@@ -17,17 +17,18 @@ class UIElement;
 class World;
 
 struct RunAction {
-  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Wait, Ui, Key };
+  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Redo, Key, Wait, Ui };
   Kind kind = Kind::Wait;
   int x = 0, y = 0;   // Cell
   Vec2 point;         // Drop: a world point
   float seconds = 0;  // Wait
-  std::string name;   // Ui: the interface element's node name; Key: the key's name
-  std::string text;   // as written, for messages
+  std::vector<Key> keys;  // Key: pressed together, then let go
+  std::string name;       // Ui: the interface element's node name
+  std::string text;       // as written, for messages
 };
 
-// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;wait:1.5;ui:MenuTab;key:enter". Empty entries are skipped. On a
-// bad entry: nullopt and `error` names it.
+// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;redo;key:ctrl+y;ui:MenuTab;wait:1.5". Empty entries are skipped.
+// On a bad entry: nullopt and `error` names it.
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error);
 
 class LevelRunner {
@@ -72,8 +73,9 @@ class LevelRunner {
   bool MenusSettled() const;
   // The visible interface element (active, enabled, its centre in the view) with this node name, if any.
   UIElement* VisibleElement(const std::string& name) const;
-  // The keys `key:` knows, by name.
-  static std::optional<sf::Key> KeyNamed(const std::string& name);
+  // A key action can be taken: an open window at rest takes any key; else the gate open for a key that takes its
+  // tower, the restart control for an undo key, a redo that can start for a redo key; other keys at once.
+  bool KeysReady(const std::vector<Key>& keys) const;
 
   ~LevelRunner();
 
@@ -83,7 +85,7 @@ class LevelRunner {
   bool WaitToAct(const std::function<bool()>& ready, const std::string& notReady, std::string* error);
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
   bool PressElement(const std::string& name, std::string* error);
-  bool PressKey(sf::Key key, std::string* error);
+  bool PressKeys(const std::vector<Key>& keys, const std::string& what, std::string* error);
   void AfterMenuAction();
   bool Touches() const;
   void Watch();

@@ -10,6 +10,7 @@
 #include "board/lvl_settings.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "flow/keyboard_play.h"
 #include "flow/progress.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -212,6 +213,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   canHideOptions = true;
   buildTowers.clear();
+  redoTowers.clear();
+  redoing_ = false;
   restartingAll_ = false;
   firstLockedButton = 0;
   canDoActions = true;
@@ -352,6 +355,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
+  if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
   // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
   if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
   // The window's close button asks like the quit control; a second close while asking quits.

@@ -109,8 +109,10 @@ TEST_F(TemplateArt, EveryTemplateDrawsPicturesAndPlaysSetsTheArtHas) {
       EXPECT_NE(sprites.FindPicture(p), nullptr) << p;
     for (const std::string& p : g.grounds) EXPECT_NE(sprites.FindPicture(p), nullptr) << p;
     // The level select's slot pictures, the language buttons' and the sound button's, which the menus switch.
-    Node* manager = world.Instantiate(play::kManager, nullptr, {});
-    const GameManager* gm = manager->GetComponent<GameManager>();
+    // (the manager made above is the live one; a second would hand over to it and go)
+    const GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    Node* manager = gm->node();
     for (const std::string* p : {&gm->levelBtn, &gm->levelDisBtn, &gm->clickedLevelBtn, &gm->strawlevelBtn,
                                  &gm->strawlevelDisBtn, &gm->strawclickedLevelBtn, &gm->warpclickedLevelBtn,
                                  &gm->langaugeBtn, &gm->clickedLangaugeBtn})
