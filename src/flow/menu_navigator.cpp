@@ -107,10 +107,12 @@ void MenuNavigator::Move(Vec2 d) {
     SetFocus(DefaultFocus(window_.get()));
     return;
   }
-  // The nearest control in that direction, preferring those straight ahead.
+  // The nearest control straight that way (on the same row or column); failing that, the nearest one off to the side
+  // within a cone, those nearer the straight line first.
   const Vec2 p = Centre(from);
   Button* best = nullptr;
   float bestScore = 0;
+  bool bestStraight = false;
   for (Button* b : controls) {
     if (b == from) continue;
     const Vec2 delta = Centre(b) - p;
@@ -118,10 +120,12 @@ void MenuNavigator::Move(Vec2 d) {
     if (along <= 0.05f) continue;
     const float across = std::fabs(delta.x * d.y - delta.y * d.x);
     if (across > 2 * along) continue;  // far off to the side is not that way
-    const float score = along + 2.5f * across;
-    if (!best || score < bestScore) {
+    const bool straight = across <= kRowTolerance;
+    const float score = straight ? along : along + 2.5f * across;
+    if (!best || (straight && !bestStraight) || (straight == bestStraight && score < bestScore)) {
       best = b;
       bestScore = score;
+      bestStraight = straight;
     }
   }
   if (best) SetFocus(best);

@@ -76,6 +76,12 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       if (docs && *docs && levels && shot.width == 1280) {
         ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / "level-select.png", &error)) << error;
       }
+      if (!levels) continue;
+      // The last page, turned with the keyboard: the focus frame on the arrow, the final gates and the counts.
+      Do(g, "key:tab;key:right;key:right;key:enter;key:enter;key:enter;key:enter");
+      EXPECT_EQ(GameManager::levelSelectPage, 4);
+      EXPECT_TRUE(GameManager::instance->padlockfinale->activeInHierarchy());
+      ASSERT_TRUE(g.SavePng(shots / ("last-page-" + size + ".png"), &error)) << error;
     }
   }
 }
