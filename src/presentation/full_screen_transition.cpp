@@ -34,19 +34,22 @@ void FullScreenTransition::SetFade(float v) {
   usedMaterial.fade = v;
 }
 
+Tween FullScreenTransition::TweenMix(float FullScreenTransition::*mix, void (FullScreenTransition::*write)(float),
+                                     float to, float duration) {
+  Ref<FullScreenTransition> self = this;
+  return world().tweens().To([self, mix] { return self ? self.get()->*mix : 0.0f; },
+                             [self, write](float v) {
+                               if (FullScreenTransition* t = self.get()) (t->*write)(v);
+                             },
+                             to, duration, id());
+}
+
 void FullScreenTransition::TweenIn(float delayIn, float duration) {
   cutoffMix = 0;
   usedMaterial.cutoff = 0;
   usedMaterial.fade = 1;
   SetEnabled(true);
-  Ref<FullScreenTransition> self = this;
-  world()
-      .tweens()
-      .To([self] { return self ? self->cutoffMix : 0.0f; },
-          [self](float v) {
-            if (FullScreenTransition* t = self.get()) t->SetCutoff(v);
-          },
-          1, duration, id())
+  TweenMix(&FullScreenTransition::cutoffMix, &FullScreenTransition::SetCutoff, 1, duration)
       .SetDelay(delayIn)
       .SetEase(Ease::InOutSine);
 }
@@ -69,13 +72,7 @@ void FullScreenTransition::FadeOut(float duration) {
   cutoffMix = 1;
   fadeMix = 1;
   Ref<FullScreenTransition> self = this;
-  world()
-      .tweens()
-      .To([self] { return self ? self->fadeMix : 0.0f; },
-          [self](float v) {
-            if (FullScreenTransition* t = self.get()) t->SetFade(v);
-          },
-          0, duration, id())
+  TweenMix(&FullScreenTransition::fadeMix, &FullScreenTransition::SetFade, 0, duration)
       .SetEase(Ease::InCubic)
       .OnComplete([self] {
         if (FullScreenTransition* t = self.get()) t->SetEnabled(false);

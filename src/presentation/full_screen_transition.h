@@ -10,6 +10,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 
 namespace sf {
 
@@ -53,6 +54,9 @@ class FullScreenTransition : public Behaviour {
 
  private:
   void FadeOut(float duration);
+  // Tweens one of the two mixes to `to`, writing every step through `write` (into its parameter).
+  Tween TweenMix(float FullScreenTransition::*mix, void (FullScreenTransition::*write)(float), float to,
+                 float duration);
   void SetCutoff(float v);
   void SetFade(float v);
   Ref<Node> holder_;

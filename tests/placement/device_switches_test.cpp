@@ -1,6 +1,8 @@
 // The back key pressed twice quickly quits on Android; objects for mouse and window only leave on phones.
 #include <gtest/gtest.h>
 
+#include "platform/steps.h"
+
 #include "placement/disable_on_device.h"
 #include "placement/quit_on_double_escape.h"
 #include "platform/debug.h"
@@ -14,9 +16,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-void Seconds(World& w, float s) {
-  for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) w.Step(kFrame);
-}
+void Seconds(World& w, float s) { test::StepSeconds(w, s); }
 void Back(World& w) {
   w.input().PressKey(Key::Escape);
   w.Step(kFrame);

@@ -1,6 +1,8 @@
 // Particle bursts: how many fly, for how long, and that a seed replays them.
 #include <gtest/gtest.h>
 
+#include "platform/steps.h"
+
 #include "platform/particle_system.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -23,9 +25,7 @@ struct Burst {
     p->lifetimeMin = p->lifetimeMax = 1;
     world.Step(kFrame);
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.Step(kFrame);
-  }
+  void Seconds(float s) { test::StepSeconds(world, s); }
 };
 
 TEST(ParticleSystem, ABurstEmitsForItsDurationAndEachParticleLivesItsLife) {

@@ -2,6 +2,8 @@
 // it is asked to (once, however often it is asked), and switching itself off when faded.
 #include <gtest/gtest.h>
 
+#include "platform/steps.h"
+
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/node.h"
@@ -27,9 +29,7 @@ struct Pass {
     t->TransitionMaterial = TransitionEffect{};
     world.Step(kFrame);
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.Step(kFrame);
-  }
+  void Seconds(float s) { test::StepSeconds(world, s); }
   // The diamonds showing now.
   int Shown() const {
     int n = 0;

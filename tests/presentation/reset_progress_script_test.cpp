@@ -2,6 +2,8 @@
 // between taps starts it over; opening the options again starts it over too.
 #include <gtest/gtest.h>
 
+#include "platform/steps.h"
+
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -27,9 +29,7 @@ struct Countdown {
     world.EndBatch();
     world.Step(kFrame);
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.Step(kFrame);
-  }
+  void Seconds(float s) { test::StepSeconds(world, s); }
 };
 
 TEST(ResetProgressScript, FourTapsWithinTheirTimeResetAndAPauseStartsOver) {

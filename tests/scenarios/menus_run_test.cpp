@@ -8,11 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "app/options.h"
-#include "app/progress_command.h"
-#include "app/run_command.h"
+#include "scenarios/run_in_process.h"
 
 namespace sf {
 namespace {
@@ -20,12 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct RunResult {
-  int status = 0;
-  std::vector<json> states;  // one per printed line
-  std::string err;
-  const json& last() const { return states.back(); }
-};
+using test::RunResult;
 
 class MenusRun : public ::testing::Test {
  protected:
@@ -36,40 +28,20 @@ class MenusRun : public ::testing::Test {
     data = fs::path(::testing::TempDir()) / (std::string("sparkfield_menus_run_") + info->name());
     fs::remove_all(data);
     fs::create_directories(data);
-    setenv("SPARKFIELD_CONTENT", SF_SOURCE_DIR, 1);
+    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
   }
   void TearDown() override {
-    unsetenv("SPARKFIELD_CONTENT");
+    unsetenv("SPARKFIELD_DATA");
     fs::remove_all(data);
   }
 
   RunResult Run(const std::string& level, const std::string& moves, PlatformKind platform = PlatformKind::Desktop,
                 bool trace = false) {
-    Options o;
-    o.command = "run";
-    o.args = {level, "--moves", moves};
-    if (trace) o.args.push_back("--trace");
-    o.dataDir = data.string();
-    o.platform = platform;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    RunResult r;
-    r.status = RunRunCommand(o);
-    const std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) r.states.push_back(json::parse(line));
-    return r;
+    std::vector<std::string> args = {level, "--moves", moves};
+    if (trace) args.push_back("--trace");
+    return test::RunInProcess(args, data.string(), platform);
   }
-  json Progress() {
-    Options o;
-    o.command = "progress";
-    o.dataDir = data.string();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunProgressCommand(o), 0);
-    return json::parse(testing::internal::GetCapturedStdout());
-  }
+  json Progress() { return test::ProgressIn(data.string()); }
   // Wins levels 0 to 2 with their winning lines.
   void WinFirstLevels() {
     for (const auto& [level, line] : {std::pair{"LVL0", "2,1"}, {"LVL1", "2,1;1,2"}, {"LVL2", "1,2;2,1"}}) {

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "scenarios/run_in_process.h"
 
 namespace sf {
 namespace {
@@ -18,12 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kSource = SF_SOURCE_DIR;
 
-struct RunResult {
-  int status = 0;
-  std::vector<nlohmann::json> states;  // one per printed line
-  std::string err;
-  const nlohmann::json& last() const { return states.back(); }
-};
+using test::RunResult;
 
 class RunCommand : public ::testing::Test {
  protected:
@@ -49,30 +45,9 @@ class RunCommand : public ::testing::Test {
   }
 
   RunResult Run(std::vector<std::string> args, PlatformKind platform = PlatformKind::Desktop) {
-    Options o;
-    o.command = "run";
-    o.args = std::move(args);
-    o.dataDir = data.string();
-    o.platform = platform;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    RunResult r;
-    r.status = RunRunCommand(o);
-    const std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) r.states.push_back(nlohmann::json::parse(line));
-    return r;
+    return test::RunInProcess(std::move(args), data.string(), platform);
   }
-  nlohmann::json Progress() {
-    Options o;
-    o.command = "progress";
-    o.dataDir = data.string();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunProgressCommand(o), 0);
-    return nlohmann::json::parse(testing::internal::GetCapturedStdout());
-  }
+  nlohmann::json Progress() { return test::ProgressIn(data.string()); }
   static const nlohmann::json& Tile(const nlohmann::json& state, int x, int y) {
     for (const auto& t : state["tiles"])
       if (t["x"] == x && t["y"] == y) return t;
