@@ -17,6 +17,7 @@
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
 #include "store/prefs.h"
 #include "store/save_control.h"
 #include "presentation/year_splash_script.h"
@@ -134,6 +135,7 @@ void GameManager::OnDestroy() {
   isLive_ = false;
   if (instance.get() != this && instance) return;
   Debug::Log("GameManager nuked");
+  world().device().answersClose = false;  // nobody is left to ask
   Sounds::SetLevelClock({});
   game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
@@ -348,6 +350,10 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   HideLevels();
   CloseQuitDialog();
   HideMenu();
+  // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
+  // (whose jump the scene change cut short).
+  if (FullScreenTransition* pass = GetComponentInChildren<FullScreenTransition>(true); pass && pass->enabled())
+    pass->TweenOut();
 }
 
 // ---- every frame ----

@@ -335,6 +335,22 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   Run(1.1f);
   EXPECT_FALSE(pass->enabled());
   EXPECT_FALSE(pass->Covering());
+
+  // A level picked while the view closes in cuts the jump short: the new level fades in all the same.
+  AddLevel({0, "Elsewhere", {0}, false, false, false, [](PlayFixture& f) { f.AddHouse(1, 1, {1}); }});
+  Play("LVL9");
+  Place(4, 0);
+  Run(1.5f);
+  ASSERT_TRUE(pass->Covering());
+  GameManager::levelSelectPage = 0;
+  gm()->ClickLevel(0);
+  Frames(1);
+  ASSERT_EQ(world.scenes().activeSceneName(), "LVL0");
+  Run(1.2f);
+  EXPECT_FALSE(pass->enabled());
+  Run(1.5f);
+  EXPECT_EQ(world.scenes().activeSceneName(), "LVL0") << "the jump went with its level";
+  EXPECT_FALSE(gm()->warpzone);
 }
 
 TEST_F(Menus, OnAPhoneEverySaveIsMirroredToTheCloudAndARicherCloudSaveOpensItsLevel) {
