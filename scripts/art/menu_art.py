@@ -201,15 +201,17 @@ def make_menus(sprite, berry):
 
     # ---- windows ----
     sprite('window_levels', panel(168, 104), about="The level select's window; the page number sits in its band.")
-    opts = panel(150, 84)
+    opts = panel(150, 112)
     # A cog in the header band says what the window is.
     gear = Canvas(10, 10)
     glyph(gear, 0, 0, ICONS['icon_options'], {'W': 'w'})
     opts.paste(gear, 70, 4)
-    # A groove under the top row of controls.
-    opts.rect(8, 36, 141, 36, 'g')
-    opts.rect(8, 37, 141, 37, 'm')
-    sprite('window_options', opts, about="The options window: a cog in its band, a groove under the top row.")
+    # Grooves under the top row of controls and above the credits.
+    for y in (32, 76):
+        opts.rect(8, y, 141, y, 'g')
+        opts.rect(8, y + 1, 141, y + 1, 'm')
+    sprite('window_options', opts, about="""The options window: a cog in its band, grooves under the top row of controls and
+        above the credits.""")
     sprite('window_quit', panel(112, 50, band=None), about="The window of the question asked before quitting.")
 
     for pressed in (False, True):

@@ -28,6 +28,8 @@
 #include "presentation/full_screen_transition.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/draw_list.h"
+#include "platform/text_shaping.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -288,6 +290,16 @@ bool LevelRunner::WaitForLevel(std::string* error) {
       kPatience);
   if (!ok && error) *error = "the level was not prepared within 30 s";
   return ok;
+}
+
+bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
+  if (!StepUntil([&] { return world_.scenes().activeSceneName() == scene; }, kPatience)) {
+    if (error) *error = "the scene '" + scene + "' did not open within 30 s";
+    return false;
+  }
+  Step();  // its objects start
+  if (!world_.FindWithTag("LVLmanager")) return true;
+  return WaitForLevel(error);
 }
 
 bool LevelRunner::GateOpen() const {
@@ -574,6 +586,16 @@ nlohmann::json LevelRunner::Snapshot() const {
                     {"quit", gm && gm->QuitDialogShown()},
                     {"page", GameManager::levelSelectPage}};
   out["ui"] = InterfaceJson();
+  json texts = json::array();
+  for (const DrawItem& item : BuildDrawList(world_)) {
+    if (item.kind != DrawKind::Text || item.color.a <= 0) continue;
+    const Object* source = world_.FindObject(item.source);
+    const auto* label = dynamic_cast<const Text*>(source);
+    texts.push_back({{"name", label ? label->node()->name() : std::string()},
+                     {"text", DisplayText(item.text, item.rightToLeft)},
+                     {"rightToLeft", item.rightToLeft}});
+  }
+  out["texts"] = texts;
   out["log"] = log;
   return out;
 }

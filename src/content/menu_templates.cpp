@@ -11,6 +11,7 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/options_window.h"
 #include "presentation/reset_progress_script.h"
 #include "presentation/view_edge_anchor.h"
 
@@ -32,7 +33,7 @@ constexpr int kQuitOrder = 230;
 constexpr int kFocusOrder = 240;
 
 constexpr Color kLabel{0.95f, 0.92f, 0.84f, 1};   // cream on the slate panels
-constexpr Color kDimLabel{0.55f, 0.6f, 0.7f, 1};
+constexpr Color kCreditName{1, 0.85f, 0.3f, 1};  // amber
 
 struct Ui {
   World& w;
@@ -202,13 +203,14 @@ void BuildOptions(Ui& ui, Node* menus) {
   Node* anchor = ui.NodeAt(menus, "OptionsAnchor", {0, -1.2f});
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* window = ui.NodeAt(anchor, "OptionsMenu", {0, 600});
-  ui.Catch(window, "OptionsWindow", {150, 84});
+  ui.Catch(window, "OptionsWindow", {150, 112});
   gm.optionsMenu = window;
-  ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 84}, kOptionsOrder, true);
-  Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 178}, {9, 9}, kOptionsOrder + 2);
+  OptionsWindow* texts = window->AddComponent<OptionsWindow>();
+  ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
+  Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 236}, {9, 9}, kOptionsOrder + 2);
   ui.OnClick(close, [](GameManager& m) { m.HideOptions(); });
 
-  Button* sound = ui.Control(window, "SoundButton", "sound_on", {-290, 115}, {14, 14}, kOptionsOrder + 1);
+  Button* sound = ui.Control(window, "SoundButton", "sound_on", {-290, 180}, {14, 14}, kOptionsOrder + 1);
   ToggleSFX* toggle = sound->node()->AddComponent<ToggleSFX>();
   toggle->on = "sound_on";
   toggle->onPressed = "sound_on_pressed";
@@ -220,18 +222,17 @@ void BuildOptions(Ui& ui, Node* menus) {
   sound->onClick.push_back([toggleRef] {
     if (ToggleSFX* t = toggleRef.get()) t->Toggle();
   });
-  Button* trophies = ui.Control(window, "AchievementsButton", "icon_trophy", {-195, 115}, {14, 14}, kOptionsOrder + 1);
+  Button* trophies = ui.Control(window, "AchievementsButton", "icon_trophy", {-195, 180}, {14, 14}, kOptionsOrder + 1);
   ui.OnClick(trophies, [](GameManager& m) { m.ShowAchievements(); });
   // Only phones have the game service's achievements screen.
   if (!ui.w.device().isPhone()) trophies->node()->SetActive(false);
 
-  Button* reset = ui.Control(window, "ResetButton", "wide_button", {130, 115}, {64, 13}, kOptionsOrder + 1);
+  // The reset's label is in the player's language (the window's texts fill it); its countdown resets through the
+  // level flow.
+  Button* reset = ui.Control(window, "ResetButton", "wide_button", {130, 180}, {64, 13}, kOptionsOrder + 1);
   ResetProgressScript* countdown = reset->node()->AddComponent<ResetProgressScript>();
   countdown->buttonText = ui.Label(reset->node(), "Label", "Reset progress", {0, 2}, {310, 50}, 26, kOptionsOrder + 2);
-  Ref<GameManager> gmRef = &gm;
-  countdown->onReset = [gmRef] {
-    if (GameManager* m = gmRef.get()) m->ResetProgress();
-  };
+  texts->ResetButton = reset->node();
   Ref<ResetProgressScript> countdownRef = countdown;
   reset->onClick.push_back([countdownRef] {
     if (ResetProgressScript* c = countdownRef.get()) c->ResetProgress();
@@ -254,7 +255,7 @@ void BuildOptions(Ui& ui, Node* menus) {
     const int row = id / 5, col = id % 5;
     // The last row of three is centred under the others.
     const float x = -290.0f + 145 * col + (row == 2 ? 145 : 0);
-    const Vec2 at{x, 10.0f - 68 * row};
+    const Vec2 at{x, 70.0f - 68 * row};
     Button* b = ui.Control(window, std::string("Language") + kLanguages[id].node, gm.langaugeBtn, at, {28, 11},
                            kOptionsOrder + 1);
     b->pressedSprite = "lang_button_pressed";
@@ -262,6 +263,29 @@ void BuildOptions(Ui& ui, Node* menus) {
     t->rightToLeft = id == 8;
     ui.OnClick(b, [id](GameManager& m) { m.ClickLanguage(id); });
     gm.languageBtns.emplace_back(b);
+  }
+
+  // The credits: each name beside its role, the roles in the player's language.
+  struct Credit {
+    const char* name;
+    Ref<Node> OptionsWindow::*role;
+  };
+  const Credit credits[] = {{"Vexa", &OptionsWindow::VexaText},
+                            {"Tolim", &OptionsWindow::TolimText},
+                            {"Dravik", &OptionsWindow::DravikText},
+                            {"Osru", &OptionsWindow::OsruText}};
+  for (size_t i = 0; i < std::size(credits); ++i) {
+    const float y = -125.0f - 35 * static_cast<float>(i);
+    ui.Label(window, std::string(credits[i].name) + "Name", credits[i].name, {-250, y}, {180, 34}, 22,
+             kOptionsOrder + 2, kCreditName);
+    Node* role = ui.NodeAt(window, std::string(credits[i].name) + "Text", {90, y});
+    Text* line = role->AddComponent<Text>();
+    line->size = {460, 34};
+    line->fontSize = 22;
+    line->order = kOptionsOrder + 2;
+    line->color = kLabel;
+    line->align = TextAlign::Left;
+    texts->*credits[i].role = role;
   }
   window->SetActive(false);
 }

@@ -12,7 +12,9 @@
 #include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/routine.h"
+#include "presentation/level_flow_link.h"
 
 namespace sf {
 
@@ -31,7 +33,7 @@ class Tile;
 class Tileset;
 class TowerSpawnerPro;
 
-class GameManager : public PlacementHost {
+class GameManager : public PlacementHost, public LevelFlowLink {
  public:
   // One placement: the gate button that handed the tower out, and the tower placed.
   struct ButtonTowerPair {
@@ -56,6 +58,9 @@ class GameManager : public PlacementHost {
   int lastLevelId = 78;
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
+  // The levels with scripted wins (the ending is the last level, lastLevelId).
+  int rocketLevel = -1;
+  int strawberryGateLevel = -1;
   // The bomb explosion.
   std::string bombExplosionPrefab;
   // Templates of the level flow (empty where a scene leaves them out).
@@ -89,7 +94,12 @@ class GameManager : public PlacementHost {
   Ref<Node> quitDialog;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay;
+  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay, leftPanel;
+
+  // ---- the ending's explosions ----
+  float timerExplode = 0.2f;  // to the next one
+  float timeExplode = 0.25f;  // the base interval
+  bool OkKoniecKonca = false;  // they are over
 
   // ---- turn cycle ----
   int turnId = 0;
@@ -184,6 +194,12 @@ class GameManager : public PlacementHost {
   void QuitApplication();
   bool isCreepInterface() const override;
 
+  // ---- what the splashes and ending scenes need of the level flow ----
+  int CurrentLevel() const override { return currentLvl; }
+  void ContinueWithLevel(int level) override;
+  // Reset the progress store, start again at level 0 (the options' reset).
+  void ResetProgress() override;
+
   // ---- menus, level select and collectibles ----
   void ShowMenu();
   void ShowOptions();
@@ -198,7 +214,6 @@ class GameManager : public PlacementHost {
   // `which` is a slot of the shown page (the level is which + 18 x page), or with `slot` false a level number.
   void ClickLevel(int which, bool slot = true);
   void ClickLanguage(int which);
-  void ResetProgress();
   void ShowAchievements();
   // The quit control: quits, or first asks when that would lose a level in progress.
   void AskQuit();
@@ -235,19 +250,30 @@ class GameManager : public PlacementHost {
   void RunLockCountdowns();
   void WinCheck();
   void StartWin();
+  // The scripted parts of a win (game_manager_special.cpp): the intermission pictures, the strawberry gate, the
+  // ending's timeline and the rocket's shake. They run as delayed tween callbacks, so the next level's preparation
+  // kills what is still pending.
+  void SpecialWin();
+  void ShowIntermission(Node* picture);
+  void StrawberryGate(int found, int total);
+  void EndingTimeline();
+  void RocketWin();
+  void ShakeTheWorld(float duration, float strength, int vibrato);
+  // The level select's pictures on a draw layer (the gate shows it over everything).
+  void LevelSelectOnLayer(DrawLayer layer);
   void BackdropFor(int levelSet);
   void TitleSplash();
   void SaveProgress(bool won);
   void LoadScene(const std::string& scene);
   static int LevelSetOf(int level, bool warp);
   void HideMenu();
-  void RefreshOptionTexts();
   bool LevelLocked(int level, int firstNotWon) const;
   bool menuShown_ = false, optionsShown_ = false, levelsShown_ = false;
   int loadedCallback_ = 0;
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back
   bool redoing_ = false;        // the tower landing now is a redo, which keeps the rest of the redo list
+  Vec3 spaceBabyScale_{1, 1, 1}, spaceBabyPosition_;
 };
 
 }  // namespace sf

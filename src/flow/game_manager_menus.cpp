@@ -13,7 +13,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "presentation/reset_progress_script.h"
+#include "presentation/options_window.h"
 #include "store/save_control.h"
 #include "store/services_manager.h"
 
@@ -311,24 +311,9 @@ void GameManager::ClickLanguage(int which) {
     if (Image* img = languageBtns[i].get())
       img->sprite = static_cast<int>(i) == which ? clickedLangaugeBtn : langaugeBtn;
   SaveProgress(false);
-  RefreshOptionTexts();
-  Sounds::PlayButtonClick();
-}
-
-void GameManager::RefreshOptionTexts() {
   if (Node* options = optionsMenu.get())
-    for (ResetProgressScript* reset : options->GetComponentsInChildren<ResetProgressScript>(true))
-      if (Text* t = reset->buttonText.get(); t && reset->clickCount == reset->requiredClicks)
-        t->SetText(reset->Label());
-}
-
-void GameManager::ResetProgress() {
-  SaveControl::ResetProgress();
-  // Progress starts over at level 0, outside any warp level.
-  warpzone = false;
-  LoadScene("LVL0");
-  Sounds::VolumeMusic(0);
-  HideOptions();
+    if (OptionsWindow* window = options->GetComponentInChildren<OptionsWindow>(true)) window->UpdateStrings();
+  Sounds::PlayButtonClick();
 }
 
 void GameManager::ShowAchievements() {

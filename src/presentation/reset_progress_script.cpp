@@ -1,25 +1,18 @@
 #include "presentation/reset_progress_script.h"
 
+#include <string>
+
+#include "platform/debug.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/language_manager.h"
+#include "presentation/level_flow_link.h"
 
 namespace sf {
 
-std::string ResetProgressScript::Label() const { return resetLabel ? resetLabel() : std::string("Reset progress"); }
-
-void ResetProgressScript::Restart() {
-  if (Text* t = buttonText.get()) t->SetText(Label());
+void ResetProgressScript::Rearm() {
+  if (Text* label = buttonText.get()) LanguageManager::SetTranslated(*label, LanguageManager::RESET_PROGRESS());
   clickCount = requiredClicks;
-}
-
-void ResetProgressScript::ResetProgress() {
-  if (clickCount <= 0) {
-    if (onReset) onReset();
-  } else if (Text* t = buttonText.get()) {
-    t->SetText(std::to_string(clickCount));
-  }
-  --clickCount;
-  resetClicksTimer = resetClicksTime;
 }
 
 void ResetProgressScript::Update() {
@@ -27,8 +20,20 @@ void ResetProgressScript::Update() {
   resetClicksTimer -= world().deltaTime();
   if (resetClicksTimer < 0) {
     resetClicksTimer = 0;
-    Restart();
+    Rearm();
   }
+}
+
+void ResetProgressScript::ResetProgress() {
+  if (clickCount <= 0) {
+    if (LevelFlowLink* flow = LevelFlowLink::Live()) flow->ResetProgress();
+    else Debug::Log("ResetProgress: no level flow to reset");
+  } else if (Text* label = buttonText.get()) {
+    label->SetText(std::to_string(clickCount));
+    label->rightToLeft = false;
+  }
+  --clickCount;
+  resetClicksTimer = resetClicksTime;
 }
 
 }  // namespace sf

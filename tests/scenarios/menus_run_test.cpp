@@ -122,7 +122,7 @@ TEST_F(MenusRun, ResetCountsDownOnItsLabelAndResetsOnTheFourthTapKeepingTheLangu
   ASSERT_EQ(once.status, 0) << once.err;
   ASSERT_EQ(once.states.size(), 5u);
   EXPECT_EQ(Element(once.states[3], "Label")["text"], "3") << "the first tap only counts down";
-  EXPECT_EQ(Element(once.last(), "Label")["text"], "Reset progress") << "and a pause starts the countdown over";
+  EXPECT_EQ(Element(once.last(), "Label")["text"], "Resetuj postęp") << "a pause starts the countdown over";
   EXPECT_EQ(Progress()["lastWonLevel"], 3);
 
   const RunResult done = Run("LVL3", open + ";ui:ResetButton;ui:ResetButton;ui:ResetButton;ui:ResetButton");
