@@ -1,7 +1,8 @@
 // The web build's figures, measured in the system's headless Chromium (run by hand, like the other benchmarks):
 //   size         every file of build/web/ and the whole folder, as is and gzip-compressed (target: at most 4 MB gzip)
-//   first frame  from the start of the page's loading to the first drawn frame of level 0, on a first visit (a fresh
-//                browser profile: no cache, no service worker), phone-sized (target: within 1 s)
+//   first frame  from the start of the page's loading to the first drawn frame of the title (the game's first) and of
+//                level 0 opened at once, on a first visit (a fresh browser profile: no cache, no service worker),
+//                phone-sized (target: within 1 s); and of level 0 after the title, which shows for its own while
 //   frame        main-thread time of one frame of level 0 in the page's own measure (the game's step and its drawing,
 //                WebGL calls included), idle and while a cascade plays; and the renderer's whole main-thread task
 //                time per frame from the DevTools protocol (target: under 2 ms)
@@ -44,20 +45,30 @@ function sizes() {
   return packed;
 }
 
-async function firstFrames(browser, url) {
+// The first drawn frame of `scene` after the page began loading, on first visits.
+async function firstFrameOf(browser, url, scene) {
   const times = [];
   for (let i = 0; i < loads; i++) {
     const page = await browser.newPage({isolated: true});
     await page.emulatePhone();
     await page.goto(url);
-    await page.waitFor("window.sparkfield && sparkfield.scenes.some((s) => s.name === 'LVL0')", 'level 0', 30);
-    times.push(await page.evaluate("sparkfield.scenes.find((s) => s.name === 'LVL0').ms"));
+    const name = JSON.stringify(scene);
+    await page.waitFor(`window.sparkfield && sparkfield.scenes.some((s) => s.name === ${name})`, scene, 30);
+    times.push(await page.evaluate(`sparkfield.scenes.find((s) => s.name === ${name}).ms`));
     await page.close();
   }
-  console.log(`First frame of level 0 after the page began loading, first visits (${loads} loads, phone 844x390 @3x)`);
-  console.log(`  median ${ms(median(times))}, slowest ${ms(Math.max(...times))}   (target: within 1000 ms)`);
-  console.log(`  each: ${times.map((t) => t.toFixed(0)).join(', ')} ms`);
-  return median(times);
+  return times;
+}
+
+async function firstFrames(browser, url) {
+  console.log(`First frames after the page began loading, first visits (${loads} loads each, phone 844x390 @3x; ` +
+              'target: within 1000 ms)');
+  const show = (what, times) => console.log(`  ${what}: median ${ms(median(times))}, slowest ` +
+                                            `${ms(Math.max(...times))} (${times.map((t) => t.toFixed(0)).join(', ')})`);
+  // The game opens on its title, which loads the level behind it and shows its year first.
+  show('the title (the game\'s first frame)', await firstFrameOf(browser, url, 'TITLE'));
+  show('level 0 opened at once (?dev&level=0)', await firstFrameOf(browser, url + '?dev&level=0', 'LVL0'));
+  show('level 0 after the title', await firstFrameOf(browser, url, 'LVL0'));
 }
 
 // Main-thread time per frame over `seconds`: the page's own measure, and the renderer's task time from the protocol.

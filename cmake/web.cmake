@@ -34,7 +34,7 @@ target_compile_definitions(sparkfield PRIVATE
   FMT_HEADER_ONLY)
 # The save-file reader and the content parsers report bad input by exceptions, so they must be caught.
 # The toolchain's libc++ has only <experimental/coroutine> and says so at every coroutine.
-target_compile_options(sparkfield PRIVATE -fexceptions -Wno-deprecated-experimental-coroutine)
+target_compile_options(sparkfield PRIVATE -Wall -Wextra -fexceptions -Wno-deprecated-experimental-coroutine)
 target_link_options(sparkfield PRIVATE
   -fexceptions
   -sENVIRONMENT=web
