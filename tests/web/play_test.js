@@ -8,7 +8,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const {serve, Browser, sleep} = require('./browser.js');
+const {serve, Browser, sleep, coloursIn} = require('./browser.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
@@ -66,6 +66,7 @@ async function main() {
     check(size[0] === 844 * 3 && size[1] === 390 * 3, 'the canvas has the screen\'s own pixels (' + size.join('x') + ')');
 
     const shot = await playLevel0(page);
+    check(coloursIn(shot) > 50, 'the level is drawn (' + coloursIn(shot) + ' colours on the screenshot)');
     fs.mkdirSync(shots, {recursive: true});
     fs.writeFileSync(path.join(shots, 'phone-level-0.png'), shot);
     check(true, 'level 0 won by touch; screenshot in ' + path.join(shots, 'phone-level-0.png'));
@@ -78,6 +79,18 @@ async function main() {
     s = await waitForScene(page, 'LVL1', 30);
     check(s.scenes.some((x) => x.name === 'LVL1') && !s.scenes.some((x) => x.name === 'LVL0'),
           'after a reload the game goes on at level 1: the win was kept');
+
+    // A lost WebGL context (a phone reclaiming the GPU in the background) is made again and drawn on.
+    await page.evaluate(`(() => {
+      const lose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 200);
+    })()`);
+    await page.waitFor('!document.getElementById("canvas").getContext("webgl").isContextLost()', 'the WebGL context back', 20);
+    const drawn = await page.evaluate('sparkfield.drawn');
+    await page.waitFor(`sparkfield.drawn > ${drawn} + 5`, 'frames drawn after the WebGL context came back', 20);
+    const colours = coloursIn(await page.screenshot());
+    check(colours > 50, 'after the WebGL context was lost and restored the game draws again (' + colours + ' colours)');
 
     // Offline: the service worker has every file.
     await page.waitFor('navigator.serviceWorker.ready.then((r) => !!r.active)', 'the service worker', 30);

@@ -167,6 +167,9 @@ mergeInto(LibraryManager.library, {
 
       c.addEventListener('webglcontextlost', function(e) { e.preventDefault(); sfGL.lost = true; });
       c.addEventListener('webglcontextrestored', function() {
+        // The textures went with the lost context; the C++ half makes them again (ForgetTextures).
+        sfGL.textures = [null];
+        sfGL.free = [];
         sfGL.setUp();
         sfGL.lost = false;
         Module['_sf_web_context_restored']();
@@ -343,6 +346,7 @@ mergeInto(LibraryManager.library, {
           '  float a1 = t.a * vColor.a; float a2 = t.a * vFlash.a;\n' +
           '  gl_FragColor = vec4(t.rgb * vColor.rgb * a1 * (1.0 - a2) + vFlash.rgb * a2, a1 + a2 - a1 * a2); }\n',
           ['aPos', 'aUv', 'aColor', 'aFlash']);
+      sfGL.blitProgram = null;  // made on first use
       sfGL.buffer = gl.createBuffer();
       sfGL.indices = gl.createBuffer();
       sfGL.indexQuads = 0;

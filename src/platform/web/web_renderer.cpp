@@ -41,10 +41,7 @@ WebRenderer::~WebRenderer() {
 }
 
 void WebRenderer::ForgetTextures() {
-  // The textures went with the context; their ids are free again on the page's side.
-  for (const Page& p : pages_) sf_gl_delete(p.texture);
-  for (auto& [key, t] : texts_)
-    if (t.texture) sf_gl_delete(t.texture);
+  // The textures went with the context, and their ids with them (web_library.js starts its table afresh).
   pages_.clear();
   filling_ = -1;
   placed_.clear();
