@@ -104,9 +104,12 @@ async function main() {
     check(true, 'with the server gone the game starts from the offline copy, at level 1');
 
     const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
-    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape' &&
-              manifest.icons.some((i) => i.sizes === '512x512'),
-          'the manifest asks for full screen, landscape, and has the icons an install needs');
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape',
+          'the manifest asks for full screen and landscape');
+    const {installabilityErrors} = await page.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0,
+          'Chromium finds the page installable' +
+              (installabilityErrors.length ? ': ' + installabilityErrors.map((e) => e.errorId).join(', ') : ''));
     check(page.errors.length === 0, 'no script errors on the page' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
   } finally {
     await browser.close();
