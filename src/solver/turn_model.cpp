@@ -659,9 +659,13 @@ DropResult TurnModel::Drop(BoardState& s, int cell, UndoMemory* memory) const {
   const int patternTiles = r.PatternTiles(t, kind.power, targets);
   r.PlayerPowerUp(t, kind.power);
   if (!kind.bomb.empty()) r.Bomb(t, kind.bomb, true);  // 0.5 s after landing
-  if (kind.shifts()) {                                  // 0.9 s after landing
-    if (r.HasWaterField(t)) r.ShiftTiles(t, -kind.shiftX, -kind.shiftY);
-    else r.ShiftTiles(t, kind.shiftX, kind.shiftY);
+  if (kind.shifts()) {  // 0.9 s after landing; water on the tile then turns it round
+    const int dir = r.HasWaterField(t) ? -1 : 1;
+    r.ShiftTiles(t, dir * kind.shiftX, dir * kind.shiftY);
+    if (memory) {
+      memory->placed.back().shiftedX = dir * kind.shiftX;
+      memory->placed.back().shiftedY = dir * kind.shiftY;
+    }
   }
   const bool spentFirst = !kind.bomb.empty() && kBombSpent < TurnTime(L, kind, patternTiles);
   if (spentFirst) --s.tiles[static_cast<size_t>(t)].towers;
@@ -687,10 +691,7 @@ bool TurnModel::Undo(BoardState& s, UndoMemory& memory) const {
   memory.placed.pop_back();
   const KindModel& kind = L.kinds[static_cast<size_t>(last.kind)];
   if (!kind.bomb.empty()) r.Bomb(last.tile, kind.bomb, false);
-  if (kind.shifts()) {
-    if (r.HasWaterField(last.tile)) r.ShiftTiles(last.tile, kind.shiftX, kind.shiftY);
-    else r.ShiftTiles(last.tile, -kind.shiftX, -kind.shiftY);
-  }
+  r.ShiftTiles(last.tile, -last.shiftedX, -last.shiftedY);
   if (kind.bomb.empty()) --s.tiles[static_cast<size_t>(last.tile)].towers;
 
   // The board from the snapshot after the previous turn, quietly; the houses from theirs, counted again.

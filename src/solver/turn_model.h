@@ -21,6 +21,7 @@ struct UndoMemory {
   struct Placement {
     int tile = 0;
     int kind = 0;
+    int shiftedX = 0, shiftedY = 0;  // the slide it made
   };
   struct CreepTurn {
     std::vector<int> spawned;                  // tiles that got a new piece
