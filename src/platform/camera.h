@@ -6,6 +6,8 @@
 
 namespace sf {
 
+class World;
+
 class Camera : public Behaviour {
  public:
   float orthographicSize = 3;  // half the visible height in world units
@@ -17,6 +19,10 @@ class Camera : public Behaviour {
   Vec2 WorldToScreenPoint(Vec3 world) const;
   // Pixels per world unit at the current screen size.
   float PixelsPerUnit() const;
+
+  // The world point under the pointer (the mouse, or on phones the first touch) through the main camera, at the
+  // camera's depth; the origin when the scene has no camera.
+  static Vec3 PointerWorldPosition(World& world);
 };
 
 }  // namespace sf
