@@ -14,6 +14,7 @@
 #include "content/sprite_animator.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "app/solve_command.h"
 #include "audio/sound_bank.h"
 #include "content/play_scenes.h"
 #include "flow/game_manager.h"
@@ -163,6 +164,7 @@ const std::map<std::string, Command>& Commands() {
       {"check", RunCheckCommand},
       {"progress", RunProgressCommand},
       {"run", RunRunCommand},
+      {"solve", RunSolveCommand},
   };
   return commands;
 }

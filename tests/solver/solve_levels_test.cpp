@@ -1,35 +1,39 @@
-// Every shipped level solved on the turn model, and each shortest line played through the full game to a win.
+// Every shipped level proved winnable on the turn model, and its shortest line played through the full game (the
+// pointer path of `sparkfield run`) to a win.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
-#include "content/level_parser.h"
-#include "content/tower_kinds.h"
-#include "solver/level_model.h"
+#include "solver/level_play.h"
 #include "solver/solver.h"
 
-namespace sf::solver {
+namespace sf::solver::test {
 namespace {
 
-TEST(SolveLevels, Quick) {
-  const std::filesystem::path dir = std::filesystem::path(SF_SOURCE_DIR) / "levels";
-  TowerKindsResult kinds = LoadTowerKinds(dir / "towers.json");
-  ASSERT_TRUE(kinds.ok());
-  for (int n = 0; n < 10; ++n) {
-    LevelParseResult parsed = LoadLevelFile(dir / ("LVL" + std::to_string(n) + ".lvl"));
-    ASSERT_TRUE(parsed.ok());
-    std::string error;
-    auto level = LevelModel::Build(*parsed.level, *kinds.kinds, &error);
-    ASSERT_TRUE(level) << error;
-    TurnModel model(*level);
-    BoardState start = model.Start();
-    SolveResult r = Solver::Solve(model, start);
-    std::printf("LVL%d: %s line %s lines %llu nodes %llu first %d/%d %.4fs\n", n, r.winnable() ? "win" : "NO",
-                Solver::Moves(r.line).c_str(), (unsigned long long)r.winningLines, (unsigned long long)r.nodes,
-                r.firstMovesWinning, r.firstMoves, r.seconds);
+class SolveLevels : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SolveLevels, TheShortestLineWinsInTheGame) {
+  const std::string& scene = GetParam();
+  ModelLevel level = LoadModelLevel(scene);
+  ASSERT_TRUE(level.model);
+  const TurnModel model(*level.model);
+  const SolveResult r = Solver::Solve(model, model.Start());
+  ASSERT_TRUE(r.winnable()) << scene << " cannot be won";
+  ASSERT_FALSE(r.line.empty());
+  EXPECT_GE(r.winningLines, 1u);
+  EXPECT_GE(r.firstMovesWinning, 1);
+
+  GameSide game;
+  std::string error;
+  ASSERT_TRUE(game.Open(scene, &error)) << error;
+  const std::string moves = Solver::Moves(r.line);
+  for (size_t i = 0; i < r.line.size(); ++i) {
+    EXPECT_FALSE(game.runner.won()) << scene << " " << moves << ": won before tower " << i + 1;
+    ASSERT_TRUE(game.Do(LevelModel::CellName(r.line[i]), &error)) << scene << " " << moves << ": " << error;
   }
+  EXPECT_TRUE(game.runner.won()) << scene << " " << moves << " does not win in the game";
 }
 
+INSTANTIATE_TEST_SUITE_P(Shipped, SolveLevels, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
 }  // namespace
-}  // namespace sf::solver
+}  // namespace sf::solver::test
