@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "solver/hint_service.h"
 
 namespace sf {
 
@@ -125,7 +126,9 @@ int RunGame(const Options& o) {
     world.SetGameService(std::make_unique<LocalGameService>(
         LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
     // A level file with errors makes no scene; the game plays the others and says which were refused.
-    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir, /*silent=*/!window))
+    auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game.delayPowerFx,
+                                                       content->game.delayPowerLargeFx);
+    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir, /*silent=*/!window, hints))
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);

@@ -63,9 +63,10 @@ void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<c
 }
 
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent) {
+                                             const std::filesystem::path& levelsDir, bool silent,
+                                             std::shared_ptr<HintSource> hints) {
   RegisterBoardTemplates(world.templates(), content.game, content.kinds);
-  RegisterPlayTemplates(world, {content.game, content.progress, silent});
+  RegisterPlayTemplates(world, {content.game, content.progress, silent, std::move(hints)});
 
   std::vector<ContentError> errors;
   std::error_code ec;

@@ -9,6 +9,7 @@
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
+#include "flow/level_hint.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/flare_script.h"
@@ -20,6 +21,7 @@
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -33,6 +35,9 @@ namespace {
 // Where the interface sits beside the board (world units; the board spans x -2.9..3.1, y -2.5..2.3).
 constexpr Vec3 kGatePosition{4.35f, -1.9f, 0};
 constexpr Vec3 kRestartPosition{4.35f, 2.25f, 0};
+// The hint control on phones sits left of the restart control, between it and the board's edge (x 3.1).
+constexpr Vec3 kHintPosition{3.5f, 2.3f, 0};
+constexpr Vec2 kHintSize{0.7f, 0.7f};
 constexpr float kSlotSpacing = 0.62f;
 // The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
 // restart control 20 x 20.
@@ -163,6 +168,21 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   restartFlare->SetActive(false);
   gm->restartButton = restartControl;
   gm->restartFlareFx = restartFlare;
+
+  // The hint: the H key, and on phones a small control beside the restart control.
+  LevelHint* hint = root.AddComponent<LevelHint>();
+  hint->source = settings.hints;
+  Node* hintNode = w.CreateNode("HintButton", canvas);
+  hintNode->SetPosition(kHintPosition);
+  Button* hintControl = hintNode->AddComponent<Button>();
+  hintControl->sprite = "hint";
+  hintControl->pressedSprite = "hint_pressed";
+  hintControl->size = kHintSize;
+  Ref<LevelHint> hintRef = hint;
+  hintControl->onClick.push_back([hintRef] {
+    if (LevelHint* h = hintRef.get()) h->Request();
+  });
+  hintNode->SetActive(w.device().isPhone() && settings.hints != nullptr);
 
   // The tower queue: six slots rising from the gate, and the belt.
   Node* queue = w.CreateNode("BoxController", &root);

@@ -70,6 +70,7 @@ class GameManager : public PlacementHost {
 
   // ---- turn cycle ----
   int turnId = 0;
+  int boardVersion = 0;  // counts placements, undos and level preparations: what a hint was worked out for
   std::vector<ButtonTowerPair> buildTowers;
   RoutineHandle pendingTurn;
   float restartButtonLockTimer = 0;
@@ -127,6 +128,8 @@ class GameManager : public PlacementHost {
   void restartSingle();
   bool RestartAll();
   Routine restartCoo();
+  // A hold (or a hard press) is taking the towers back one after another.
+  bool restartingAll() const { return restartingAll_; }
   void checkHoldRestart();
   void checkUpRestart();
 

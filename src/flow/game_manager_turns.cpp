@@ -47,6 +47,7 @@ std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<Tu
 }
 
 void GameManager::TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) {
+  ++boardVersion;
   buildTowers.push_back({button, tower});
   const float d = tile ? tile->Build(tower) : 0;
   ScreenShake(0.08f);

@@ -19,7 +19,7 @@ struct Touch {
   float maximumPossiblePressure = 1;
 };
 
-enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace };
+enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace, H };
 
 class Input {
  public:

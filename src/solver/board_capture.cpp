@@ -89,7 +89,7 @@ std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& g
           mineIndex[mine] = tm.mine;
           if (HouseScript* h = mine->houseScript.get() ? mine->houseScript.get() : c->GetComponent<HouseScript>())
             s.minePowered[static_cast<size_t>(tm.mine)] = h->IsPowered();
-        } else if (tower->playerTower && c->activeSelf()) {
+        } else if (tower->playerTower && tower->isAttachedToTile && c->activeSelf()) {  // not one flying back
           ++ts.towers;
         }
       } else if (c->GetComponent<WarpScript>() && !tm.warpGate) {

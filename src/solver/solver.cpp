@@ -26,7 +26,8 @@ class Search {
     if (s.placed >= limit_ || model_.NextKind(s) < 0 || gaveUp_) return {};
     const StateKey key = KeyOf(s);
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
-    if ((++nodes_ & 1023) == 0 && Elapsed() > options_.maxSeconds) gaveUp_ = true;
+    if (options_.stop && options_.stop->load(std::memory_order_relaxed)) gaveUp_ = true;
+    if ((++nodes_ & 255) == 0 && Elapsed() > options_.maxSeconds) gaveUp_ = true;
     Entry e;
     for (int cell = 0; cell < kTiles && !gaveUp_; ++cell) {
       BoardState child = s;

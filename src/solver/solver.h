@@ -4,6 +4,7 @@
 // winning line, the number of winning lines and which first moves can still win.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct SolveOptions {
   double maxSeconds = 10;         // give up after this long
   int maxTowers = 8;              // towers placed from the board searched, at most (a looping queue never ends)
   uint64_t lineCap = 1000000;     // winning lines are counted up to this
+  const std::atomic<bool>* stop = nullptr;  // set from another thread: give up now
 };
 
 struct SolveResult {

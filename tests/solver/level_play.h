@@ -17,6 +17,7 @@
 #include "content/play_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/debug.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/storage.h"
@@ -106,12 +107,13 @@ struct ScratchDir {
 // The full game, headless, with the shipped content and any levels a test adds.
 class GameSide {
  public:
-  GameSide() {
+  explicit GameSide(std::shared_ptr<HintSource> hints = nullptr, PlatformKind platform = PlatformKind::Desktop) {
     world.storage() = Storage(scratch_.path, scratch_.path);
     world.prefs() = Prefs(world.storage().configPath() / "prefs.json");
     world.random().Seed(1);
+    world.device().platform = platform;
     GameManager::IS_DEV = true;
-    RegisterPlayScenes(world, Content(), LevelsDir(), /*silent=*/true);
+    RegisterPlayScenes(world, Content(), LevelsDir(), /*silent=*/true, std::move(hints));
   }
 
   void AddLevel(const std::string& scene, std::shared_ptr<const LevelDescription> level) {

@@ -31,6 +31,7 @@ std::optional<Key> KeyFromSdl(SDL_Keycode key) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_h: return Key::H;
     default: return std::nullopt;
   }
 }
