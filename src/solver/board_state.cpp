@@ -59,7 +59,10 @@ namespace {
 
 std::string KindsText(const HouseState& h) {
   std::string out = "[";
-  for (int i = 0; i < h.count; ++i) out += (i ? "," : "") + std::to_string(h.Delivery(i));
+  for (int i = 0; i < h.count; ++i) {
+    if (i) out += ',';
+    out += std::to_string(h.Delivery(i));
+  }
   return out + "]";
 }
 
@@ -67,7 +70,7 @@ std::string FieldsText(const TileState& t) {
   std::string out = "[";
   for (int i = 0; i < t.fieldCount; ++i) {
     const uint8_t f = t.field[static_cast<size_t>(i)];
-    out += (i ? "," : "");
+    if (i) out += ',';
     out += (f & kFieldWater) ? "water" : "energy";
     if (f & kFieldOff) out += " (hidden)";
   }

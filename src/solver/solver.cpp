@@ -96,7 +96,10 @@ SolveResult Solver::Solve(const TurnModel& model, const BoardState& from, const 
 
 std::string Solver::Moves(const std::vector<int>& cells) {
   std::string out;
-  for (int c : cells) out += (out.empty() ? "" : ";") + LevelModel::CellName(c);
+  for (int c : cells) {
+    if (!out.empty()) out += ';';
+    out += LevelModel::CellName(c);
+  }
   return out;
 }
 
