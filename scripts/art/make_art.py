@@ -667,13 +667,20 @@ def make_gate():
     sprite('gate_flare', fl, about="The shine that sweeps down the open gate to say a tower is waiting.")
 
 
+def round_control(pressed):
+    """The round metal face of a control beside the belt, sunk a pixel when pressed."""
+    c = Canvas(20, 20)
+    c.ellipse(10, 10 + pressed, 9.5, 9.5 - pressed * 0.5, 'k')
+    c.sphere(10, 9 + pressed, 8.5, 8.5, ['l', 'r', 'w', 'H'] if not pressed else ['m', 'l', 'r', 'w'])
+    if not pressed:
+        c.rect(2, 17, 17, 18, 'e')
+    return c
+
+
 def make_restart():
     def icon(pressed):
-        c = Canvas(20, 20)
-        c.ellipse(10, 10 + pressed, 9.5, 9.5 - pressed * 0.5, 'k')
-        c.sphere(10, 9 + pressed, 8.5, 8.5, ['l', 'r', 'w', 'H'] if not pressed else ['m', 'l', 'r', 'w'])
+        c = round_control(pressed)
         if not pressed:
-            c.rect(2, 17, 17, 18, 'e')
             c.ellipse(10, 10, 9.5, 9.5, None, lambda nx, ny, d: None)
         # A curved arrow turning back.
         col = 'W' if not pressed else 'H'
@@ -695,11 +702,7 @@ def make_restart():
 
 def make_hint():
     def icon(pressed):
-        c = Canvas(20, 20)
-        c.ellipse(10, 10 + pressed, 9.5, 9.5 - pressed * 0.5, 'k')
-        c.sphere(10, 9 + pressed, 8.5, 8.5, ['l', 'r', 'w', 'H'] if not pressed else ['m', 'l', 'r', 'w'])
-        if not pressed:
-            c.rect(2, 17, 17, 18, 'e')
+        c = round_control(pressed)
         # A light bulb.
         bulb = [".kkkk.", "kYOOYk", "kYYOYk", "kYYYYk", ".kYYk.", "..kk..", ".kHHk.", ".kHHk.", "..kk.."]
         c.art(7, 4 + pressed, bulb, {})

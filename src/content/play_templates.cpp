@@ -61,6 +61,18 @@ Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int
   return img;
 }
 
+// A control of the interface: its picture, and the picture + "_pressed" while it is held.
+Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 position, const std::string& sprite,
+                   Vec2 size) {
+  Node* n = w.CreateNode(name, parent);
+  n->SetPosition(position);
+  Button* b = n->AddComponent<Button>();
+  b->sprite = sprite;
+  b->pressedSprite = sprite + "_pressed";
+  b->size = size;
+  return b;
+}
+
 SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, int order) {
   SpriteRenderer* r = n->AddComponent<SpriteRenderer>();
   r->sprite = sprite;
@@ -144,12 +156,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->towerButton = proxy;
 
   // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
-  Node* restart = w.CreateNode("RestartButton", canvas);
-  restart->SetPosition(kRestartPosition);
-  Button* restartControl = restart->AddComponent<Button>();
-  restartControl->sprite = "restart";
-  restartControl->pressedSprite = "restart_pressed";
-  restartControl->size = kRestartSize;
+  Button* restartControl = AddControl(w, canvas, "RestartButton", kRestartPosition, "restart", kRestartSize);
+  Node* restart = restartControl->node();
   restartControl->interactable = false;
   Ref<GameManager> gmRef = gm;
   restartControl->onClick.push_back([gmRef] {
@@ -172,17 +180,12 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The hint: the H key, and on phones a small control beside the restart control.
   LevelHint* hint = root.AddComponent<LevelHint>();
   hint->source = settings.hints;
-  Node* hintNode = w.CreateNode("HintButton", canvas);
-  hintNode->SetPosition(kHintPosition);
-  Button* hintControl = hintNode->AddComponent<Button>();
-  hintControl->sprite = "hint";
-  hintControl->pressedSprite = "hint_pressed";
-  hintControl->size = kHintSize;
+  Button* hintControl = AddControl(w, canvas, "HintButton", kHintPosition, "hint", kHintSize);
   Ref<LevelHint> hintRef = hint;
   hintControl->onClick.push_back([hintRef] {
     if (LevelHint* h = hintRef.get()) h->Request();
   });
-  hintNode->SetActive(w.device().isPhone() && settings.hints != nullptr);
+  hintControl->node()->SetActive(w.device().isPhone() && settings.hints != nullptr);
 
   // The tower queue: six slots rising from the gate, and the belt.
   Node* queue = w.CreateNode("BoxController", &root);
