@@ -132,6 +132,7 @@ std::string FirstDifference(const LevelModel& level, const BoardState& a, const 
     const WormState& x = a.worms[w];
     const WormState& y = b.worms[w];
     if (x.disabled != y.disabled) return differ(name + " blown away", int{x.disabled}, int{y.disabled});
+    if (x.holds != y.holds) return differ(name + " bomb hits holding it", int{x.holds}, int{y.holds});
     if (x.found != y.found) return differ(name + " has found its tile", int{x.found}, int{y.found});
     if (x.prefDir != y.prefDir) return differ(name + " preferedMoveDir", int{x.prefDir}, int{y.prefDir});
     for (int p = 0; p < wm.pieces; ++p) {

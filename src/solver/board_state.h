@@ -46,8 +46,9 @@ struct HouseState {
 
 struct WormState {
   int8_t prefDir = 0;    // `preferedMoveDir`
-  uint8_t found = 0;     // the head has found its tile (its first turn 0 has run)
+  uint8_t found = 0;     // the head has found its tile (on the first turn it played)
   uint8_t disabled = 0;  // blown away by a bomb
+  uint8_t holds = 0;     // `bombHolds`: bomb hits on its pieces that stand yet
   bool operator==(const WormState&) const = default;
 };
 

@@ -76,7 +76,7 @@ bool HintService::Begin(const GameManager& gm) {
   o.stop = &job->stop;
   worker_ = std::thread([level, job, o, from = *board] {
     const TurnModel model(*level);
-    const SolveResult r = Solver::Solve(model, from, o);
+    const SolveResult r = Solver::FirstWin(model, from, o);
     Answer a;
     if (r.winnable() && !r.line.empty()) a = {Answer::Kind::Tile, CellX(r.line.front()), CellY(r.line.front())};
     else if (r.verdict == SolveResult::Verdict::Unwinnable) a.kind = Answer::Kind::NoWin;

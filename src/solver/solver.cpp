@@ -56,7 +56,64 @@ class Search {
   bool gaveUp_ = false;
 };
 
+// Deeper and deeper until a win: a board remembers how many more towers it has been searched without a win.
+class Deepening {
+ public:
+  Deepening(const TurnModel& model, const SolveOptions& options)
+      : model_(model), options_(options), start_(std::chrono::steady_clock::now()) {}
+
+  // A line of at most `left` more towers that wins, into `line` (reversed); false when there is none.
+  bool Find(const BoardState& s, int left, int limit, std::vector<int>& line) {
+    if (s.won) return true;
+    if (left == 0 || s.placed >= limit || model_.NextKind(s) < 0 || gaveUp_) return false;
+    const StateKey key = KeyOf(s);
+    if (auto it = noWin_.find(key); it != noWin_.end() && it->second >= left) return false;
+    if (options_.stop && options_.stop->load(std::memory_order_relaxed)) gaveUp_ = true;
+    if ((++nodes_ & 255) == 0 && Elapsed() > options_.maxSeconds) gaveUp_ = true;
+    for (int cell = 0; cell < kTiles && !gaveUp_; ++cell) {
+      BoardState child = s;
+      if (model_.Drop(child, cell) != DropResult::Played) continue;
+      if (Find(child, left - 1, limit, line)) {
+        line.push_back(cell);
+        return true;
+      }
+    }
+    if (!gaveUp_) noWin_[key] = left;
+    return false;
+  }
+
+  double Elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+  bool gaveUp() const { return gaveUp_; }
+  uint64_t nodes() const { return noWin_.size(); }
+
+ private:
+  const TurnModel& model_;
+  const SolveOptions& options_;
+  std::chrono::steady_clock::time_point start_;
+  std::unordered_map<StateKey, int, StateKeyHash> noWin_;
+  uint64_t nodes_ = 0;
+  bool gaveUp_ = false;
+};
+
 }  // namespace
+
+SolveResult Solver::FirstWin(const TurnModel& model, const BoardState& from, const SolveOptions& options) {
+  const int limit = std::min<int>(static_cast<int>(model.level().queue.size()), from.placed + std::max(0, options.maxTowers));
+  Deepening search(model, options);
+  SolveResult r;
+  r.verdict = SolveResult::Verdict::Unwinnable;
+  for (int depth = 0; depth <= std::max(0, limit - from.placed) && !search.gaveUp(); ++depth) {
+    std::vector<int> line;
+    if (!search.Find(from, depth, limit, line)) continue;
+    r.verdict = SolveResult::Verdict::Winnable;
+    r.line.assign(line.rbegin(), line.rend());
+    break;
+  }
+  if (search.gaveUp()) r.verdict = SolveResult::Verdict::GaveUp;
+  r.nodes = search.nodes();
+  r.seconds = search.Elapsed();
+  return r;
+}
 
 SolveResult Solver::Solve(const TurnModel& model, const BoardState& from, const SolveOptions& options) {
   const int limit = std::min<int>(static_cast<int>(model.level().queue.size()), from.placed + std::max(0, options.maxTowers));

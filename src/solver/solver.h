@@ -36,7 +36,11 @@ struct SolveResult {
 
 class Solver {
  public:
+  // The whole search: the shortest line, every winning line counted, the first moves' outcomes.
   static SolveResult Solve(const TurnModel& model, const BoardState& from, const SolveOptions& options = {});
+  // Only a shortest winning line (or that there is none), searched one tower deeper at a time: much quicker than the
+  // whole search when a win is near, as a hint's usually is. The counts stay 0.
+  static SolveResult FirstWin(const TurnModel& model, const BoardState& from, const SolveOptions& options = {});
   // A line in `sparkfield run`'s move syntax: "2,1;1,2".
   static std::string Moves(const std::vector<int>& cells);
 };

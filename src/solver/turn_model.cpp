@@ -315,7 +315,11 @@ class Rules {
         if (TaggedBlocker(t, i)) ts.blockersOff = static_cast<uint8_t>(ts.blockersOff | (1u << i));
       ts.creepOff = static_cast<uint8_t>(ts.creepOff + ts.creepOn);
       ts.creepOn = 0;
-      for (int p : WormPiecesOn(t)) s.worms[static_cast<size_t>(L.pieceWorm[static_cast<size_t>(p)])].disabled = 1;
+      // Every hit on a piece holds the whole worm away until that bomb is undone.
+      for (int p : WormPiecesOn(t)) {
+        WormState& w = s.worms[static_cast<size_t>(L.pieceWorm[static_cast<size_t>(p)])];
+        if (++w.holds == 1) w.disabled = 1;
+      }
     }
     ++ts.bombs;
   }
@@ -329,7 +333,11 @@ class Rules {
       if (TaggedBlocker(t, i)) ts.blockersOff = static_cast<uint8_t>(ts.blockersOff & ~(1u << i));
     ts.creepOn = static_cast<uint8_t>(ts.creepOn + ts.creepOff);
     ts.creepOff = 0;
-    for (int p : WormPiecesOn(t)) s.worms[static_cast<size_t>(L.pieceWorm[static_cast<size_t>(p)])].disabled = 0;
+    for (int p : WormPiecesOn(t)) {
+      WormState& w = s.worms[static_cast<size_t>(L.pieceWorm[static_cast<size_t>(p)])];
+      if (w.holds > 0 && --w.holds > 0) continue;
+      w.disabled = 0;
+    }
   }
 
   void Bomb(int t, const Pattern& p, bool clear) {
@@ -428,11 +436,9 @@ class Rules {
     for (int k = 0; k < 4; ++k) {
       const int d = (ws.prefDir + k) % 4;
       const int to = TileAt(X(head) + kMoves[d][0], Y(head) + kMoves[d][1], true);
-      if (to < 0) continue;
+      if (to < 0 || IsBlocked(to) || !(HasEnergyField(to) || HasWaterField(to))) continue;
       if (std::find(s.targets.begin(), s.targets.begin() + s.targetCount, to) != s.targets.begin() + s.targetCount)
         continue;
-      if (IsBlocked(to)) continue;
-      if (!(HasEnergyField(to) || HasWaterField(to))) continue;
       ws.prefDir = static_cast<int8_t>(d);
       if (s.targetCount < s.targets.size()) s.targets[s.targetCount++] = static_cast<uint8_t>(to);
       else s.overflow = 1;
@@ -445,8 +451,7 @@ class Rules {
     const WormModel& wm = L.worms[static_cast<size_t>(w)];
     WormState& ws = s.worms[static_cast<size_t>(w)];
     if (ws.disabled) return;
-    if (turnId == 0) FindCurrentTile(w);
-    if (!ws.found) return;
+    FindCurrentTile(w);  // on the first turn the worm plays
     if (turnId != s.targetsTurn) {
       s.targetsTurn = static_cast<int8_t>(turnId);
       s.targetCount = 0;
@@ -508,9 +513,8 @@ class Rules {
     if (visited.size() < 2) return;
     WormState& ws = s.worms[static_cast<size_t>(w)];
     if (ws.disabled) return;
-    s.targetCount = 0;
-    s.targets = {};
-    if (head) ws.prefDir = static_cast<int8_t>(Record(mem->turnMoveDir[static_cast<size_t>(piece)], turnId));
+    const std::vector<int>& dirs = mem->turnMoveDir[static_cast<size_t>(piece)];
+    if (static_cast<size_t>(turnId) < dirs.size()) ws.prefDir = static_cast<int8_t>(dirs[static_cast<size_t>(turnId)]);
     const int moves = Record(mem->turnMoves[static_cast<size_t>(piece)], turnId);
     for (int i = 0; i < moves && visited.size() >= 2; ++i) {
       const int leave = visited.back();
@@ -518,13 +522,20 @@ class Rules {
       const int to = visited.back();
       if (head) {
         SetFields(leave, true);
-        if (turnId > 0) SetFields(to, false);
+        // It ate every tile it arrived on; only its start tile was never eaten.
+        if (visited.size() > 1) SetFields(to, false);
       }
       s.wormPiece[static_cast<size_t>(piece)] = static_cast<uint8_t>(to);
     }
+    Record(mem->turnMoves[static_cast<size_t>(piece)], turnId) = 0;
   }
 
   void WormsUndo(int turnId) {
+    if (L.wormPieces == 0) return;
+    // Every piece's undo ends the turn whose claims these were.
+    s.targetCount = 0;
+    s.targets = {};
+    s.targetsTurn = -1;
     for (size_t w = 0; w < L.worms.size(); ++w) {
       const WormModel& wm = L.worms[w];
       for (int p = wm.firstPiece; p < wm.firstPiece + wm.pieces; ++p) PieceUndo(static_cast<int>(w), p, turnId);

@@ -20,6 +20,8 @@ TEST_P(SolveLevels, TheShortestLineWinsInTheGame) {
   ASSERT_FALSE(r.line.empty());
   EXPECT_GE(r.winningLines, 1u);
   EXPECT_GE(r.firstMovesWinning, 1);
+  EXPECT_EQ(Solver::Moves(Solver::FirstWin(model, model.Start()).line), Solver::Moves(r.line))
+      << "the hint's quick search finds the same line";
 
   GameSide game;
   std::string error;

@@ -70,6 +70,10 @@ end
 )";
   SolveOptions quick;
   quick.maxTowers = 3;
+  ModelLevel level = LoadModelLevel("LVL20", dry);
+  ASSERT_TRUE(level.model);
+  const TurnModel model(*level.model);
+  EXPECT_EQ(Solver::FirstWin(model, model.Start(), quick).verdict, SolveResult::Verdict::Unwinnable);
   const SolveResult none = SolveText(dry, quick);
   EXPECT_EQ(none.verdict, SolveResult::Verdict::Unwinnable);
   EXPECT_TRUE(none.line.empty());
