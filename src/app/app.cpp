@@ -17,10 +17,11 @@
 #include "app/solve_command.h"
 #include "audio/sound_bank.h"
 #include "content/play_scenes.h"
+#include "content/story_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/local_game_service.h"
-#include "content/content_paths.h"
 #include "content/sprite_library.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
@@ -52,7 +53,8 @@ bool SetUpWorld(World& world, const Options& o) {
   device.DetectLanguage();
   const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
   world.random().Seed(seed);
-  Debug::Log("Random seed " + std::to_string(seed) + ", language " + device.language);
+  Debug::Log("Random seed " + std::to_string(seed) + ", language " + SystemLanguageName(device.language) + " (" +
+             device.localeCode + ")");
   return true;
 }
 
@@ -67,13 +69,14 @@ int RunGame(const Options& o) {
     }
   }
 
-  // The sounds take longer to make than the first level takes to show; make them while it does.
-  if (!o.headless) SoundBank::StartBackgroundSynthesis();
-  const std::filesystem::path root = FindContentRoot();
-  if (root.empty()) {
-    Fail("cannot find the game's content (an assets folder beside the program, or set SPARKFIELD_CONTENT)");
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) {
+    Fail(data.Message());
     return 1;
   }
+  const std::filesystem::path& root = data.folder;
+  // The sounds take longer to make than the first level takes to show; make them while it does.
+  if (!o.headless) SoundBank::StartBackgroundSynthesis();
   SpriteLibrary sprites;
   if (const auto errors = sprites.LoadDirectory(root / "assets" / "sprites"); !errors.empty()) {
     for (const auto& e : errors) Fail(e.ToString());
@@ -132,8 +135,9 @@ int RunGame(const Options& o) {
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
-    // The manager's own scene opens the first level not yet won; --level opens one directly, as the editor would.
-    std::string first = kMainScene;
+    // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
+    // the editor would.
+    std::string first = kTitleScene;
     if (o.level) first = "LVL" + std::to_string(*o.level);
     if (!o.scene.empty()) first = o.scene;
     GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "content/content_paths.h"
 #include "content/level_parser.h"
 #include "content/play_scenes.h"
+#include "platform/data_folder.h"
 #include "solver/level_model.h"
 #include "solver/solver.h"
 
@@ -157,12 +157,12 @@ int RunSolveCommand(const Options& options, std::ostream& out, std::ostream& err
     err << "sparkfield solve: " << error << "\n" << kUsage;
     return 2;
   }
-  const fs::path root = FindContentRoot();
-  if (root.empty()) {
-    err << "sparkfield solve: cannot find the game's content (set SPARKFIELD_CONTENT)\n";
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) {
+    err << "sparkfield solve: " << data.Message() << "\n";
     return 1;
   }
-  const fs::path levelsDir = root / "levels";
+  const fs::path levelsDir = data.folder / "levels";
   std::vector<ContentError> contentErrors;
   const auto content = LoadPlayContent(levelsDir, &contentErrors);
   if (!content) {

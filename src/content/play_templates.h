@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "content/game_settings.h"
+#include "platform/math.h"
 #include "store/progress_settings.h"
 
 namespace sf {
 
 class HintSource;
+class Node;
+class Text;
 class World;
 
 namespace play {
@@ -33,5 +36,8 @@ struct PlaySettings {
 
 // Registers the templates above.
 void RegisterPlayTemplates(World& world, const PlaySettings& settings);
+
+// A text label of the titles and endings: drawn over everything, with a drop shadow 6% of its line height away.
+Text* AddTitleLabel(Node* node, float fontSize, Vec2 size, int order, Color color, Color shadow);
 
 }  // namespace sf

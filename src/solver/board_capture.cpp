@@ -134,7 +134,50 @@ std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& g
     break;
   }
 
-  if (L.wormPieces > 0) return Fail(error, "worms are not read yet"), std::nullopt;
+  auto tileId = [&](const Tile* tile) {
+    for (int t = 0; t < kTiles; ++t)
+      if (tiles[static_cast<size_t>(t)] == tile) return t;
+    return -1;
+  };
+  auto standsOn = [&](const Worm* w) {
+    const Node* parent = w->node()->parent();
+    return tileId(parent ? parent->GetComponent<Tile>() : nullptr);
+  };
+  int worms = 0;
+  for (Worm* w : board->GetComponentsInChildren<Worm>(true)) {
+    if (!w->isHead) continue;
+    // A head is known by the tile it started on: the first it stood on, or, before it has played, the one it is on.
+    const int start = w->visited.empty() ? standsOn(w) : tileId(w->visited.front().get());
+    int index = -1;
+    for (size_t i = 0; i < L.worms.size(); ++i)
+      if (L.wormPieceStart[static_cast<size_t>(L.worms[i].firstPiece)] == start) index = static_cast<int>(i);
+    if (index < 0) return Fail(error, "a worm the level does not have"), std::nullopt;
+    const WormModel& wm = L.worms[static_cast<size_t>(index)];
+    if (static_cast<int>(w->segments.size()) + 1 != wm.pieces)
+      return Fail(error, "a worm of another length than the level's"), std::nullopt;
+    WormState& ws = s.worms[static_cast<size_t>(index)];
+    ws.found = w->current ? 1 : 0;
+    ws.prefDir = static_cast<int8_t>(w->preferedMoveDir);
+    ws.disabled = w->disabledOnTurn != -1;
+    ws.holds = static_cast<uint8_t>(std::max(0, w->bombHolds));
+    for (int p = 0; p < wm.pieces; ++p) {
+      const Worm* piece = p == 0 ? w : w->segments[static_cast<size_t>(p - 1)].get();
+      const int at = piece ? standsOn(piece) : -1;
+      if (at < 0) return Fail(error, "a worm piece off the board"), std::nullopt;
+      s.wormPiece[static_cast<size_t>(wm.firstPiece + p)] = static_cast<uint8_t>(at);
+    }
+    ++worms;
+  }
+  if (worms != static_cast<int>(L.worms.size())) return Fail(error, "worms of the level are missing"), std::nullopt;
+  for (const Ref<Tile>& t : Worm::targets) {
+    if (s.targetCount >= s.targets.size()) {
+      s.overflow = 1;
+      break;
+    }
+    const int id = tileId(t.get());
+    if (id >= 0) s.targets[s.targetCount++] = static_cast<uint8_t>(id);
+  }
+  s.targetsTurn = static_cast<int8_t>(std::clamp(Worm::targetsTurn, -1, 127));
 
   s.turn = static_cast<uint8_t>(std::max(0, gm.turnId));
   s.placed = static_cast<uint8_t>(gm.buildTowers.size());

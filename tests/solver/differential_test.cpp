@@ -15,14 +15,15 @@ namespace sf::solver::test {
 namespace {
 
 // Boards that put the rules the first levels barely touch to work: mine chains, wrapping slides, rocks and bombs,
-// the level's own towers and an opened warp switch.
+// the level's own towers and an opened warp switch, creep against houses and bombs, two worms on a wrapping board,
+// and a looping queue in creep-interface mode.
 struct Fixture {
   const char* name;
   const char* text;
 };
 
 const Fixture kFixtures[] = {
-    {"LVL11", R"(level 11
+    {"MinesBoard", R"(level 91
 towers arc side up side arc
 board
   H. M+ .. M~ ..
@@ -33,7 +34,7 @@ end
 (0,3): house needs=E,W,E size=1
 (4,0): house needs=W,W size=1
 )"},
-    {"LVL12", R"(level 12
+    {"SlidesBoard", R"(level 92
 towers horizontal vertical side up vertical
 edge-loop
 board
@@ -45,7 +46,7 @@ end
 (1,3): house needs=E,W size=-1
 (3,1): house needs=W,E,E size=2
 )"},
-    {"LVL13", R"(level 13
+    {"RocksBoard", R"(level 93
 towers bomb arc bomb side up
 board
   .+ ^+ H. R. .~
@@ -56,7 +57,7 @@ end
 (2,3): house needs=E size=0
 (4,1): house needs=W,E any-kind size=3
 )"},
-    {"LVL15", R"(level 15
+    {"FixedBoard", R"(level 94
 towers up arc side horizontal
 board
   H. .. T+ .. H.
@@ -71,6 +72,46 @@ end
 (0,3): house needs=E,E,E,E size=1
 (4,3): house needs=E size=1
 (4,2): warp-switch zone=1 needs=E size=1; energy
+)"},
+    {"CreepBoard", R"(level 95
+towers bomb arc side up arc
+board
+  .+ H. .~ c. .+
+  .~ .+ R+ .+ H.
+  c. .+ .~ ^+ .~
+  .+ .~ .+ .+ c.
+end
+(1,3): house needs=E,W size=1
+(4,2): house needs=E size=1
+)"},
+    {"WormsBoard", R"(level 96
+towers horizontal bomb side vertical up
+edge-loop
+board
+  .+ .~ .+ .~ H.
+  W+ w+ .~ .+ .+
+  .~ .+ .* W~ .~
+  H. .+ .~ w+ w~
+end
+(4,3): house needs=E,W size=1
+(0,0): house needs=W size=1
+(0,2): worm A head order=1; energy
+(1,2): worm A 1; energy
+(3,1): worm B head order=1 moves=3; water
+(3,0): worm B 1; energy
+(4,0): worm B 2; water
+)"},
+    {"CreepModeBoard", R"(level 97
+towers arc up
+loop-towers
+creep-interface
+board
+  .. H. .. .. ..
+  .+ .. .+ c. ..
+  .. .+ .. .. .+
+  .+ .. .~ .. ..
+end
+(1,3): house needs=E,E,W size=1
 )"},
 };
 
