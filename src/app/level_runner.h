@@ -68,6 +68,8 @@ class LevelRunner {
   bool GateOpen() const;
   bool RestartReady() const;
   bool Settled() const;
+  // A hint asked for with key:h is still being worked out (Settle waits for it too).
+  bool HintBusy() const;
   // A key action can be taken: the gate open for a key that takes its tower, the restart control for an undo key,
   // a redo that can start for a redo key; other keys at once.
   bool KeysReady(const std::vector<Key>& keys) const;

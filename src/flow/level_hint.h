@@ -29,6 +29,8 @@ class LevelHint : public Behaviour {
   void Clear();
   // A hint lights a tile's marker now.
   bool shown() const;
+  // A hint has been asked for and its answer has not come yet.
+  bool busy() const { return wanted_ || asking_; }
 
  private:
   static bool Settled(const GameManager& gm);
