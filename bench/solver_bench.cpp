@@ -49,6 +49,7 @@ const std::vector<LevelModel>& Shipped() {
     for (const fs::path& f : files)
       if (auto parsed = sf::LoadLevelFile(f); parsed.ok())
         if (auto m = Model(*parsed.level)) out.push_back(std::move(*m));
+    std::sort(out.begin(), out.end(), [](const LevelModel& a, const LevelModel& b) { return a.levelNumber < b.levelNumber; });
     return out;
   }();
   return levels;
@@ -72,8 +73,8 @@ end
   return level;
 }
 
-void BM_SolveShippedLevel(benchmark::State& state) {
-  const LevelModel& level = Shipped()[static_cast<size_t>(state.range(0))];
+void SolveShippedLevel(benchmark::State& state, size_t index) {
+  const LevelModel& level = Shipped()[index];
   const TurnModel model(level);
   uint64_t nodes = 0;
   for (auto _ : state) {
@@ -81,9 +82,9 @@ void BM_SolveShippedLevel(benchmark::State& state) {
     nodes = r.nodes;
     benchmark::DoNotOptimize(r.line);
   }
-  state.SetLabel("LVL" + std::to_string(level.levelNumber) + ", " + std::to_string(nodes) + " boards");
+  state.counters["boards"] = static_cast<double>(nodes);
 }
-BENCHMARK(BM_SolveShippedLevel)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
 
 void SolveRange(size_t from, size_t step) {
   const auto& levels = Shipped();
@@ -120,7 +121,7 @@ BENCHMARK(BM_SolveOpenBoardFourDeep)->Unit(benchmark::kMillisecond);
 // One turn: a copy of the board and a drop on it, round the board's cells, on the open board and on level 9 (rocks,
 // a bomb, a cascade over them).
 void BM_ModelTurn(benchmark::State& state) {
-  const LevelModel& level = state.range(0) == 0 ? OpenBoard() : Shipped()[9];
+  const LevelModel& level = state.range(0) == 0 ? OpenBoard() : Shipped().at(9);
   const TurnModel model(level);
   const BoardState start = model.Start();
   std::vector<int> cells;
@@ -137,3 +138,17 @@ void BM_ModelTurn(benchmark::State& state) {
 BENCHMARK(BM_ModelTurn)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+// One benchmark per shipped level, named after it: registered once the program runs, since reading the levels needs
+// the parser's tables, which are only there after static initialisation.
+int main(int argc, char** argv) {
+  for (size_t i = 0; i < Shipped().size(); ++i)
+    benchmark::RegisterBenchmark(("BM_SolveLevel/LVL" + std::to_string(Shipped()[i].levelNumber)).c_str(),
+                                 SolveShippedLevel, i)
+        ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
