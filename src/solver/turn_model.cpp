@@ -557,12 +557,12 @@ bool AllPowered(const LevelModel& L, const BoardState& s) {
   return true;
 }
 
-void Snapshot(const LevelModel& L, const BoardState& s, UndoMemory& mem) {
+// The manager's snapshot after a turn: the tiles' kinds and the houses' deliveries.
+void Snapshot(const BoardState& s, UndoMemory& mem) {
   std::array<int8_t, kTiles> kinds{};
   for (int t = 0; t < kTiles; ++t) kinds[static_cast<size_t>(t)] = s.tiles[static_cast<size_t>(t)].power;
   mem.kinds.push_back(kinds);
   mem.houses.push_back(s.houses);
-  (void)L;
 }
 
 }  // namespace
@@ -620,7 +620,7 @@ BoardState TurnModel::Start(UndoMemory* memory) const {
   for (int t : r.switchResourceGone)
     if (r.GetResource(t) >= 0) r.RemoveField(t, 0);
   s.won = AllPowered(L, s);
-  if (memory) Snapshot(L, s, *memory);
+  if (memory) Snapshot(s, *memory);
   return s;
 }
 
@@ -684,7 +684,7 @@ DropResult TurnModel::Drop(BoardState& s, int cell, UndoMemory* memory) const {
   if (!kind.bomb.empty() && !spentFirst) --s.tiles[static_cast<size_t>(t)].towers;
   ++s.placed;
   if (AllPowered(L, s)) s.won = 1;
-  if (memory) Snapshot(L, s, *memory);
+  if (memory) Snapshot(s, *memory);
   return DropResult::Played;
 }
 
