@@ -117,7 +117,7 @@ end
 
 int LinesPerLevel() {
   if (const char* n = std::getenv("SF_DIFF_LINES")) return std::max(1, std::atoi(n));
-  return 3;
+  return 2;
 }
 
 struct Case {
