@@ -39,20 +39,34 @@ std::optional<LevelModel> Model(const sf::LevelDescription& d) {
   return m;
 }
 
-const std::vector<LevelModel>& Shipped() {
-  static const std::vector<LevelModel> levels = [] {
+struct ShippedLevel {
+  std::string name;  // the scene: the file's name
+  LevelModel model;
+};
+
+// LVL2 before LVL10: by the name's length, then by name.
+const std::vector<ShippedLevel>& Shipped() {
+  static const std::vector<ShippedLevel> levels = [] {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(kLevels))
       if (e.path().extension() == ".lvl") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    std::vector<LevelModel> out;
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+      const std::string x = a.stem().string(), y = b.stem().string();
+      return x.size() != y.size() ? x.size() < y.size() : x < y;
+    });
+    std::vector<ShippedLevel> out;
     for (const fs::path& f : files)
       if (auto parsed = sf::LoadLevelFile(f); parsed.ok())
-        if (auto m = Model(*parsed.level)) out.push_back(std::move(*m));
-    std::sort(out.begin(), out.end(), [](const LevelModel& a, const LevelModel& b) { return a.levelNumber < b.levelNumber; });
+        if (auto m = Model(*parsed.level)) out.push_back({f.stem().string(), std::move(*m)});
     return out;
   }();
   return levels;
+}
+
+const LevelModel& ShippedNamed(const std::string& name) {
+  for (const ShippedLevel& l : Shipped())
+    if (l.name == name) return l.model;
+  return Shipped().front().model;
 }
 
 // A wide open board that wraps, every tile a spark, a looping queue of four kinds and a house that wants water: no
@@ -74,7 +88,7 @@ end
 }
 
 void SolveShippedLevel(benchmark::State& state, size_t index) {
-  const LevelModel& level = Shipped()[index];
+  const LevelModel& level = Shipped()[index].model;
   const TurnModel model(level);
   uint64_t nodes = 0;
   for (auto _ : state) {
@@ -89,7 +103,7 @@ void SolveShippedLevel(benchmark::State& state, size_t index) {
 void SolveRange(size_t from, size_t step) {
   const auto& levels = Shipped();
   for (size_t i = from; i < levels.size(); i += step) {
-    const TurnModel model(levels[i]);
+    const TurnModel model(levels[i].model);
     benchmark::DoNotOptimize(Solver::Solve(model, model.Start()).line);
   }
 }
@@ -121,7 +135,7 @@ BENCHMARK(BM_SolveOpenBoardFourDeep)->Unit(benchmark::kMillisecond);
 // One turn: a copy of the board and a drop on it, round the board's cells, on the open board and on level 9 (rocks,
 // a bomb, a cascade over them).
 void BM_ModelTurn(benchmark::State& state) {
-  const LevelModel& level = state.range(0) == 0 ? OpenBoard() : Shipped().at(9);
+  const LevelModel& level = state.range(0) == 0 ? OpenBoard() : ShippedNamed("LVL9");
   const TurnModel model(level);
   const BoardState start = model.Start();
   std::vector<int> cells;
@@ -143,8 +157,7 @@ BENCHMARK(BM_ModelTurn)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 // the parser's tables, which are only there after static initialisation.
 int main(int argc, char** argv) {
   for (size_t i = 0; i < Shipped().size(); ++i)
-    benchmark::RegisterBenchmark(("BM_SolveLevel/LVL" + std::to_string(Shipped()[i].levelNumber)).c_str(),
-                                 SolveShippedLevel, i)
+    benchmark::RegisterBenchmark(("BM_SolveLevel/" + Shipped()[i].name).c_str(), SolveShippedLevel, i)
         ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
