@@ -15,7 +15,7 @@ endforeach()
 
 # The folders' own sources; the platform's sdl/ and headless/ backends and the desktop's command line stay out.
 set(SF_WEB_SOURCES)
-foreach(dir platform board flow enemies placement store audio presentation content platform/web)
+foreach(dir platform store audio presentation board enemies placement flow content solver platform/web)
   file(GLOB sources CONFIGURE_DEPENDS src/${dir}/*.cpp)
   list(APPEND SF_WEB_SOURCES ${sources})
 endforeach()

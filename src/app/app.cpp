@@ -9,6 +9,7 @@
 #include "app/game_start.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "app/solve_command.h"
 #include "audio/sound_bank.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
@@ -98,6 +99,7 @@ const std::map<std::string, Command>& Commands() {
       {"check", RunCheckCommand},
       {"progress", RunProgressCommand},
       {"run", RunRunCommand},
+      {"solve", RunSolveCommand},
   };
   return commands;
 }

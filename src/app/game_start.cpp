@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "solver/hint_service.h"
 
 namespace sf {
 
@@ -74,7 +75,10 @@ int StartGame(World& world, const GameContent& content, const Options& o, bool q
   world.SetGameService(std::make_unique<LocalGameService>(
       LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
   // A level file with errors makes no scene; the game plays the others and says which were refused.
-  for (const auto& e : RegisterPlayScenes(world, *content.play, content.levelsDir, quietRefusals))
+  auto hints = std::make_shared<solver::HintService>(content.play->kinds, content.levelsDir,
+                                                     content.play->game.delayPowerFx,
+                                                     content.play->game.delayPowerLargeFx);
+  for (const auto& e : RegisterPlayScenes(world, *content.play, content.levelsDir, quietRefusals, hints))
     ReportFailure("level refused: " + e.ToString());
   RegisterDemoScene(world);
   RegisterGalleryScene(world, content.sprites, content.animations);

@@ -2,15 +2,17 @@
 
 namespace sf {
 
-namespace background_detail {
+namespace {
 std::deque<std::function<void()>>& Waiting() {
   static std::deque<std::function<void()>> waiting;
   return waiting;
 }
-}  // namespace background_detail
+}  // namespace
+
+void QueueBetweenFrames(std::function<void()> job) { Waiting().push_back(std::move(job)); }
 
 bool RunWaitingJob() {
-  auto& waiting = background_detail::Waiting();
+  auto& waiting = Waiting();
   if (waiting.empty()) return false;
   auto job = std::move(waiting.front());
   waiting.pop_front();

@@ -21,10 +21,8 @@ inline constexpr bool kJobsHaveThreads = false;
 inline constexpr bool kJobsHaveThreads = true;
 #endif
 
-namespace background_detail {
-// The jobs waiting for their turn (browser only): each runs its job unless it already ran.
-std::deque<std::function<void()>>& Waiting();
-}  // namespace background_detail
+// Queues `job` for between two frames (where there are no threads; elsewhere it waits until RunWaitingJob is called).
+void QueueBetweenFrames(std::function<void()> job);
 
 // The result of a job, to be collected once it is done. Copies share the one job.
 template <class T>
@@ -55,7 +53,7 @@ class Pending {
       p.state_->future = std::async(std::launch::async, std::forward<F>(job)).share();
     } else {
       p.state_->job = std::forward<F>(job);
-      background_detail::Waiting().push_back([state = p.state_] { state->Run(); });
+      QueueBetweenFrames([state = p.state_] { state->Run(); });
     }
     return p;
   }
