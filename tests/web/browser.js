@@ -262,6 +262,14 @@ class Page {
     await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   }
 
+  // A key pressed and let go (a DOM key name: 'ArrowRight', 'Escape', 'h').
+  async key(key, code, keyCode) {
+    const k = {key, code, windowsVirtualKeyCode: keyCode};
+    await this.send('Input.dispatchKeyEvent', Object.assign({type: 'keyDown'}, k));
+    await sleep(50);
+    await this.send('Input.dispatchKeyEvent', Object.assign({type: 'keyUp'}, k));
+  }
+
   // The page as PNG bytes.
   async screenshot() {
     const {data} = await this.send('Page.captureScreenshot', {format: 'png'});

@@ -80,6 +80,15 @@ async function main() {
     check(s.scenes.some((x) => x.name === 'LVL1') && !s.scenes.some((x) => x.name === 'LVL0'),
           'after a reload the game goes on at level 1: the win was kept');
 
+    // The keys play too: an arrow key brings up the board's cursor and moves it.
+    await page.waitFor("sparkfield.pagePointOf('Flare') !== null", 'the gate of level 1 to open', 30);
+    await page.key('ArrowRight', 'ArrowRight', 39);
+    const cursor = await page.waitFor("sparkfield.pagePointOf('BoardCursor')", 'the board cursor after an arrow key', 10);
+    await page.key('ArrowUp', 'ArrowUp', 38);
+    await page.waitFor(`(sparkfield.pagePointOf('BoardCursor') || {y: ${cursor.y}}).y < ${cursor.y} - 10`,
+                       'the cursor a row up', 10);
+    check(true, 'the arrow keys bring up the board cursor and move it');
+
     // A lost WebGL context (a phone reclaiming the GPU in the background) is made again and drawn on.
     await page.evaluate(`(() => {
       const lose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');

@@ -25,8 +25,9 @@ constexpr double kJobFrameMs = 4;
 
 // The page's key numbers (web_library.js) to the engine's keys.
 std::optional<Key> KeyOf(int key) {
-  static constexpr Key kKeys[] = {Key::Escape, Key::Enter, Key::Space, Key::F11,  Key::F12,
-                                  Key::Left,   Key::Right, Key::Up,    Key::Down, Key::Backspace};
+  static constexpr Key kKeys[] = {Key::Escape, Key::Enter, Key::Space, Key::F11,   Key::F12, Key::Left,
+                                  Key::Right,  Key::Up,    Key::Down,  Key::Backspace, Key::Ctrl, Key::Shift,
+                                  Key::U,      Key::Y,     Key::Z,     Key::M,     Key::Tab, Key::H};
   if (key < 0 || key >= static_cast<int>(std::size(kKeys))) return std::nullopt;
   return kKeys[key];
 }
@@ -168,12 +169,15 @@ void WebBackend::ApplyPointerEvents() {
   }
 }
 
-void WebBackend::Key(int key, bool down) {
+void WebBackend::Key(int key, bool down, bool ctrl, bool shift) {
   if (!world_) return;
+  Input& in = world_->input();
   const std::optional<sf::Key> k = KeyOf(key);
   if (!k) return;
-  if (down) world_->input().PressKey(*k);
-  else world_->input().ReleaseKey(*k);
+  if (down) in.PressKey(*k);
+  else in.ReleaseKey(*k);
+  in.SetHeld(sf::Key::Ctrl, ctrl);
+  in.SetHeld(sf::Key::Shift, shift);
 }
 
 void WebBackend::Visibility(bool visible) {
@@ -211,8 +215,8 @@ EMSCRIPTEN_KEEPALIVE void sf_web_pointer(int touch, int phase, int id, float x, 
   if (sf::live) sf::live->Pointer(touch != 0, phase, id, x, y, pressure, maximumPressure);
 }
 
-EMSCRIPTEN_KEEPALIVE void sf_web_key(int key, int down) {
-  if (sf::live) sf::live->Key(key, down != 0);
+EMSCRIPTEN_KEEPALIVE void sf_web_key(int key, int down, int ctrl, int shift) {
+  if (sf::live) sf::live->Key(key, down != 0, ctrl != 0, shift != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void sf_web_visibility(int visible) {

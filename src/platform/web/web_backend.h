@@ -41,7 +41,7 @@ class WebBackend {
 
   // From the page, between frames. Pointer events wait for the next frame (ApplyPointerEvents).
   void Pointer(bool touch, int phase, int id, float x, float y, float pressure, float maximumPressure);
-  void Key(int key, bool down);
+  void Key(int key, bool down, bool ctrl, bool shift);
   void Visibility(bool visible);
   void ContextRestored();
   // The output point of a node found by name, or of a world point when the name is empty; false without a camera or

@@ -117,16 +117,18 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('touchstart', function(e) { sfAudio.unlock(); }, {passive: true});
       c.addEventListener('touchend', function(e) { sfAudio.unlock(); }, {passive: true});
 
+      // The engine's keys in their order (web_backend.cpp reads the numbers); letters whatever the Shift key.
       var keys = {
         'Escape': 0, 'Enter': 1, ' ': 2, 'F11': 3, 'F12': 4, 'ArrowLeft': 5, 'ArrowRight': 6, 'ArrowUp': 7,
-        'ArrowDown': 8, 'Backspace': 9,
+        'ArrowDown': 8, 'Backspace': 9, 'Control': 10, 'Shift': 11, 'u': 12, 'y': 13, 'z': 14, 'm': 15, 'Tab': 16,
+        'h': 17,
       };
       var onKey = function(e, down) {
-        var k = keys[e.key];
+        var k = keys[e.key.length === 1 ? e.key.toLowerCase() : e.key];
         if (k === undefined) return;
         if (down) sfAudio.unlock();
         if (down && e.repeat) return;
-        Module['_sf_web_key'](k, down ? 1 : 0);
+        Module['_sf_web_key'](k, down ? 1 : 0, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0);
         // F11 stays the browser's full screen, F12 its tools.
         if (k !== 3 && k !== 4) e.preventDefault();
       };
@@ -138,8 +140,8 @@ mergeInto(LibraryManager.library, {
         history.pushState({sparkfield: true}, '');
         window.addEventListener('popstate', function() {
           if (sfPage.quitting) return;
-          Module['_sf_web_key'](0, 1);
-          Module['_sf_web_key'](0, 0);
+          Module['_sf_web_key'](0, 1, 0, 0);
+          Module['_sf_web_key'](0, 0, 0, 0);
           history.pushState({sparkfield: true}, '');
         });
       }
