@@ -29,6 +29,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 
@@ -129,8 +130,8 @@ int RunGame(const Options& o) {
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
     // The manager's own scene opens the first level not yet won; --level opens one directly, as the editor would.
-    std::string first = kMainScene;
-    if (o.level) first = "LVL" + std::to_string(*o.level);
+    std::string first = scene::kMain;
+    if (o.level) first = scene::Level(*o.level);
     if (!o.scene.empty()) first = o.scene;
     GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();
     if (!world.scenes().Has(first)) {

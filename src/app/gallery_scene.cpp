@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "board/draw_orders.h"
+#include "board/tags.h"
 #include "content/animation_set.h"
 #include "content/sprite_animator.h"
 #include "content/sprite_library.h"
@@ -287,7 +289,8 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
     a->SetBool("creep", h.creep);
     const size_t n = h.markers.size();
     for (size_t i = 0; i < n; ++i)
-      Draw(world, t, "marker" + std::to_string(i + 1), h.markers[i], {markerX[n - 1][i], 0.4f, 0}, DrawLayer::GUI, 99);
+      Draw(world, t, "marker" + std::to_string(i + 1), h.markers[i], {markerX[n - 1][i], 0.4f, 0}, DrawLayer::GUI,
+           draw_order::kHouseMarker);
   }
   struct TowerSpot {
     int x, y;
@@ -303,8 +306,10 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
     Draw(world, t, "resource", s.resource, {}, DrawLayer::Default, 1);
     Node* tower = world.CreateNode("Tower", t);
     tower->SetLocalPosition({0, -0.05f, 0});
-    Draw(world, tower, "Shadow", std::string(s.kind) + "Shadow", {0, -0.35f, 0}, DrawLayer::Buildings, 96);
-    Draw(world, tower, "Body", std::string(s.kind) + "Body", {}, DrawLayer::Buildings, 97);
+    Draw(world, tower, object_name::kShadow, std::string(s.kind) + "Shadow", {0, -0.35f, 0}, DrawLayer::Buildings,
+         draw_order::kTowerShadow);
+    Draw(world, tower, object_name::kBody, std::string(s.kind) + "Body", {}, DrawLayer::Buildings,
+         draw_order::kTowerBody);
     Animate(tower, animations)->SetBool("off", s.off);
   }
   Draw(world, cleared(3, 2), "rocks", "rocks", {}, DrawLayer::Buildings, 0);

@@ -7,6 +7,7 @@
 #include "board/house_script.h"
 #include "board/mine_script.h"
 #include "board/stoney.h"
+#include "board/tags.h"
 #include "board/toggle_rocks.h"
 #include "board/lvl_settings.h"
 #include "board/tile.h"
@@ -79,10 +80,10 @@ nlohmann::json ContentKindOf(const Node* c) {
   if (c->GetComponent<StrawberryScript>()) return name(ContentKind::Strawberry);
   if (c->GetComponent<Stoney>()) return name(ContentKind::Stone);
   if (c->GetComponent<StoneySwitchScript>()) return name(ContentKind::FinalSwitch);
-  if (c->CompareTag("Creep")) return name(ContentKind::Creep);
-  if (c->CompareTag("Blocker")) return name(ContentKind::Rocks);
-  if (c->CompareTag("EnergyField")) return name(ContentKind::EnergyField);
-  if (c->CompareTag("WaterField")) return name(ContentKind::WaterField);
+  if (c->CompareTag(tag::kCreep)) return name(ContentKind::Creep);
+  if (c->CompareTag(tag::kBlocker)) return name(ContentKind::Rocks);
+  if (c->CompareTag(tag::kEnergyField)) return name(ContentKind::EnergyField);
+  if (c->CompareTag(tag::kWaterField)) return name(ContentKind::WaterField);
   return nullptr;
 }
 
@@ -254,7 +255,7 @@ bool LevelRunner::Settled() const {
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
   TweenEngine& tw = world_.tweens();
-  for (Node* tower : world_.FindNodesWithTag("Tower"))
+  for (Node* tower : world_.FindNodesWithTag(tag::kTower))
     if (tw.IsTweening(tower->id())) return false;
   if (BoxController* queue = gm->boxController.get())
     for (const auto& b : queue->boxes)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sounds.h"
+#include "board/draw_orders.h"
 #include "board/level_host.h"
 #include "board/mine_script.h"
 #include "board/rocket_script.h"
@@ -104,7 +105,7 @@ void HouseScript::CreateMarker(const std::string& name, float x, float y) {
   auto* r = m->AddComponent<SpriteRenderer>();
   r->sprite = Sprite(kPowerOff);
   r->layer = DrawLayer::GUI;
-  r->order = 99;
+  r->order = draw_order::kHouseMarker;
   markers.emplace_back(m);
   markerRenderers.emplace_back(r);
   markerLit_.push_back(0);

@@ -1,6 +1,7 @@
 // The board's rock toggling after every turn (and back on undo): the tags flip at once so the tiles' queries see the
 // new state straight away; the rocks animate `delay` seconds later and, during a drag, refresh the preview.
 #include "board/tile.h"
+#include "board/tags.h"
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_drag.h"
@@ -13,7 +14,8 @@ namespace sf {
 void Tileset::ToggleRocks(float delay) {
   if (!initialized) return;
   for (const Ref<sf::ToggleRocks>& r : allRocks)
-    if (sf::ToggleRocks* rock = r.get()) rock->node()->SetTag(rock->node()->CompareTag("Blocker") ? "Untagged" : "Blocker");
+    if (sf::ToggleRocks* rock = r.get())
+      rock->node()->SetTag(rock->node()->CompareTag(tag::kBlocker) ? Node::kUntagged : tag::kBlocker);
   if (delay > 0) StartRoutine(ShowToggledRocksAfter(delay));
   else ShowToggledRocks();
 }
@@ -30,7 +32,7 @@ void Tileset::ShowToggledRocks() {
     if (!rock) continue;
     // The tag is the truth: an undo that flips the tags back before an earlier flip has shown must not leave the
     // rock showing (and tagged with) the opposite of what the tiles see.
-    if (rock->areBlocking != rock->node()->CompareTag("Blocker")) rock->ToggleState();
+    if (rock->areBlocking != rock->node()->CompareTag(tag::kBlocker)) rock->ToggleState();
     if (!TowerDrag::dragging) continue;
     const Vec3 at = rock->node()->position();
     if (Tile* t = GetTileAt(at.x, at.y, true)) t->StartBuilding();

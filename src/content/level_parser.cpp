@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "content/tower_kinds.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 
@@ -1020,14 +1021,12 @@ class Parser {
     if (s.loopTowers && std::all_of(s.towerPrefab.begin(), s.towerPrefab.end(), [](int k) { return k < 0; }))
       Error(loopWhere_, "loop-towers repeats the queue, but the queue has no tower: name at least one in 'towers'");
     if (levelGiven_) {
-      const std::string base = std::filesystem::path(file_).filename().string();
-      if (base.size() > 7 && base.compare(0, 3, "LVL") == 0 && base.compare(base.size() - 4, 4, ".lvl") == 0) {
-        const std::string digits = base.substr(3, base.size() - 7);
-        if (std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
-            digits.size() <= 2 && std::stoi(digits) != s.level)
-          Error(s.where, "this file is " + base + ", so it describes level " + std::to_string(std::stoi(digits)) +
-                             ", not level " + std::to_string(s.level));
-      }
+      const std::filesystem::path path(file_);
+      const std::optional<int> named =
+          path.extension() == ".lvl" ? scene::LevelNumber(path.stem().string()) : std::nullopt;
+      if (named && *named != s.level)
+        Error(s.where, "this file is " + path.filename().string() + ", so it describes level " +
+                           std::to_string(*named) + ", not level " + std::to_string(s.level));
     }
     desc_.file = file_;
   }

@@ -9,6 +9,7 @@
 #include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/stoney.h"
+#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
@@ -93,7 +94,7 @@ void MakeChild(World& world, const TowerKinds& kinds, Node* tile, const level::C
       const bool blocking = c.as<level::ToggleRocks>()->areBlocking;
       n->GetComponent<ToggleRocks>()->areBlocking = blocking;
       // The tag is right from the start, before the rock's first frame sets it again.
-      n->SetTag(blocking ? "Blocker" : "Untagged");
+      n->SetTag(blocking ? tag::kBlocker : Node::kUntagged);
       break;
     }
     case ContentKind::EnemyCrystal: Make(world, bt::kEnemyCrystal, tile); break;
@@ -137,8 +138,8 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
   world.BeginBatch();
   Links links;
 
-  Node* settingsNode = world.CreateNode("LVLmanager");
-  settingsNode->SetTag("LVLmanager");
+  Node* settingsNode = world.CreateNode(tag::kLevelSettings);
+  settingsNode->SetTag(tag::kLevelSettings);
   auto* settings = settingsNode->AddComponent<LVLsettings>();
   const level::Settings& s = level.settings;
   settings->level = s.level;
@@ -153,11 +154,11 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
   settings->edgeLoop = s.edgeLoop;
   settings->creepInterface = s.creepInterface;
 
-  world.CreateNode("TowersContainer")->SetTag("TowersContainer");
+  world.CreateNode(tag::kTowersContainer)->SetTag(tag::kTowersContainer);
 
   // The board comes before its tiles, so that it starts before anything standing on them.
-  Node* boardNode = world.CreateNode("Tileset");
-  boardNode->SetTag("Tileset");
+  Node* boardNode = world.CreateNode(tag::kTileset);
+  boardNode->SetTag(tag::kTileset);
   auto* board = boardNode->AddComponent<Tileset>();
   std::vector<Node*> hidden;
   for (const auto& row : level.rows) {

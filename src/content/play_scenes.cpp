@@ -9,6 +9,7 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 
@@ -84,10 +85,10 @@ std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& co
                       std::make_shared<const LevelDescription>(std::move(*parsed.level)), content.kinds);
   }
 
-  world.scenes().Register(kMainScene, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-  for (const char* scene : {"FAKEEND", "END", "RATEME", "FINAL"})
-    if (!world.scenes().Has(scene))
-      world.scenes().Register(scene, [name = std::string(scene)](World& w) { BuildPlainScene(w, name); });
+  world.scenes().Register(scene::kMain, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
+  for (const char* plain : {scene::kFakeEnd, scene::kEnd, scene::kRateMe, scene::kFinal})
+    if (!world.scenes().Has(plain))
+      world.scenes().Register(plain, [name = std::string(plain)](World& w) { BuildPlainScene(w, name); });
   return errors;
 }
 

@@ -1,5 +1,6 @@
 #include "content/play_templates.h"
 
+#include "board/tags.h"
 #include "presentation/play_area_fit.h"
 
 #include <fmt/format.h>
@@ -95,7 +96,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   MakeGameSoundPlayer(w, &root, settings.silent);
 
   Node* cam = w.CreateNode("GameCamera", &root);
-  cam->SetTag("MainCamera");
+  cam->SetTag(tag::kMainCamera);
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
   cam->AddComponent<PlayAreaFit>();
@@ -186,7 +187,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   menus->SetPosition({-4.2f, 2.4f, 0});
   menus->SetLocalScale({0.01f, 0.01f, 1});
   Node* menuBar = w.CreateNode("MenuBtnHolder", menus);
-  menuBar->SetTag("BtnHolder");
+  menuBar->SetTag(tag::kMenuButtons);
   menuBar->SetLocalPosition({-136, 0, 0});
   gm->MenuBtnHolder = menuBar;
   Node* options = w.CreateNode("OptionsMenu", menus);

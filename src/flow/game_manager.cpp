@@ -8,6 +8,7 @@
 #include "audio/sounds.h"
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
+#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/progress.h"
@@ -16,6 +17,7 @@
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/scene_names.h"
 #include "store/prefs.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
@@ -209,10 +211,10 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   buildTowerButtonLockTime = 0;
 
   if (currentLvl != lastLevelId + 1) {
-    if (scene == "RATEME" || scene == "END" || scene == "FAKEEND") {
+    if (scene == scene::kRateMe || scene == scene::kEnd || scene == scene::kFakeEnd) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
-      if (scene == "FAKEEND" && blooms.size() > 4 && !blooms[4].empty())
+      if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
         if (Node* b = world().Instantiate(blooms[4], node(), {})) {
           b->SetPosition({0, 0, 0});
           b->SetLocalScale({ViewWidth(), 8, 1});
@@ -220,7 +222,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
         }
       return;
     }
-    Node* settingsNode = world().FindWithTag("LVLmanager");
+    Node* settingsNode = world().FindWithTag(tag::kLevelSettings);
     lvlmanager = settingsNode ? settingsNode->GetComponent<LVLsettings>() : nullptr;
     if (!warpzone && lvlmanager) currentLvl = lvlmanager->level;
 
@@ -232,8 +234,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 
     TowerSpawnerPro* spawner = towerspawner ? towerspawner.get() : GetComponent<TowerSpawnerPro>();
     towerspawner = spawner;
-    towersContainer = world().FindWithTag("TowersContainer");
-    Node* board = world().FindWithTag("Tileset");
+    towersContainer = world().FindWithTag(tag::kTowersContainer);
+    Node* board = world().FindWithTag(tag::kTileset);
     tileset = board ? board->GetComponent<Tileset>() : nullptr;
     if (spawner) {
       spawner->Reset(lvlmanager.get());
@@ -288,7 +290,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   }
 
   houses.clear();
-  for (Node* h : world().FindNodesWithTag("House")) houses.push_back(h);
+  for (Node* h : world().FindNodesWithTag(tag::kHouse)) houses.push_back(h);
   playedWin = false;
   preparedScene = true;
   cameFromStart = false;
@@ -437,22 +439,22 @@ void GameManager::changeTierOrScene() {
 void GameManager::NextScene(bool wonLvl) {
   if (!wonLvl && allPowered) return;
   if (currentLvl == lastLevelIdBEFOREFAKE) {
-    LoadScene("FAKEEND");
+    LoadScene(scene::kFakeEnd);
   } else if (currentLvl != lastLevelId) {
     currentLvl += 1;
     LoadScene(PlayableLevelScene(currentLvl));
     Sounds::VolumeMusic(0);
   } else if (wonLvl) {
     currentLvl += 1;
-    LoadScene("END");
+    LoadScene(scene::kEnd);
   }
 }
 
 std::string GameManager::PlayableLevelScene(int level) const {
-  const std::string name = LevelSceneName(level);
+  const std::string name = scene::Level(level);
   if (world().scenes().Has(name)) return name;
   Debug::Log("Level " + std::to_string(level) + " is not in the game yet; going back to level 0");
-  return LevelSceneName(0);
+  return scene::Level(0);
 }
 
 void GameManager::showWhiteTint(bool fadeIn, float delay) {

@@ -155,8 +155,6 @@ class GameManager : public PlacementHost {
   static void GotWarp();
   void Warp(const std::string& scene);
 
-  // The scene name of a level number.
-  static std::string LevelSceneName(int level) { return "LVL" + std::to_string(level); }
   // The scene of `level`, or of level 0 while that level is not in the game yet (the level set grows level by level;
   // a player who has won every level there is goes round again rather than to an empty screen).
   std::string PlayableLevelScene(int level) const;

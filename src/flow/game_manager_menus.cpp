@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 
@@ -94,7 +95,7 @@ void GameManager::OnGotEaster() {
   pushGoodLevel(currentLvl);
 }
 
-void GameManager::OnJumpWarp(int sceneWarpNumber) { Warp("LVLwarp" + std::to_string(sceneWarpNumber)); }
+void GameManager::OnJumpWarp(int sceneWarpNumber) { Warp(scene::Warp(sceneWarpNumber)); }
 
 void GameManager::Warp(const std::string& scene) {
   warpzone = true;

@@ -1,5 +1,6 @@
 #include "placement/is_over_ui.h"
 
+#include "board/tags.h"
 #include "platform/debug.h"
 #include "platform/event_system.h"
 #include "platform/node.h"
@@ -10,7 +11,7 @@ namespace sf {
 
 void IsOverUI::Init() {
   if (raycaster_) return;
-  if (Node* cam = world().FindWithTag("MainCamera")) {
+  if (Node* cam = world().FindWithTag(tag::kMainCamera)) {
     for (Canvas* c : cam->GetComponentsInChildren<Canvas>())
       if (c->raycaster) {
         raycaster_ = c;

@@ -78,7 +78,7 @@ TEST_F(LevelFlow, TheLevelsBeforeTheFakeEndingAndTheLastLevelLeadToTheirScenes) 
     SCOPED_TRACE(c.scene);
     WinnableLevel(c.level);
     world.scenes().Register(c.scene, [this](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-    Play(GameManager::LevelSceneName(c.level));
+    Play(scene::Level(c.level));
     const double won = WinNow();
     ASSERT_TRUE(RunUntil([&] { return world.scenes().activeSceneName() == c.scene; }, 7.5f));
     EXPECT_NEAR(world.time() - won, 6.8, 2 * kFrame);

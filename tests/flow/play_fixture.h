@@ -38,6 +38,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 #include "store/save_control.h"
 
 namespace sf::test {
@@ -150,7 +151,7 @@ class PlayFixture : public ::testing::Test {
 
   // Registers a level scene "LVL" + number (or `scene`), built from the description.
   void AddLevel(TestLevel level, std::string scene = {}) {
-    if (scene.empty()) scene = GameManager::LevelSceneName(level.number);
+    if (scene.empty()) scene = scene::Level(level.number);
     levels[scene] = level;
     world.scenes().Register(scene, [this, scene](World&) { BuildLevel(levels[scene]); });
   }
