@@ -325,7 +325,7 @@ float Tile::Build(Node* tower) {
   }
   LevelHost* gm = LevelHost::instance.get();
   if (!gm || !tower) return 0;
-  if (gm->currentLvl >= 25 && gm->currentLvl <= 39) SpawnCreep();
+  if (gm->levelRules.creepUnderTowerLevels.Contains(gm->currentLvl)) SpawnCreep();
 
   tower->SetParent(node());
   tower->SetPosition(node()->position() + Vec3{0, -0.05f, 0});

@@ -81,6 +81,70 @@ void ReadNames(JsonReader& r, const nlohmann::json& group, const std::string& pa
   }
 }
 
+constexpr int kLevelSetCount = 4;  // the vignettes and grounds per level set
+constexpr int kTitleMarkers = 5;   // the title splash's markers m1 to m5
+
+// A run of levels written [first, last].
+std::optional<LevelRange> ReadRange(JsonReader& r, const nlohmann::json& group, const std::string& path,
+                                    const char* key) {
+  const auto it = group.find(key);
+  const std::string at = path + "." + key;
+  if (it == group.end()) {
+    r.Fail(path, std::string("expected \"") + key + "\"");
+    return std::nullopt;
+  }
+  const auto level = [](const nlohmann::json& v) { return v.is_number_integer() && v >= 0 && v <= 99; };
+  if (!it->is_array() || it->size() != 2 || !level((*it)[0]) || !level((*it)[1]) || (*it)[0] > (*it)[1]) {
+    r.Fail(at, "expected [first, last]: two level numbers from 0 to 99, the first not above the last");
+    return std::nullopt;
+  }
+  return LevelRange{(*it)[0].get<int>(), (*it)[1].get<int>()};
+}
+
+void ReadLevelRules(JsonReader& r, const nlohmann::json& root, LevelRules& out) {
+  const std::string path = "levelRules";
+  const auto g = root.find(path);
+  if (g == root.end() || !g->is_object()) {
+    r.Fail(path, "expected an object of the levels with rules of their own");
+    return;
+  }
+  r.OnlyKeys(*g, path,
+             {"rocketLevel", "autoMoveLevel", "creepBubbleLevels", "creepUnderTowerLevels", "titleMarkerLevels",
+              "levelSets", "warpLevelSet"});
+  if (auto v = r.Int(*g, path, "rocketLevel", 0, 99)) out.rocketLevel = *v;
+  if (auto v = r.Int(*g, path, "autoMoveLevel", 0, 99)) out.autoMoveLevel = *v;
+  if (auto v = ReadRange(r, *g, path, "creepBubbleLevels")) out.creepBubbleLevels = *v;
+  if (auto v = ReadRange(r, *g, path, "creepUnderTowerLevels")) out.creepUnderTowerLevels = *v;
+  if (auto v = ReadRange(r, *g, path, "titleMarkerLevels")) {
+    if (v->last - v->first >= kTitleMarkers)
+      r.Fail(path + ".titleMarkerLevels", "the title has " + std::to_string(kTitleMarkers) + " markers: at most " +
+                                              std::to_string(kTitleMarkers) + " levels");
+    else
+      out.titleMarkerLevels = *v;
+  }
+  if (auto v = r.Int(*g, path, "warpLevelSet", 0, kLevelSetCount - 1)) out.warpLevelSet = *v;
+  const auto sets = g->find("levelSets");
+  if (sets == g->end() || !sets->is_array() || sets->empty()) {
+    r.Fail(path + ".levelSets", "expected a list of level sets: {\"last\": LEVEL, \"set\": 0 to 3}, ...");
+    return;
+  }
+  for (size_t i = 0; i < sets->size(); ++i) {
+    const std::string at = path + ".levelSets[" + std::to_string(i) + "]";
+    const nlohmann::json& s = (*sets)[i];
+    if (!s.is_object()) {
+      r.Fail(at, "expected {\"last\": LEVEL, \"set\": 0 to 3}");
+      continue;
+    }
+    r.OnlyKeys(s, at, {"last", "set"});
+    const auto last = r.Int(s, at, "last", 0, 99);
+    const auto set = r.Int(s, at, "set", 0, kLevelSetCount - 1);
+    if (!last || !set) continue;
+    if (!out.levelSets.empty() && *last <= out.levelSets.back().last)
+      r.Fail(at + ".last", "the level sets go in rising order of their last levels");
+    out.levelSets.push_back({*last, *set});
+  }
+}
+
 }  // namespace
 
 GameSettingsResult ParseGameSettings(std::string_view text, const std::string& file) {
@@ -96,11 +160,13 @@ GameSettingsResult ParseGameSettings(std::string_view text, const std::string& f
     r.Fail("", "expected an object");
   } else {
     r.OnlyKeys(root, "",
-               {"delayPowerFx", "delayPowerLargeFx", "lastLevelIdBEFOREFAKE", "OPENlastLEVEL", "templates", "sprites"});
+               {"delayPowerFx", "delayPowerLargeFx", "lastLevelIdBEFOREFAKE", "OPENlastLEVEL", "levelRules",
+                "templates", "sprites"});
     if (auto v = r.Number(root, "", "delayPowerFx", 0, 10)) s.delayPowerFx = static_cast<float>(*v);
     if (auto v = r.Number(root, "", "delayPowerLargeFx", 0, 10)) s.delayPowerLargeFx = static_cast<float>(*v);
     if (auto v = r.Int(root, "", "lastLevelIdBEFOREFAKE", -1, 99)) s.lastLevelIdBEFOREFAKE = *v;
     if (auto v = r.Bool(root, "", "OPENlastLEVEL")) s.OPENlastLEVEL = *v;
+    ReadLevelRules(r, root, s.levelRules);
     const auto t = root.find("templates");
     if (t == root.end() || !t->is_object()) {
       r.Fail("templates", "expected an object of template names");
@@ -151,6 +217,7 @@ void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   gm.delayPowerLargeFx = s.delayPowerLargeFx;
   gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
   gm.OPENlastLEVEL = s.OPENlastLEVEL;
+  gm.levelRules = s.levelRules;
   gm.CrystalPrefab = s.CrystalPrefab;
   gm.CrystalSpreadPrefab = s.CrystalSpreadPrefab;
   gm.CrystalSpread0Prefab = s.CrystalSpread0Prefab;

@@ -1,5 +1,6 @@
-// The game manager's scene settings as data (levels/game.json): cascade timings, the fake-ending level, and the
-// names of the templates and sprites the board, the houses and the level flow make things from.
+// The game manager's scene settings as data (levels/game.json): cascade timings, the fake-ending level, the levels
+// with rules of their own, and the names of the templates and sprites the board, the houses and the level flow make
+// things from.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/level_rules.h"
 #include "content/content_file.h"
 
 namespace sf {
@@ -20,6 +22,7 @@ struct GameSettings {
   float delayPowerLargeFx = 0;    // `delayPowerLargeFx`: seconds a cascade of more than four tiles takes
   int lastLevelIdBEFOREFAKE = 0;  // `lastLevelIdBEFOREFAKE`: winning this level loads "FAKEEND"
   bool OPENlastLEVEL = true;      // `OPENlastLEVEL`: at start, open the first level not yet won
+  LevelRules levelRules;          // `levelRules`: the levels with rules of their own
 
   // Template names.
   std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;

@@ -50,13 +50,6 @@ float GameManager::ViewWidth() const {
   return cam ? cam->orthographicSize * 2 * cam->aspect() : 0;
 }
 
-int GameManager::LevelSetOf(int level, bool warp) {
-  if (warp) return 2;
-  if (level <= 40) return 0;
-  if (level <= 66) return 1;
-  return 3;
-}
-
 void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadScene(scene); }
 
 // ---- creation and start-up ----
@@ -147,7 +140,9 @@ void GameManager::TitleSplash() {
     YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
     if (s) {
       if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
-      s->ShowSplash(name, currentLvl, instance.get());
+      const LevelRange& marked = levelRules.titleMarkerLevels;
+      s->ShowSplash(name, marked.Contains(currentLvl) ? currentLvl - marked.first : -1,
+                    currentLvl == levelRules.rocketLevel, instance.get());
     }
     return s;
   };
@@ -313,7 +308,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (Node* v = cloudsVignette.get()) world().Destroy(v);
   lBloom.reset();
   cloudsVignette.reset();
-  if (currentLvl <= lastLevelId) BackdropFor(LevelSetOf(currentLvl, warpzone));
+  if (currentLvl <= lastLevelId) BackdropFor(levelRules.LevelSetOf(currentLvl, warpzone));
 
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
@@ -372,12 +367,12 @@ void GameManager::WinCheck() {
     return;
   }
   if (!tintShown) StartWin();
-  if (timer > 2 && !playedWin && currentLvl != 78) {
+  if (timer > 2 && !playedWin && currentLvl != lastLevelId) {
     Sounds::PlayWinLevel();
     playedWin = true;
   }
   timer += world().deltaTime();
-  if (powerUpTimeForSceneChange < 999 && currentLvl != 78)
+  if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
     Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
   if (timer >= powerUpTimeForSceneChange) {
     if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
@@ -394,7 +389,7 @@ void GameManager::StartWin() {
   tintShown = true;
   HouseScript::currentMarkerDelay = 1;
   const float tintDelay = HouseScript::currentMarkerDelay + 3.3f;
-  if (currentLvl != 78) showWhiteTint(true, tintDelay);
+  if (currentLvl != lastLevelId) showWhiteTint(true, tintDelay);
   if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
   if (Button* b = restartButton.get()) b->interactable = false;
   FinishedTweens();

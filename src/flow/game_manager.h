@@ -49,8 +49,8 @@ class GameManager : public PlacementHost {
   static int strawberryGot, warpGot, easterGot;
 
   // ---- scene settings (levels/game.json through ApplyGameSettings; the last level's number from progress.json) ----
-  // The level number, the cascade timings and the board's templates are fields of LevelHost.
-  int lastLevelId = 78;
+  // The level number, the last level's number, the levels with rules of their own, the cascade timings and the
+  // board's templates are fields of LevelHost.
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
   // The bomb explosion.
@@ -174,7 +174,6 @@ class GameManager : public PlacementHost {
   void TitleSplash();
   void SaveProgress(bool won);
   void LoadScene(const std::string& scene);
-  static int LevelSetOf(int level, bool warp);
   int loadedCallback_ = 0;
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back

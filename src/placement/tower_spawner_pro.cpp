@@ -79,7 +79,7 @@ void TowerSpawnerPro::Start() {
   }
   towerOffset.y = world().device().isPhone() ? 0.25f : 0;
   PlacementHost* gm = Manager();
-  if (gm && gm->currentLvl == 57 && gm->lvlmanager) TakeAutoMoveTargets(gm->lvlmanager.get());
+  if (gm && gm->currentLvl == gm->levelRules.autoMoveLevel && gm->lvlmanager) TakeAutoMoveTargets(gm->lvlmanager.get());
 }
 
 void TowerSpawnerPro::TakeAutoMoveTargets(LVLsettings* lvlmanager) {

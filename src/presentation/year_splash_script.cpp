@@ -39,14 +39,15 @@ void YearSplashScript::ShowSplashForever(const std::string& year) {
   SetText(kYearPrefix + year + kYearSuffix);
 }
 
-void YearSplashScript::ShowSplash(const std::string& year, int levelShown, Behaviour* host) {
-  level = levelShown;
+void YearSplashScript::ShowSplash(const std::string& year, int markerShown, bool restart, Behaviour* host) {
+  marker = markerShown;
+  restartMusic = restart;
   musicHost = host;
   Ref<Node>* markers[] = {&m1, &m2, &m3, &m4, &m5};
   for (Ref<Node>* m : markers)
     if (Node* n = m->get()) n->SetActive(false);
-  if (level >= 73 && level <= 77)
-    if (Node* n = markers[level - 73]->get()) n->SetActive(true);
+  if (marker >= 0 && marker < 5)
+    if (Node* n = markers[marker]->get()) n->SetActive(true);
   init = true;
   SetText(year == "???" ? year : kYearPrefix + year + kYearSuffix);
   shouldRebuild = 1;
@@ -74,7 +75,7 @@ void YearSplashScript::ShowSplash(const std::string& year, int levelShown, Behav
 
 void YearSplashScript::End() {
   if (Behaviour* host = musicHost.get()) {
-    if (level == 40) {
+    if (restartMusic) {
       host->Invoke([] { Sounds::RestartMusic(); }, 1);
     } else {
       Sounds::PlayMusic();

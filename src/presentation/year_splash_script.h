@@ -17,16 +17,17 @@ class YearSplashScript : public Behaviour {
   Ref<Node> m1, m2, m3, m4, m5;
   Ref<Node> bg;
   int shouldRebuild = 1;
-  int level = -1;             // the level whose title is shown
+  int marker = -1;            // the marker shown, 0 to 4 for m1 to m5; -1 none
+  bool restartMusic = false;  // the music starts over 1 s after the splash instead of going on
   Ref<Behaviour> musicHost;   // restarts the music after the splash; none: the music stays as it is
 
   // Before the first frame: a splash without a text yet shows none.
   void Start() override;
   // Every frame: counts down to one rebuild of the text layout.
   void Update() override;
-  // Shows `year` as level `level`'s title; once the splash is done, `musicHost` (which outlives the splash) restarts
-  // the music.
-  void ShowSplash(const std::string& year, int level, Behaviour* musicHost);
+  // Shows `year` as a level's title with marker `marker` (-1 none); once the splash is done, `musicHost` (which
+  // outlives the splash) plays the music on, or starts it over a second later with `restartMusic`.
+  void ShowSplash(const std::string& year, int marker, bool restartMusic, Behaviour* musicHost);
   void ShowSplashForever(const std::string& year);
   void ScheduleTextRebuild() { shouldRebuild = 1; }
 

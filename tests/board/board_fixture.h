@@ -27,6 +27,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "store/progress_settings.h"
 
 namespace sf::test {
 
@@ -71,6 +72,16 @@ inline const TowerKinds& TowerData() {
   return kinds;
 }
 
+inline const ProgressSettings& ProgressData() {
+  static const ProgressSettings progress = [] {
+    std::string error;
+    auto p = ProgressSettings::LoadFile(ProgressSettings::DefaultFile(), &error);
+    if (!p) ADD_FAILURE() << error;
+    return p.value_or(ProgressSettings{});
+  }();
+  return progress;
+}
+
 // Keeps the log off standard error for as long as the world lives (its teardown logs too).
 struct QuietLog {
   QuietLog() { Debug::SetStderr(false); }
@@ -101,6 +112,7 @@ class BoardFixture : public ::testing::Test {
     // A manager whose level-select controls are wired prepares every level scene that loads.
     gm->changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
     ApplyGameSettings(GameData(), *gm);
+    gm->lastLevelId = ProgressData().lastLevelId;
     gm->OPENlastLEVEL = false;  // the tests open their scenes themselves
     gm->delayPowerFx = 0.4f;
     gm->delayPowerLargeFx = 0.5f;

@@ -26,6 +26,17 @@ TEST(GameSettings, ReadsTheShippedSettings) {
   EXPECT_EQ(s.waterOff, "waterOff");
   EXPECT_EQ(s.blooms[4], "bloom4");
   EXPECT_EQ(s.grounds[3], "ground3");
+  const LevelRules& rules = s.levelRules;
+  EXPECT_EQ(rules.rocketLevel, 40);
+  EXPECT_EQ(rules.autoMoveLevel, 57);
+  EXPECT_TRUE(rules.creepUnderTowerLevels.Contains(25) && rules.creepUnderTowerLevels.Contains(39));
+  EXPECT_FALSE(rules.creepUnderTowerLevels.Contains(24) || rules.creepUnderTowerLevels.Contains(40));
+  EXPECT_TRUE(rules.creepBubbleLevels.Contains(34) && !rules.creepBubbleLevels.Contains(33));
+  EXPECT_EQ(rules.titleMarkerLevels.first, 73);
+  // The backdrop: levels 0 to 40 the first set, 41 to 66 the second, the rest the fourth; warp levels the third.
+  for (const auto& [level, set] : std::vector<std::pair<int, int>>{{0, 0}, {40, 0}, {41, 1}, {66, 1}, {67, 3}, {99, 3}})
+    EXPECT_EQ(rules.LevelSetOf(level, false), set) << level;
+  EXPECT_EQ(rules.LevelSetOf(5, true), 2);
 }
 
 TEST(GameSettings, RefusesABrokenFile) {
@@ -55,7 +66,15 @@ TEST(GameSettings, RefusesABrokenFile) {
        "g.json: templates.tnit: unknown template setting"},
       {damaged("\"lastLevelIdBEFOREFAKE\"", "\"lastLevelId\""),
        "g.json: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
-       "OPENlastLEVEL, templates, sprites"},
+       "OPENlastLEVEL, levelRules, templates, sprites"},
+      {damaged("\"creepUnderTowerLevels\": [25, 39]", "\"creepUnderTowerLevels\": [39, 25]"),
+       "g.json: levelRules.creepUnderTowerLevels: expected [first, last]: two level numbers from 0 to 99, the first "
+       "not above the last"},
+      {damaged("\"titleMarkerLevels\": [73, 77]", "\"titleMarkerLevels\": [72, 77]"),
+       "g.json: levelRules.titleMarkerLevels: the title has 5 markers: at most 5 levels"},
+      {damaged("{\"last\": 66, \"set\": 1}", "{\"last\": 30, \"set\": 1}"),
+       "g.json: levelRules.levelSets[1].last: the level sets go in rising order of their last levels"},
+      {damaged("\"warpLevelSet\": 2", "\"warpLevelSet\": 4"), "g.json: levelRules.warpLevelSet: expected 0 to 3"},
   };
   for (const auto& c : cases) {
     GameSettingsResult r = ParseGameSettings(c.text, "g.json");
