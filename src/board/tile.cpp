@@ -12,6 +12,7 @@
 #include "board/mine_script.h"
 #include "board/powered_flash_effect_script.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/tags.h"
 #include "board/tile_collectible.h"
 #include "board/tile_power_listener.h"

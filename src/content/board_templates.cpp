@@ -10,6 +10,7 @@
 #include "board/mine_script.h"
 #include "board/powered_flash_effect_script.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/tags.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_script.h"

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "board/build_marker.h"
+#include "board/final_level_script.h"
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"

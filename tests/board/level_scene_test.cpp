@@ -4,6 +4,7 @@
 
 #include "board/enemy_crystal.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/toggle_rocks.h"
 #include "content/level_scene.h"
 #include "enemies/worm.h"

@@ -16,8 +16,10 @@ void Tileset::ToggleRocks(float delay) {
   for (const Ref<sf::ToggleRocks>& r : allRocks)
     if (sf::ToggleRocks* rock = r.get())
       rock->node()->SetTag(rock->node()->CompareTag(tag::kBlocker) ? Node::kUntagged : tag::kBlocker);
-  if (delay > 0) StartRoutine(ShowToggledRocksAfter(delay));
-  else ShowToggledRocks();
+  if (delay > 0)
+    StartRoutine(ShowToggledRocksAfter(delay));
+  else
+    ShowToggledRocks();
 }
 
 Routine Tileset::ShowToggledRocksAfter(float delay) {
