@@ -22,6 +22,8 @@ inline constexpr const char* kTileset = "Tileset";
 // In the manager's scene.
 inline constexpr const char* kMainCamera = "MainCamera";
 inline constexpr const char* kMenuButtons = "BtnHolder";
+inline constexpr const char* kOptionsWindow = "OptionsWindow";
+inline constexpr const char* kLevelsWindow = "LevelsWindow";
 }  // namespace tag
 
 namespace object_name {

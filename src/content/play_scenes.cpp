@@ -15,7 +15,7 @@ namespace sf {
 
 namespace {
 
-// A scene outside the level sequence: the manager's copy and a title. Their own scripts come with the endings.
+// A scene outside the level sequence: the manager's copy and a title.
 void BuildPlainScene(World& world, const std::string& title) {
   world.BeginBatch();
   world.Instantiate(play::kManager, nullptr, {});

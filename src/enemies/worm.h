@@ -1,7 +1,5 @@
 // Worm: one piece (head or segment) of a worm that crawls along the board. A bomb that hits any piece blows the whole
 // worm away until the bomb is taken back.
-//
-// This is the worm's first form, the part bombs need: crawling, its turns and their undo come with the enemies.
 #pragma once
 
 #include <vector>

@@ -412,7 +412,7 @@ void GameManager::FinishedTweens() {
 }
 
 void GameManager::EndingExplosions() {
-  // Only the last level's ending sets off explosions; its timeline comes with the special levels.
+  // Only the last level's ending sets off explosions.
 }
 
 void GameManager::CheckSave() { SaveProgress(true); }

@@ -1,8 +1,9 @@
 // What the level flow needs of the menus and collectibles: closing the windows, the language click, the per-level
-// finds and the warp jump. The paged level select redraws itself through pushGoodLevel once its window is wired.
+// finds and the warp jump.
 #include <algorithm>
 
 #include "audio/sounds.h"
+#include "board/tags.h"
 #include "flow/game_manager.h"
 #include "flow/progress.h"
 #include "platform/collider.h"
@@ -18,7 +19,7 @@ namespace sf {
 
 namespace {
 // True when the pointer went down this frame on no collider carrying `tag`.
-bool PressedOutside(World& world, const std::string& tag) {
+bool PressedOutside(World& world, std::string_view tag) {
   if (!world.input().pointerDown()) return false;
   Camera* cam = world.mainCamera();
   if (!cam) return false;
@@ -54,12 +55,12 @@ void GameManager::HideOptions() {
 
 void GameManager::CheckHideOptions() {
   Node* options = optionsMenu.get();
-  if (options && options->activeSelf() && PressedOutside(world(), "OptionsWindow")) HideOptions();
+  if (options && options->activeSelf() && PressedOutside(world(), tag::kOptionsWindow)) HideOptions();
 }
 
 void GameManager::CheckHideLevels() {
   Node* levels = levelSelect.get();
-  if (!levels || !levels->activeSelf() || !canHideOptions || !PressedOutside(world(), "LevelsWindow")) return;
+  if (!levels || !levels->activeSelf() || !canHideOptions || !PressedOutside(world(), tag::kLevelsWindow)) return;
   TweenEngine& tw = world().tweens();
   tw.Kill(levels->id());
   Ref<Node> ref = levels;
@@ -70,7 +71,7 @@ void GameManager::CheckHideLevels() {
 
 void GameManager::CheckHideMenu() {
   Node* menu = MenuBtnHolder.get();
-  if (!menu || menu->localPosition().x < -130 || !PressedOutside(world(), "BtnHolder")) return;
+  if (!menu || menu->localPosition().x < -130 || !PressedOutside(world(), tag::kMenuButtons)) return;
   world().tweens().Kill(menu->id());
   world().tweens().LocalMoveX(menu, -136, 0.2f);
 }

@@ -1,7 +1,4 @@
 // StrawberryScript: a strawberry on a tile, collected by building a tower on that tile.
-//
-// This is its first form, the pick-up the board calls: its start check against the progress store and its turning
-// broken after two minutes come with the collectibles.
 #pragma once
 
 #include "board/tile_collectible.h"

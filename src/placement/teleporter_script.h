@@ -1,6 +1,4 @@
-// TeleporterScript: an object that wanders for ever along a closed path of scene points.
-//
-// This is its first form: it carries its path from the level file; the wandering comes with the warp zones.
+// TeleporterScript: a teleporter and its closed path of scene points, taken from the level file.
 #pragma once
 
 #include <vector>

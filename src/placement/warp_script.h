@@ -1,7 +1,5 @@
-// WarpScript: a warp gate on a tile; building a tower on its tile jumps to the secret warp level.
-//
-// This is its first form: the jump locks the restart control and, 2.5 s later, asks the manager for the warp level;
-// the gate's particles and the full-screen transition come with the warp zones.
+// WarpScript: a warp gate on a tile; building a tower on its tile jumps to the secret warp level. The jump locks the
+// restart control and, 2.5 s later, asks the manager for the warp level.
 #pragma once
 
 #include "board/tile_warp.h"

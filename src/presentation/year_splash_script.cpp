@@ -9,7 +9,7 @@
 namespace sf {
 
 namespace {
-// The year words of the title in English; the other languages come with the texts.
+// The year words of the title, in English.
 constexpr const char* kYearPrefix = "YEAR  ";
 constexpr const char* kYearSuffix = "";
 }  // namespace
