@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "content/json_content.h"
 #include "flow/game_manager.h"
+#include "platform/json_reader.h"
 
 namespace sf {
 

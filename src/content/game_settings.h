@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/level_rules.h"
-#include "content/content_file.h"
+#include "platform/content_error.h"
 
 namespace sf {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 #include "platform/math.h"
 
 namespace sf {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
+#include "platform/content_error.h"
 #include "store/progress_settings.h"
 
 namespace sf {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/json_content.h"
+#include "platform/json_reader.h"
 
 namespace sf {
 

@@ -1,5 +1,5 @@
-// Reading the JSON content files (levels/towers.json, levels/game.json): syntax errors with line and column,
-// duplicate keys refused, and typed lookups that name the value's path when it is wrong.
+// JsonReader: reads the JSON content files (levels/towers.json, game.json, progress.json): syntax errors with line
+// and column, duplicate keys refused, and typed lookups that name the value's path when it is wrong.
 #pragma once
 
 #include <initializer_list>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 
 namespace sf {
 

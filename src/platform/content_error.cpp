@@ -1,4 +1,4 @@
-#include "content/content_file.h"
+#include "platform/content_error.h"
 
 #include <system_error>
 

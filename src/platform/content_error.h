@@ -1,7 +1,9 @@
-// Errors in content files (levels, tower kinds, game settings), written "FILE:LINE:COL: message", and the careful
-// whole-file read every content loader starts with.
+// ContentError: what is wrong in a content file (a level, a sprite, an animation set, a sound, the game's settings),
+// and where, written "FILE:LINE:COL: message" by every reader; and the careful whole-file read every reader starts
+// with.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "content/json_content.h"
+#include "platform/json_reader.h"
 
 #include <cmath>
 #include <set>
