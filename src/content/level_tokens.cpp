@@ -6,8 +6,8 @@ namespace sf::level {
 
 namespace {
 
-const TokenRules kRules{TokenRules::Comments::Anywhere, ":;=,", /*quotes=*/true, /*groups=*/true,
-                        /*refuseControl=*/true};
+const TokenRules kRules{
+    .comments = TokenRules::Comments::Anywhere, .marks = ":;=,", .quotes = true, .groups = true, .refuseControl = true};
 
 std::string Trim(std::string_view v) {
   while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);

@@ -36,19 +36,13 @@ std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDi
   found.insert(found.end(), game.errors.begin(), game.errors.end());
   TowerKindsResult kinds = LoadTowerKinds(levelsDir / "towers.json");
   found.insert(found.end(), kinds.errors.begin(), kinds.errors.end());
-  std::string error;
-  auto progress = ProgressSettings::LoadFile(levelsDir / "progress.json", &error);
-  if (!progress) {
-    // The loader names the file itself.
-    const std::string file = (levelsDir / "progress.json").string();
-    if (error.rfind(file + ": ", 0) == 0) error.erase(0, file.size() + 2);
-    found.push_back({file, 0, 0, error});
-  }
+  ProgressSettingsResult progress = ProgressSettings::LoadFile(levelsDir / "progress.json");
+  found.insert(found.end(), progress.errors.begin(), progress.errors.end());
   if (errors) *errors = found;
-  if (!found.empty() || !game.ok() || !kinds.ok() || !progress) return std::nullopt;
+  if (!found.empty() || !game.ok() || !kinds.ok() || !progress.ok()) return std::nullopt;
   content.game = *game.settings;
   content.kinds = *kinds.kinds;
-  content.progress = *progress;
+  content.progress = *progress.settings;
   return content;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace sf {
@@ -17,6 +18,7 @@ struct ContentError {
   std::string message;
 
   std::string ToString() const;
+  friend std::ostream& operator<<(std::ostream& os, const ContentError& e) { return os << e.ToString(); }
 };
 
 // Content files are small; anything above this is not one.

@@ -43,6 +43,13 @@ struct TokenRules {
   bool quotes = false;         // "..." is one token
   bool groups = false;         // (...) is one token
   bool refuseControl = false;  // control characters (but tabs) are errors
+
+  // Plain words between blanks, with comments as given.
+  static TokenRules Words(Comments comments) {
+    TokenRules rules;
+    rules.comments = comments;
+    return rules;
+  }
 };
 
 class TextReader {

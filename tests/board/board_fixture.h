@@ -74,10 +74,9 @@ inline const TowerKinds& TowerData() {
 
 inline const ProgressSettings& ProgressData() {
   static const ProgressSettings progress = [] {
-    std::string error;
-    auto p = ProgressSettings::LoadFile(ProgressSettings::DefaultFile(), &error);
-    if (!p) ADD_FAILURE() << error;
-    return p.value_or(ProgressSettings{});
+    ProgressSettingsResult r = ProgressSettings::LoadFile(ProgressSettings::DefaultFile());
+    if (!r.ok()) ADD_FAILURE() << r.errors.front();
+    return r.settings.value_or(ProgressSettings{});
   }();
   return progress;
 }
