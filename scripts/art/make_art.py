@@ -693,6 +693,121 @@ def make_restart():
     sprite('restart_flare', fr, about="The hint round the restart control when the level can no longer be won.")
 
 
+def make_board_cursor():
+    frames = []
+    for p in range(2):                                  # a slow pulse: the brackets breathe in by a pixel
+        c = Canvas(28, 28)
+        corners(c, 'k', 7, p)
+        corners(c, 'k', 7, p + 2)
+        corners(c, 'O' if p == 0 else 'W', 6, p + 1)
+        for (x, y) in ((p + 1, p + 1), (26 - p, p + 1), (p + 1, 26 - p), (26 - p, 26 - p)):
+            c.set(x, y, 'Y')
+        frames.append(c)
+    sprite('boardCursor', frames, about="""The keyboard's cursor over a board tile: gold brackets round the cell, a little larger
+        than the tile so the build marker still shows inside them. Frames 0-1 pulse.""")
+
+
+# --- The desktop icon -------------------------------------------------------------------------------------------
+
+# The icon's lightning bolt at each size, drawn by hand: at these sizes every pixel of the zigzag matters.
+ICON_BOLTS = {
+    16: [
+        "......kkkk",
+        ".....kOYYk",
+        "....kOYYk.",
+        "...kOYYk..",
+        "..kOYYYkk.",
+        "..kkkYYYk.",
+        "....kYYk..",
+        "...kYyk...",
+        "...kyk....",
+        "..kyk.....",
+        "..kk......",
+    ],
+    24: [
+        ".........kkkkk",
+        "........kOOYYk",
+        ".......kOYYYk.",
+        "......kOYYYk..",
+        ".....kOYYYk...",
+        "....kOYYYYkkk.",
+        "...kOYYYYYYYk.",
+        "...kkkkkYYYyk.",
+        ".......kYYyk..",
+        "......kYYyk...",
+        ".....kYYyk....",
+        ".....kYyk.....",
+        "....kYyk......",
+        "....kyk.......",
+        "....kk........",
+    ],
+    32: [
+        ".............kkkkkk",
+        "............kOOOOYk",
+        "...........kOYYYYk.",
+        "..........kOYYYYk..",
+        ".........kOYYYYk...",
+        "........kOYYYYk....",
+        ".......kOYYYYk.....",
+        "......kOYYYYYkkkkk.",
+        ".....kOYYYYYYYYYYk.",
+        "....kOYYYYYYYYYYyk.",
+        "....kkkkkkkYYYYyk..",
+        "..........kYYYyk...",
+        ".........kYYYyk....",
+        "........kYYYyk.....",
+        ".......kYYYyk......",
+        "......kYYyyk.......",
+        "......kYyyk........",
+        ".....kYyyk.........",
+        ".....kYyk..........",
+        "....kyyk...........",
+        "....kyk............",
+        "....kk.............",
+    ],
+}
+
+
+def icon(n):
+    """The game's icon at n x n pixels: a bevelled slate board tile with a spark of energy rising from its pool."""
+    c = Canvas(n, n)
+    # The slab, its corners cut like the floor tile's.
+    c.rect(1, 0, n - 2, n - 1, 'k')
+    c.rect(0, 1, n - 1, n - 2, 'k')
+    c.rect(1, 1, n - 2, n - 2, 'm')
+    c.rect(1, 1, n - 2, 1, 'w')
+    c.rect(1, 2, 1, n - 3, 'h')
+    c.rect(n - 2, 2, n - 2, n - 2, 'd')
+    c.rect(2, n - 2, n - 2, n - 2, 'd')
+    c.rect(2, n - 3, n - 3, n - 3, 'n')
+    if n >= 24:
+        b = 3 if n >= 32 else 2
+        for (x, y) in ((b, b), (n - 2 - b, b), (b, n - 3 - b), (n - 2 - b, n - 3 - b)):
+            c.set(x, y, 'w')
+            c.set(x + 1, y + 1, 'd')
+    # The amber pool, lit from the top left, and its glow on the slab.
+    cx, cy = n / 2, n / 2
+    c.ellipse(cx, cy, n * 0.35, n * 0.35, 'l')
+    c.ellipse(cx, cy, n * 0.29, n * 0.29, 'e')
+    c.ellipse(cx, cy, n * 0.29, n * 0.29, None, lambda nx, ny, d: None if d <= 0.55 else ('y' if nx + ny < -0.6 else 'o'))
+    bolt = ICON_BOLTS[n]
+    c.art((n - len(bolt[0])) // 2, (n - len(bolt)) // 2, bolt)
+    # Sparks round it.
+    if n >= 24:
+        for (x, y) in ((0.22, 0.24), (0.79, 0.72), (0.80, 0.22)):
+            sx, sy = round(x * n), round(y * n)
+            c.set(sx, sy, 'W')
+            for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                c.set(sx + dx, sy + dy, 'O')
+    return c
+
+
+def make_icons():
+    for n in (16, 24, 32):
+        sprite(f'icon{n}', icon(n), about=f"""The desktop icon drawn for {n} x {n} pixels; the install scales it by whole numbers to
+            the icon sizes (16 to 512) it divides.""")
+
+
 # --- Effects ---------------------------------------------------------------------------------------------------
 
 def make_explosions():
@@ -1466,6 +1581,7 @@ def main():
     make_restart()
     make_explosions()
     make_build_markers()
+    make_board_cursor()
     make_rocks()
     make_strawberry_warp_stone()
     make_worms()
@@ -1474,6 +1590,7 @@ def main():
     make_vignettes()
     make_misc()
     make_intermissions()
+    make_icons()
     print(f'{len(WRITTEN)} sprites written to {OUT}')
 
 

@@ -18,8 +18,8 @@
 #include "content/play_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/local_game_service.h"
-#include "content/content_paths.h"
 #include "content/sprite_library.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
@@ -66,13 +66,14 @@ int RunGame(const Options& o) {
     }
   }
 
-  // The sounds take longer to make than the first level takes to show; make them while it does.
-  if (!o.headless) SoundBank::StartBackgroundSynthesis();
-  const std::filesystem::path root = FindContentRoot();
-  if (root.empty()) {
-    Fail("cannot find the game's content (an assets folder beside the program, or set SPARKFIELD_CONTENT)");
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) {
+    Fail(data.Message());
     return 1;
   }
+  const std::filesystem::path& root = data.folder;
+  // The sounds take longer to make than the first level takes to show; make them while it does.
+  if (!o.headless) SoundBank::StartBackgroundSynthesis();
   SpriteLibrary sprites;
   if (const auto errors = sprites.LoadDirectory(root / "assets" / "sprites"); !errors.empty()) {
     for (const auto& e : errors) Fail(e.ToString());

@@ -7,10 +7,10 @@
 #include <random>
 
 #include "app/level_runner.h"
-#include "content/content_paths.h"
 #include "content/level_parser.h"
 #include "content/play_scenes.h"
 #include "flow/game_manager.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -91,11 +91,12 @@ int RunRunCommand(const Options& o) {
     if (!std::filesystem::is_directory(o.dataDir, ec)) return BadArguments("--data-dir " + o.dataDir + " is not a folder");
   }
 
-  const std::filesystem::path root = FindContentRoot();
-  if (root.empty()) {
-    std::fprintf(stderr, "sparkfield run: cannot find the game's content (set SPARKFIELD_CONTENT)\n");
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) {
+    std::fprintf(stderr, "sparkfield run: %s\n", data.Message().c_str());
     return 1;
   }
+  const std::filesystem::path& root = data.folder;
   const std::filesystem::path levelsDir = root / "levels";
   std::vector<ContentError> contentErrors;
   const auto content = LoadPlayContent(levelsDir, &contentErrors);
@@ -126,7 +127,13 @@ int RunRunCommand(const Options& o) {
   {
     Debug::SetDevelopment(true);
     Debug::SetStderr(false);
+    // The run's lines carry its game time, so that the same seed prints the same run byte for byte. Set back once the
+    // world (whose teardown logs too) is gone.
+    struct RunClock {
+      ~RunClock() { Debug::SetClock({}); }
+    } runClock;
     World world;
+    Debug::SetClock([&world] { return world.time(); });
     LevelRunner runner(world);
     if (o.dataDir.empty()) {
       scratch = ScratchDataDir();

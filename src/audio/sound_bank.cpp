@@ -8,6 +8,7 @@
 #include <future>
 
 #include "audio/sound_file.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/storage.h"
 
@@ -128,9 +129,7 @@ const SoundBank& SoundBank::Shared(Synthesis synthesis) {
   return *FullIfReady();
 }
 
-std::filesystem::path SoundBank::DefaultDirectory() {
-  return std::filesystem::path(SF_SOURCE_DIR) / "assets" / "sounds";
-}
+std::filesystem::path SoundBank::DefaultDirectory() { return DataFolder::Find().folder / "assets" / "sounds"; }
 
 const SoundAsset* SoundBank::Find(const std::string& name) const {
   const auto it = sounds_.find(name);

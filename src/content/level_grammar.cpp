@@ -160,7 +160,8 @@ bool ReadWorm(Item& item) {
         ok = false;
       }
   }
-  ok = item.IntKey("order", -1000, 1000, w.turnOrder) && ok;
+  // Creep spreads before every worm: a worm cannot share its place in the turn.
+  ok = item.IntKey("order", 0, 1000, w.turnOrder) && ok;
   ok = item.IntKey("moves", 0, 20, w.moveCount) && ok;
   return ok && item.Add(w);
 }

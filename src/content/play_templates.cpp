@@ -10,6 +10,7 @@
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
+#include "flow/keyboard_play.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/flare_script.h"
@@ -47,6 +48,7 @@ constexpr float kFlareTop = 0.25f;
 constexpr int kBeltOrder = -5;
 constexpr int kBoxOrder = -3;
 constexpr int kGateOrder = 0;
+constexpr int kCursorOrder = 20;
 
 Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int order = 0) {
   Image* img = n->AddComponent<Image>();
@@ -89,6 +91,16 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   spawner->isOverUI = overUI;
   spawner->gameManager = gm;
   gm->towerspawner = spawner;
+  // The keys of a level, and the cursor they move over the board (drawn over the board's pieces, under the markers
+  // and the carried tower).
+  KeyboardPlay* keys = root.AddComponent<KeyboardPlay>();
+  keys->gameManager = gm;
+  Node* cursor = w.CreateNode("BoardCursor", &root);
+  AddSprite(cursor, "boardCursor", DrawLayer::GUI, kCursorOrder);
+  cursor->AddComponent<Animator>()->animationSet = "boardCursor";
+  cursor->SetActive(false);
+  keys->cursor = cursor;
+  gm->keyboardPlay = keys;
   ApplyGameSettings(settings.game, *gm);
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.

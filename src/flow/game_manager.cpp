@@ -11,6 +11,7 @@
 #include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "flow/keyboard_play.h"
 #include "flow/progress.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -198,6 +199,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   canHideOptions = true;
   buildTowers.clear();
+  redoTowers.clear();
+  redoing_ = false;
   restartingAll_ = false;
   firstLockedButton = 0;
   canDoActions = true;
@@ -323,6 +326,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
+  if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
   if (world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
   if (restartDown) {
     restartTouchTime += dt;

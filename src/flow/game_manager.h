@@ -20,6 +20,7 @@ class BoxController;
 class Button;
 class EventTriggerProxy;
 class HouseScript;
+class KeyboardPlay;
 class LVLsettings;
 class Node;
 class SpriteRenderer;
@@ -84,6 +85,16 @@ class GameManager : public PlacementHost {
   bool restartDown = false;
   float restartTouchTime = 0;
 
+  // ---- redo ----
+  // One undone placement: the tile its tower stood on and the tower's kind. The last one undone is redone first.
+  struct RedoStep {
+    Ref<Tile> tile;
+    int kind = -1;
+  };
+  std::vector<RedoStep> redoTowers;
+  // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
+  Ref<KeyboardPlay> keyboardPlay;
+
   // ---- level flow ----
   bool cameFromStart = true;
   bool preparedScene = false;
@@ -129,6 +140,12 @@ class GameManager : public PlacementHost {
   Routine restartCoo();
   void checkHoldRestart();
   void checkUpRestart();
+  // A redo could start now: something was undone, the gate is open with that tower, nothing is carried and no lock
+  // runs.
+  bool CanRedo() const;
+  // Places the last undone tower again on its tile through the gate and the placement controller, so it plays as a
+  // new move; false (and nothing changes) when it cannot start now.
+  bool Redo();
 
   // ---- level flow ----
   void Reset();
@@ -140,7 +157,7 @@ class GameManager : public PlacementHost {
   void CheckSave();
   void changeTierOrScene();
   void NextScene(bool wonLvl = false);
-  void ScreenShake(float amount = 0.08f);
+  void ScreenShake(float amount = 0.08f) override;
   void ShakeScreen();
   void QuitApplication();
   bool isCreepInterface() const override;
@@ -177,6 +194,7 @@ class GameManager : public PlacementHost {
   int loadedCallback_ = 0;
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back
+  bool redoing_ = false;        // the tower landing now is a redo, which keeps the rest of the redo list
 };
 
 }  // namespace sf

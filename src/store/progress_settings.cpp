@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/data_folder.h"
 #include "platform/json_reader.h"
 
 namespace sf {
@@ -78,8 +79,6 @@ ProgressSettingsResult ProgressSettings::LoadFile(const std::filesystem::path& p
   return Parse(text, path.string());
 }
 
-std::filesystem::path ProgressSettings::DefaultFile() {
-  return std::filesystem::path(SF_SOURCE_DIR) / "levels" / "progress.json";
-}
+std::filesystem::path ProgressSettings::DefaultFile() { return DataFolder::Find().folder / "levels" / "progress.json"; }
 
 }  // namespace sf

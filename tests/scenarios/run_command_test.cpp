@@ -41,10 +41,10 @@ class RunCommand : public ::testing::Test {
       fs::copy_file(kSource / "tests/scenarios/fixtures" / f, root / "levels" / f);
     data = root / "data";
     fs::create_directories(data);
-    setenv("SPARKFIELD_CONTENT", root.c_str(), 1);
+    setenv("SPARKFIELD_DATA", root.c_str(), 1);
   }
   void TearDown() override {
-    unsetenv("SPARKFIELD_CONTENT");
+    unsetenv("SPARKFIELD_DATA");
     fs::remove_all(root);
   }
 
@@ -184,7 +184,9 @@ TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
       {{"LVL5", "--moves"}, "--moves needs a list of actions"},
       {{"LVL5", "--moves", "0,1", "--moves", "1,1"}, "--moves given twice"},
       {{"LVL5", "--moves", "0,1;9,9"}, "action 2 '9,9': the cell must have X from 0 to 4 and Y from 0 to 3"},
-      {{"LVL5", "--moves", "jump"}, "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard or wait:S"},
+      {{"LVL5", "--moves", "jump"},
+       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S"},
+      {{"LVL5", "--moves", "key:ctrl+q"}, "action 1 'key:ctrl+q': 'q' is not a key (escape, enter, space"},
       {{"LVL5", "--moves", "wait:-1"}, "action 1 'wait:-1': wait needs a number of seconds"},
       {{"LVL5", "--moves", "drop:1"}, "action 1 'drop:1': drop needs a world point"},
       {{"LVL42"}, "no level file or scene named 'LVL42'"},
