@@ -149,8 +149,7 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
     else if (text == "undo") a.kind = RunAction::Kind::Undo;
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
-    else if (text == "redo")
-      a.kind = RunAction::Kind::Redo;
+    else if (text == "redo") a.kind = RunAction::Kind::Redo;
     else if (text.rfind("key:", 0) == 0) {
       a.kind = RunAction::Kind::Key;
       // A chord is its keys joined by '+': "ctrl+shift+z".
@@ -165,7 +164,8 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
         if (plus == std::string_view::npos) break;
         rest = rest.substr(plus + 1);
       }
-    } else if (text.rfind("wait:", 0) == 0) {
+    }
+    else if (text.rfind("wait:", 0) == 0) {
       a.kind = RunAction::Kind::Wait;
       if (!ParseFloat(std::string_view(text).substr(5), a.seconds) || a.seconds < 0 || a.seconds > 3600)
         return fail("wait needs a number of seconds from 0 to 3600");

@@ -23,8 +23,7 @@ constexpr float kSproutScale = 0.4f;
 
 void CreepSpreading::Start() {
   if (LevelHost* host = LevelHost::instance.get()) {
-    host->Subscribe(
-        this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); });
+    host->Subscribe(this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); });
     subscribed_ = true;
   } else {
     Debug::LogWarning("Missing GameManager");
@@ -56,7 +55,7 @@ void CreepSpreading::Turn(int turnId) {
   // Records grow with the turns played, so a level that runs longer than planned keeps every turn's growth.
   if (static_cast<size_t>(turnId) >= turnChanges.size()) turnChanges.resize(static_cast<size_t>(turnId) + 1);
   TurnChange& tc = turnChanges[static_cast<size_t>(turnId)];
-  tc = {};                                   // a replayed turn starts afresh
+  tc = {};  // a replayed turn starts afresh
   if (!node()->activeInHierarchy()) return;  // blown away by a bomb
   Tileset* board = tileset.get();
   if (!board) return;

@@ -33,7 +33,7 @@ class CreepSpreading : public Behaviour {
 
   std::string creepPrefab;  // the template of the pieces this piece grows (a creep piece itself)
   Ref<Tileset> tileset;
-  Ref<Tile> tile;  // the tile this piece covers
+  Ref<Tile> tile;           // the tile this piece covers
   // By turn id. It starts with the five turns a creep level is meant to last and grows with the turns played.
   std::vector<TurnChange> turnChanges;
   Ref<Animator> animator;

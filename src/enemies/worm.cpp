@@ -41,8 +41,7 @@ void Worm::Start() {
     Debug::LogWarning("Missing GameManager");
     return;
   }
-  host->Subscribe(
-      this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); }, [this] { return turnOrder; });
+  host->Subscribe(this, [this](int id) { Turn(id); }, [this](int id) { UndoTurn(id); }, [this] { return turnOrder; });
   subscribed_ = true;
   if (!isHead) return;
   head = this;
@@ -99,14 +98,10 @@ void Worm::FindCurrentTile() {
   Debug::Log(fmt::format("dx = {}, dy = {}", dx, dy));
   // Beside its first segment the head first tries towards it (and so turns clockwise from there); above or below it,
   // away from it. Differences beyond one are the wrap-around cases.
-  if (dx == 1 || dx < -1)
-    preferedMoveDir = MOVE_LEFT;
-  else if (dx == -1 || dx > 1)
-    preferedMoveDir = MOVE_RIGHT;
-  else if (dy == 1 || dy < -1)
-    preferedMoveDir = MOVE_UP;
-  else if (dy == -1 || dy > 1)
-    preferedMoveDir = MOVE_DOWN;
+  if (dx == 1 || dx < -1) preferedMoveDir = MOVE_LEFT;
+  else if (dx == -1 || dx > 1) preferedMoveDir = MOVE_RIGHT;
+  else if (dy == 1 || dy < -1) preferedMoveDir = MOVE_UP;
+  else if (dy == -1 || dy > 1) preferedMoveDir = MOVE_DOWN;
 }
 
 Tile* Worm::Current() {

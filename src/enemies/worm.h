@@ -38,16 +38,16 @@ class Worm : public Behaviour, public BombTarget {
   int moveCount = 2;                // level data: steps a head tries per turn
   std::string sandExplosionPrefab;  // the burst made where the head arrives
   Ref<Animator> animator;
-  Ref<Worm> head;                  // the head of the piece's worm (a head's is itself)
-  Ref<Tile> current;               // the tile the piece is on
-  std::vector<Ref<Tile>> visited;  // oldest first: the start tile, then every destination
+  Ref<Worm> head;                   // the head of the piece's worm (a head's is itself)
+  Ref<Tile> current;                // the tile the piece is on
+  std::vector<Ref<Tile>> visited;   // oldest first: the start tile, then every destination
   // By turn id: steps made, and the head's preferred direction when the turn began. They grow with the turns played.
   std::vector<int> turnMoves;
   std::vector<int> turnMoveDir;
   int preferedMoveDir = MOVE_UP;
-  int disabledOnTurn = -1;  // -1 while the worm is on the board; 0 while it is blown away
-  int bombHolds = 0;        // on a head: bombs that hit the worm and stand yet
-  Sequence moveSeq;         // this turn's moves, one after another
+  int disabledOnTurn = -1;          // -1 while the worm is on the board; 0 while it is blown away
+  int bombHolds = 0;                // on a head: bombs that hit the worm and stand yet
+  Sequence moveSeq;                 // this turn's moves, one after another
 
   // Tiles claimed by head moves in the current turn, by all worms, and the turn they belong to.
   static std::vector<Ref<Tile>> targets;

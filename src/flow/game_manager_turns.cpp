@@ -45,8 +45,9 @@ std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<Tu
   // rows from the top, each from the left, a tile's contents in order; creep grown later after them): two worms with
   // the same turnOrder that want one tile always settle it the same way.
   auto key = [](const TurnListener& l) { return l.order ? l.order() : -1; };
-  std::stable_sort(listeners.begin(), listeners.end(),
-                   [&](const TurnListener& a, const TurnListener& b) { return key(a) < key(b); });
+  std::stable_sort(listeners.begin(), listeners.end(), [&](const TurnListener& a, const TurnListener& b) {
+    return key(a) < key(b);
+  });
   return listeners;
 }
 

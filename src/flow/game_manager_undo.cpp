@@ -146,8 +146,8 @@ bool GameManager::Redo() {
     redoTowers.clear();
     return false;
   }
-  Debug::Log("Redo tower " + std::to_string(step.kind) + " on x=" + std::to_string(tile->x) +
-             ", y=" + std::to_string(tile->y));
+  Debug::Log("Redo tower " + std::to_string(step.kind) + " on x=" + std::to_string(tile->x) + ", y=" +
+             std::to_string(tile->y));
   redoTowers.pop_back();
   redoing_ = true;
   // The same road as a player's move: a press on the gate picks the tower, the drop lands it on the tile.

@@ -99,8 +99,7 @@ void KeyboardPlay::Press() {
   TowerSpawnerPro* spawner = Spawner();
   EventTriggerProxy* gate = Gate();
   // A tower dragged by the pointer, or one still landing, is not the keys' to take.
-  if (!spawner || !gate || TowerSpawnerPro::dragging || spawner->draggedTowerInstance || gate->drag || gate->drop)
-    return;
+  if (!spawner || !gate || TowerSpawnerPro::dragging || spawner->draggedTowerInstance || gate->drag || gate->drop) return;
   redosWanted_ = 0;
   spawner->SteerTo(CursorPoint());
   gate->KeyPress();
@@ -173,8 +172,8 @@ void KeyboardPlay::Arrows() {
 void KeyboardPlay::UndoKeys(GameManager& gm) {
   Input& in = world().input();
   const bool ctrl = in.KeyHeld(Key::Ctrl), shift = in.KeyHeld(Key::Shift);
-  const bool down =
-      (!ctrl && (in.KeyDown(Key::Backspace) || in.KeyDown(Key::U))) || (ctrl && !shift && in.KeyDown(Key::Z));
+  const bool down = (!ctrl && (in.KeyDown(Key::Backspace) || in.KeyDown(Key::U))) ||
+                    (ctrl && !shift && in.KeyDown(Key::Z));
   const bool up = in.KeyUp(Key::Backspace) || in.KeyUp(Key::U) || in.KeyUp(Key::Z);
   if (down && !undoHeld_) {
     redosWanted_ = 0;
@@ -210,10 +209,8 @@ void KeyboardPlay::RedoKeys(GameManager& gm) {
     return;
   }
   if (!gm.CanRedo()) return;
-  if (gm.Redo())
-    --redosWanted_;
-  else
-    redosWanted_ = 0;
+  if (gm.Redo()) --redosWanted_;
+  else redosWanted_ = 0;
 }
 
 void KeyboardPlay::Mute() {

@@ -210,10 +210,8 @@ void EventTriggerProxy::Update() {
 
 void EventTriggerProxy::KeyPress() {
   const PointerEvent press{};
-  if (EventTrigger* trigger = GetComponent<EventTrigger>())
-    trigger->OnPointerDown(press);
-  else
-    PickTower(press);
+  if (EventTrigger* trigger = GetComponent<EventTrigger>()) trigger->OnPointerDown(press);
+  else PickTower(press);
 }
 
 bool EventTriggerProxy::Drop() {

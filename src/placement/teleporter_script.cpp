@@ -40,8 +40,7 @@ void TeleporterScript::Wander(int first) {
   const size_t n = path.size();
   // Each leg's pace is drawn once; every loop ends back on the first point and starts over.
   for (size_t i = 1; i <= n; ++i)
-    wander.Append(tw.Move(node(), At(path[(static_cast<size_t>(first) + i) % n]),
-                          world().random().Range(kShortestLeg, kLongestLeg))
+    wander.Append(tw.Move(node(), At(path[(static_cast<size_t>(first) + i) % n]), world().random().Range(kShortestLeg, kLongestLeg))
                       .SetEase(Ease::InOutSine));
   wander.SetLoops(-1, LoopType::Restart).SetTarget(node()->id());
 }

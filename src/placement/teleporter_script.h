@@ -17,7 +17,7 @@ class TeleporterScript : public Behaviour {
  public:
   std::vector<Vec2> path;  // scene points in world units, in order
   Ref<Animator> animator;
-  Sequence wander;  // the endless timeline, once it has started
+  Sequence wander;         // the endless timeline, once it has started
 
   // Before the first frame: picks its glow and start point and sets off after a short random wait.
   void Start() override;

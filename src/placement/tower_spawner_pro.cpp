@@ -140,8 +140,7 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
     }
   }
 
-  // A steered tower comes out of the gate it was taken from and glides to its point; a dragged one is under the
-  // pointer.
+  // A steered tower comes out of the gate it was taken from and glides to its point; a dragged one is under the pointer.
   Vec3 at = InputUtils::WorldMousePosition(world());
   if (steerPoint && owner) at = {owner->node()->position().x, owner->node()->position().y, 0};
   Node* tower = world().Instantiate(towerPrefab, towerContainer.get(), at);

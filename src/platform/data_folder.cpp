@@ -63,7 +63,8 @@ DataFolder::Lookup DataFolder::Find(const Places& places) {
              "beside the program");
   tryPlace(places.installed, "the install prefix");
   std::error_code ec;
-  if (!places.programDir.empty() && !places.buildDir.empty() && fs::equivalent(places.programDir, places.buildDir, ec))
+  if (!places.programDir.empty() && !places.buildDir.empty() &&
+      fs::equivalent(places.programDir, places.buildDir, ec))
     tryPlace(places.sourceDir, "the source tree of this build");
   return out;
 }

@@ -25,8 +25,8 @@ class DataFolder {
   };
 
   struct Lookup {
-    std::filesystem::path folder;     // empty when no place holds the data
-    std::vector<std::string> looked;  // every place tried, with why it was tried
+    std::filesystem::path folder;                  // empty when no place holds the data
+    std::vector<std::string> looked;               // every place tried, with why it was tried
     bool found() const { return !folder.empty(); }
     // The one message for a player when nothing was found: what is missing and every place looked at.
     std::string Message() const;

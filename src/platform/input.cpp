@@ -9,22 +9,10 @@ namespace sf {
 
 namespace {
 constexpr std::array<std::pair<Key, const char*>, 16> kKeyNames = {{
-    {Key::Escape, "escape"},
-    {Key::Enter, "enter"},
-    {Key::Space, "space"},
-    {Key::F11, "f11"},
-    {Key::F12, "f12"},
-    {Key::Left, "left"},
-    {Key::Right, "right"},
-    {Key::Up, "up"},
-    {Key::Down, "down"},
-    {Key::Backspace, "backspace"},
-    {Key::Ctrl, "ctrl"},
-    {Key::Shift, "shift"},
-    {Key::U, "u"},
-    {Key::Y, "y"},
-    {Key::Z, "z"},
-    {Key::M, "m"},
+    {Key::Escape, "escape"}, {Key::Enter, "enter"}, {Key::Space, "space"}, {Key::F11, "f11"},
+    {Key::F12, "f12"}, {Key::Left, "left"}, {Key::Right, "right"}, {Key::Up, "up"},
+    {Key::Down, "down"}, {Key::Backspace, "backspace"}, {Key::Ctrl, "ctrl"}, {Key::Shift, "shift"},
+    {Key::U, "u"}, {Key::Y, "y"}, {Key::Z, "z"}, {Key::M, "m"},
 }};
 }  // namespace
 

@@ -40,7 +40,7 @@ class Input {
   bool touchSupported() const { return touchSupported_; }
   bool KeyDown(Key k) const { return keysDown_.count(k) > 0; }  // pressed this frame
   bool KeyHeld(Key k) const { return keysHeld_.count(k) > 0; }
-  bool KeyUp(Key k) const { return keysUp_.count(k) > 0; }  // released this frame
+  bool KeyUp(Key k) const { return keysUp_.count(k) > 0; }      // released this frame
   // Takes a key press of this frame for one reader: later readers in the frame no longer see it pressed.
   bool TakeKeyDown(Key k) { return keysDown_.erase(k) > 0; }
 
@@ -66,10 +66,8 @@ class Input {
   // A modifier's state as the system reports it with every key, so a modifier pressed while another window had the
   // keyboard still counts; no press or release is reported for it.
   void SetHeld(Key k, bool held) {
-    if (held)
-      keysHeld_.insert(k);
-    else
-      keysHeld_.erase(k);
+    if (held) keysHeld_.insert(k);
+    else keysHeld_.erase(k);
   }
   // Every held key let go, as when the window loses the keyboard.
   void ReleaseAllKeys() {

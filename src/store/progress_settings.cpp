@@ -79,6 +79,8 @@ ProgressSettingsResult ProgressSettings::LoadFile(const std::filesystem::path& p
   return Parse(text, path.string());
 }
 
-std::filesystem::path ProgressSettings::DefaultFile() { return DataFolder::Find().folder / "levels" / "progress.json"; }
+std::filesystem::path ProgressSettings::DefaultFile() {
+  return DataFolder::Find().folder / "levels" / "progress.json";
+}
 
 }  // namespace sf

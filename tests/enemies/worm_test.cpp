@@ -67,34 +67,19 @@ TEST_F(Worms, AHeadTriesItsFirstDirectionThenTurnsClockwise) {
   } cases[] = {
       {"beside its segment it tries towards it, then up",
        {{2, 1, "W.", "worm A head moves=1"}, {1, 1, "w.", "worm A 1"}},
-       {{2, 2, ".+", ""}, {3, 1, ".+", ""}},
-       "dx = 1, dy = 0",
-       {{2, 2}, {2, 1}},
-       Worm::MOVE_UP},
+       {{2, 2, ".+", ""}, {3, 1, ".+", ""}}, "dx = 1, dy = 0", {{2, 2}, {2, 1}}, Worm::MOVE_UP},
       {"above its segment it goes on up",
        {{2, 2, "W.", "worm A head moves=1"}, {2, 1, "w.", "worm A 1"}},
-       {{2, 3, ".~", ""}, {3, 2, ".+", ""}},
-       "dx = 0, dy = 1",
-       {{2, 3}, {2, 2}},
-       Worm::MOVE_UP},
+       {{2, 3, ".~", ""}, {3, 2, ".+", ""}}, "dx = 0, dy = 1", {{2, 3}, {2, 2}}, Worm::MOVE_UP},
       {"with nothing to eat above it turns right",
        {{2, 2, "W.", "worm A head moves=1"}, {2, 1, "w.", "worm A 1"}},
-       {{1, 2, ".+", ""}, {3, 2, ".+", ""}},
-       "dx = 0, dy = 1",
-       {{3, 2}, {2, 2}},
-       Worm::MOVE_RIGHT},
+       {{1, 2, ".+", ""}, {3, 2, ".+", ""}}, "dx = 0, dy = 1", {{3, 2}, {2, 2}}, Worm::MOVE_RIGHT},
       {"left of its segment it tries right, then down",
        {{2, 1, "W.", "worm A head moves=1"}, {3, 1, "w.", "worm A 1"}},
-       {{2, 0, ".+", ""}, {1, 1, ".+", ""}},
-       "dx = -1, dy = 0",
-       {{2, 0}, {2, 1}},
-       Worm::MOVE_DOWN},
+       {{2, 0, ".+", ""}, {1, 1, ".+", ""}}, "dx = -1, dy = 0", {{2, 0}, {2, 1}}, Worm::MOVE_DOWN},
       {"below its segment it goes on down",
        {{2, 1, "W.", "worm A head moves=1"}, {2, 2, "w.", "worm A 1"}},
-       {{2, 0, ".+", ""}, {1, 1, ".+", ""}},
-       "dx = 0, dy = -1",
-       {{2, 0}, {2, 1}},
-       Worm::MOVE_DOWN},
+       {{2, 0, ".+", ""}, {1, 1, ".+", ""}}, "dx = 0, dy = -1", {{2, 0}, {2, 1}}, Worm::MOVE_DOWN},
   };
   int number = 1;
   for (const auto& c : cases) {
@@ -152,11 +137,8 @@ TEST_F(Worms, OfTwoWormsThatWantOneTileTheFirstInTurnOrderTakesIt) {
 
 TEST_F(Worms, ATwoStepTurnEatsItsFieldsUnderTheLockAndTheUndoGivesEverythingBack) {
   PlayText(Level(1, "towers arc",
-                 {{1, 1, "W.", "worm A head"},
-                  {0, 1, "w.", "worm A 1"},
-                  {0, 2, "w.", "worm A 2"},
-                  {2, 1, ".+", ""},
-                  {3, 1, ".~", ""}}));
+                 {{1, 1, "W.", "worm A head"}, {0, 1, "w.", "worm A 1"}, {0, 2, "w.", "worm A 2"},
+                  {2, 1, ".+", ""}, {3, 1, ".~", ""}}));
   Place(4, 3);
   ASSERT_TRUE(RunUntil([this] { return Has("Lock for 1.2"); }, 5));
   EXPECT_GE(gm()->restartButtonLockTimer, 1.2f + 1.0f / 30 - 1e-4f);
@@ -186,8 +168,8 @@ TEST_F(Worms, ATwoStepTurnEatsItsFieldsUnderTheLockAndTheUndoGivesEverythingBack
 // The head ate every tile it arrived on, but not the one it started on: an undo that brings it home leaves that tile's
 // field as it was.
 TEST_F(Worms, AnUndoThatBringsAHeadHomeLeavesItsStartTileAsItWas) {
-  PlayText(
-      Level(1, "towers arc arc", {{1, 1, "W+", "worm A head; energy"}, {0, 1, "w.", "worm A 1"}, {3, 0, ".+", ""}}));
+  PlayText(Level(1, "towers arc arc", {{1, 1, "W+", "worm A head; energy"}, {0, 1, "w.", "worm A 1"},
+                                        {3, 0, ".+", ""}}));
   auto startField = [this] {
     for (Node* c : TileAt(1, 1)->node()->children())
       if (c->CompareTag("EnergyField") && !c->destroyed()) return c->activeSelf();
@@ -207,8 +189,8 @@ TEST_F(Worms, AnUndoThatBringsAHeadHomeLeavesItsStartTileAsItWas) {
 }
 
 TEST_F(Worms, AHeadSlidesOutOverOneEdgeAndInOverTheOther) {
-  PlayText(Level(1, "edge-loop\ntowers arc",
-                 {{4, 1, "W.", "worm A head moves=1"}, {3, 1, "w.", "worm A 1"}, {0, 1, ".+", ""}}));
+  PlayText(Level(1, "edge-loop\ntowers arc", {{4, 1, "W.", "worm A head moves=1"}, {3, 1, "w.", "worm A 1"},
+                                               {0, 1, ".+", ""}}));
   Worm* head = On<Worm>(4, 1);
   ASSERT_TRUE(head);
   Place(4, 3);
@@ -234,11 +216,8 @@ TEST_F(Worms, AHeadSlidesOutOverOneEdgeAndInOverTheOther) {
 
 TEST_F(Worms, ABombOnASegmentBlowsTheWholeWormAwayUntilItIsUndone) {
   PlayText(Level(1, "towers bomb",
-                 {{0, 2, "W.", "worm A head"},
-                  {1, 2, "w.", "worm A 1"},
-                  {2, 2, "w.", "worm A 2"},
-                  {0, 1, ".+", ""},
-                  {3, 1, ".+", ""}}));
+                 {{0, 2, "W.", "worm A head"}, {1, 2, "w.", "worm A 1"}, {2, 2, "w.", "worm A 2"},
+                  {0, 1, ".+", ""}, {3, 1, ".+", ""}}));
   Place(3, 1);  // its blast reaches only the tail
   ASSERT_TRUE(RunUntil([this] { return Disabled(); }, 2));
   EXPECT_TRUE(Has("Bombed! turn 0"));
@@ -258,21 +237,15 @@ TEST_F(Worms, ABombOnASegmentBlowsTheWholeWormAwayUntilItIsUndone) {
 // Each bomb that hits the worm holds it away: taking back the second leaves the first one's hold.
 TEST_F(Worms, AWormHitByTwoBombsComesBackOnlyWithTheLastOneUndone) {
   PlayText(Level(1, "towers bomb bomb",
-                 {{0, 2, "W.", "worm A head"},
-                  {1, 2, "w.", "worm A 1"},
-                  {2, 2, "w.", "worm A 2"},
-                  {0, 0, ".+", ""},
-                  {3, 1, ".+", ""}}));
+                 {{0, 2, "W.", "worm A head"}, {1, 2, "w.", "worm A 1"}, {2, 2, "w.", "worm A 2"},
+                  {0, 0, ".+", ""}, {3, 1, ".+", ""}}));
   Place(3, 1);  // the tail
   Place(0, 0);  // nothing of the worm: (0,1), (1,1), (1,0)
   Settle();
   ASSERT_TRUE(Disabled());
   PlayText(Level(2, "towers bomb bomb",
-                 {{0, 2, "W.", "worm A head"},
-                  {1, 2, "w.", "worm A 1"},
-                  {2, 2, "w.", "worm A 2"},
-                  {0, 1, ".+", ""},
-                  {3, 1, ".+", ""}}));
+                 {{0, 2, "W.", "worm A head"}, {1, 2, "w.", "worm A 1"}, {2, 2, "w.", "worm A 2"},
+                  {0, 1, ".+", ""}, {3, 1, ".+", ""}}));
   Place(3, 1);  // the tail
   Place(0, 1);  // the head and the first segment
   Settle();
@@ -287,8 +260,8 @@ TEST_F(Worms, AWormHitByTwoBombsComesBackOnlyWithTheLastOneUndone) {
 
 // No level lasts that long (every turn takes a free tile), but the records never run out.
 TEST_F(Worms, TurnIdsPastTwentyFivePlayAndUndo) {
-  PlayText(Level(1, "towers arc",
-                 {{1, 1, "W.", "worm A head"}, {0, 1, "w.", "worm A 1"}, {2, 1, ".+", ""}, {3, 1, ".+", ""}}));
+  PlayText(Level(1, "towers arc", {{1, 1, "W.", "worm A head"}, {0, 1, "w.", "worm A 1"}, {2, 1, ".+", ""},
+                                    {3, 1, ".+", ""}}));
   gm()->turnId = 40;
   Place(4, 3);
   Settle();

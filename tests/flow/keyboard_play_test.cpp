@@ -48,8 +48,9 @@ TEST_F(Keys, TheCursorWrapsOnALoopingBoardAndStepsOntoTheGateOtherwise) {
     bool onGate;
   };
   const Case cases[] = {
-      {true, 0, 1, Key::Left, 4, 1, false},  {true, 4, 1, Key::Right, 0, 1, false}, {true, 2, 3, Key::Up, 2, 0, false},
-      {true, 2, 0, Key::Down, 2, 3, false},  {false, 0, 1, Key::Left, 0, 1, false}, {false, 2, 3, Key::Up, 2, 3, false},
+      {true, 0, 1, Key::Left, 4, 1, false},  {true, 4, 1, Key::Right, 0, 1, false},
+      {true, 2, 3, Key::Up, 2, 0, false},    {true, 2, 0, Key::Down, 2, 3, false},
+      {false, 0, 1, Key::Left, 0, 1, false}, {false, 2, 3, Key::Up, 2, 3, false},
       {false, 2, 0, Key::Down, 2, 0, false}, {false, 4, 2, Key::Right, 4, 2, true},
   };
   for (const Case& c : cases) {

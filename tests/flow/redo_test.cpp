@@ -32,13 +32,13 @@ class Redo : public PlayFixture {
     for (int y = 3; y >= 0; --y)
       for (int x = 0; x < 5; ++x) {
         Tile* t = board->GetTileAt(x, y, false);
-        out += "\n(" + std::to_string(x) + "," + std::to_string(y) + ") tile from (" + std::to_string(t->startX) + "," +
-               std::to_string(t->startY) + ") power " + std::to_string(t->powerLvl) +
+        out += "\n(" + std::to_string(x) + "," + std::to_string(y) + ") tile from (" + std::to_string(t->startX) +
+               "," + std::to_string(t->startY) + ") power " + std::to_string(t->powerLvl) +
                (t->IsBlocked() ? " blocked" : "") + (t->CanBuild() ? " buildable" : "");
         for (Node* c : t->node()->children())
-          if (c->activeSelf() && !c->destroyed() &&
-              (c->CompareTag("Blocker") || c->CompareTag("Tower") || c->CompareTag("House") ||
-               c->CompareTag("EnergyField") || c->CompareTag("WaterField")))
+          if (c->activeSelf() && !c->destroyed() && (c->CompareTag("Blocker") || c->CompareTag("Tower") ||
+                                                     c->CompareTag("House") || c->CompareTag("EnergyField") ||
+                                                     c->CompareTag("WaterField")))
             out += " " + c->tag();
       }
     for (const Ref<Node>& h : gm()->houses) {

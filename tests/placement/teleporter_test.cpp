@@ -24,8 +24,7 @@ board
   .+ .. .. .. ..
 end
 (0,3): house needs=W
-)",
-           false);
+)", false);
   auto* t = world.FindObjectOfType<TeleporterScript>();
   ASSERT_TRUE(t);
   Frames(1);

@@ -12,8 +12,8 @@ namespace {
 // A level with a house that is never powered, energy at (1,0) and (3,0) for the towers (which power their own tile
 // and the one to the right), and `rest` (board rows 3 to 1 and tile lines).
 std::string Level(int number, const std::string& top, const std::string& bottom, const std::string& lines) {
-  return "level " + std::to_string(number) + "\ntowers arc arc\nboard\n  H. .. .. .. ..\n" + top +
-         "\n  .. .. .. .. ..\n" + bottom + "\nend\n(0,3): house needs=W,W,W\n" + lines;
+  return "level " + std::to_string(number) + "\ntowers arc arc\nboard\n  H. .. .. .. ..\n" + top + "\n  .. .. .. .. ..\n" +
+         bottom + "\nend\n(0,3): house needs=W,W,W\n" + lines;
 }
 
 class EasterStones : public PlayFixture {

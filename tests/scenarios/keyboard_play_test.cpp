@@ -44,7 +44,9 @@ TEST_F(KeyboardAlone, Level5IsWonWithTheKeysAndTheCursorShowsTheDragsPreview) {
   ASSERT_EQ(keys().cursorX, KeyboardPlay::kStartX);
   ASSERT_EQ(keys().cursorY, KeyboardPlay::kStartY);
   // The winning line 1,0; 3,1; 3,0, walked from the cursor's start at (2,2).
-  const struct { int dx, dy; } walks[] = {{-1, -2}, {2, 1}, {0, -1}};
+  const struct {
+    int dx, dy;
+  } walks[] = {{-1, -2}, {2, 1}, {0, -1}};
   for (const auto& w : walks) {
     Walk(w.dx, w.dy);
     ASSERT_TRUE(WaitForGate());

@@ -14,8 +14,8 @@ inline std::string LevelFile(int level) {
 // Runs `sparkfield run FILE --moves MOVES` with `extra` arguments; the printed text and the exit status.
 inline std::string RunLevelOutput(const std::string& file, const std::string& moves, int* status,
                                   const std::string& extra = "") {
-  const std::string command = std::string("SPARKFIELD_DATA='") + SF_SOURCE_DIR + "' '" + SF_BINARY + "' run '" + file +
-                              "' --moves '" + moves + "' " + extra;
+  const std::string command = std::string("SPARKFIELD_DATA='") + SF_SOURCE_DIR + "' '" + SF_BINARY + "' run '" +
+                              file + "' --moves '" + moves + "' " + extra;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {};
   std::string out;

@@ -61,10 +61,8 @@ void HeadlessBackend::Step(World& world) {
   size_t fed = 0;
   while (fed < keyScript_.size() && keyScript_[fed].at <= world.time()) {
     const ScriptedKey& k = keyScript_[fed++];
-    if (k.down)
-      in.PressKey(k.key);
-    else
-      in.ReleaseKey(k.key);
+    if (k.down) in.PressKey(k.key);
+    else in.ReleaseKey(k.key);
   }
   keyScript_.erase(keyScript_.begin(), keyScript_.begin() + static_cast<long>(fed));
   world.Step(kFrameTime);
