@@ -6,6 +6,7 @@
 
 #include "board/draw_orders.h"
 #include "board/tags.h"
+#include "board/tileset.h"
 #include "content/animation_set.h"
 #include "content/sprite_animator.h"
 #include "content/sprite_library.h"
@@ -183,8 +184,6 @@ void Build(World& world, const SpriteLibrary& sprites, const std::shared_ptr<con
 
 // The board preview: a level laid out the way the game's templates place things (cells of 1.2 from (-2.3, -1.9),
 // the gate at (4.35, -1.9), the restart control at (4.35, 2.25)), so the pictures can be judged together.
-constexpr float kTile = 1.2f;
-Vec3 CellAt(int x, int y) { return {-2.3f + kTile * x, -1.9f + kTile * y, 0}; }
 
 SpriteRenderer* Draw(World& world, Node* parent, const std::string& name, const std::string& sprite, Vec3 at,
                      DrawLayer layer, int order) {
@@ -251,7 +250,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) {
       Node* t = world.CreateNode("Tile", board);
-      t->SetLocalPosition(CellAt(x, y));
+      t->SetLocalPosition(Tileset::CellCentre(x, y));
       t->AddComponent<SpriteRenderer>()->sprite = "tile";
       if (kinds[y][x] != 0) Draw(world, t, "resource", kinds[y][x] > 0 ? "crystal" : "water", {}, DrawLayer::Default, 1);
       tiles[x][y] = t;

@@ -193,7 +193,6 @@ LevelRunner::LevelRunner(World& world) : world_(world) {
 
 LevelRunner::~LevelRunner() { Debug::RemoveSink(sink_); }
 
-Vec3 LevelRunner::CellCentre(int x, int y) { return {-2.9f + 1.2f * (x + 0.5f), -2.5f + 1.2f * (y + 0.5f), 0}; }
 
 Vec2 LevelRunner::ScreenOf(Vec3 p) const {
   Camera* cam = world_.mainCamera();
@@ -385,7 +384,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       StepSeconds(a.seconds);
       return true;
     case K::Cell:
-      return Drag(CellCentre(a.x, a.y), false, error);
+      return Drag(Tileset::CellCentre(a.x, a.y), false, error);
     case K::Drop:
       return Drag({a.point.x, a.point.y, 0}, false, error);
     case K::Back:

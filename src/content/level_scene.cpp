@@ -134,8 +134,6 @@ void MakeChild(World& world, const TowerKinds& kinds, Node* tile, const level::C
 
 }  // namespace
 
-Vec3 CellPosition(int x, int y) { return {-2.3f + 1.2f * static_cast<float>(x), -1.9f + 1.2f * static_cast<float>(y), 0}; }
-
 void BuildLevelScene(World& world, const LevelDescription& level, const TowerKinds& kinds) {
   world.BeginBatch();
   Links links;
@@ -167,7 +165,7 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
     Tileset::TileRow r;
     for (const level::Tile& t : row) {
       Node* tileNode = world.CreateNode("Tile" + std::to_string(t.cell.x) + std::to_string(t.cell.y), boardNode);
-      tileNode->SetPosition(CellPosition(t.cell.x, t.cell.y));
+      tileNode->SetPosition(Tileset::CellCentre(t.cell.x, t.cell.y));
       // The floor tile, under everything else on the Default layer (the tile hides it under houses, towers and rocks).
       tileNode->AddComponent<SpriteRenderer>()->sprite = "tile";
       auto* tile = tileNode->AddComponent<Tile>();

@@ -204,7 +204,7 @@ class PlayFixture : public ::testing::Test {
       const int y = 3 - row;
       for (int x = 0; x < 5; ++x) {
         Node* t = world.CreateNode("Tile", b);
-        t->SetPosition(LevelRunner::CellCentre(x, y));
+        t->SetPosition(Tileset::CellCentre(x, y));
         SpriteRenderer* floor = t->AddComponent<SpriteRenderer>();
         floor->sprite = "floor";
         Tile* tile = t->AddComponent<Tile>();
@@ -221,11 +221,11 @@ class PlayFixture : public ::testing::Test {
 
   // ---- content ----
   Node* AddChild(int x, int y, const std::string& name, const std::string& tag) {
-    return AddTileChild(tileNodes[x][y], LevelRunner::CellCentre(x, y), name, tag);
+    return AddTileChild(tileNodes[x][y], Tileset::CellCentre(x, y), name, tag);
   }
-  Node* AddField(int x, int y, int kind) { return AddTileField(tileNodes[x][y], LevelRunner::CellCentre(x, y), kind); }
+  Node* AddField(int x, int y, int kind) { return AddTileField(tileNodes[x][y], Tileset::CellCentre(x, y), kind); }
   HouseScript* AddHouse(int x, int y, std::vector<int> required, int size = -1) {
-    return AddTileHouse(tileNodes[x][y], LevelRunner::CellCentre(x, y), std::move(required), size);
+    return AddTileHouse(tileNodes[x][y], Tileset::CellCentre(x, y), std::move(required), size);
   }
 
   // ---- lookups ----

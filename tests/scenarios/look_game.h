@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/level_runner.h"
+#include "board/tileset.h"
 #include "content/animation_set.h"
 #include "content/play_scenes.h"
 #include "content/sprite_animator.h"
@@ -103,7 +104,7 @@ class LookGame {
   void Carry(int x, int y) {
     EventTriggerProxy* gate = GameManager::instance->towerButton.get();
     const Vec2 start = runner->ScreenOf(gate->node()->position());
-    const Vec2 end = runner->ScreenOf(LevelRunner::CellCentre(x, y));
+    const Vec2 end = runner->ScreenOf(Tileset::CellCentre(x, y));
     runner->PointerDown(start);
     runner->Step();
     for (int i = 1; i <= 12; ++i) {
@@ -112,7 +113,7 @@ class LookGame {
     }
   }
   void Release(int x, int y) {
-    runner->PointerUp(runner->ScreenOf(LevelRunner::CellCentre(x, y)));
+    runner->PointerUp(runner->ScreenOf(Tileset::CellCentre(x, y)));
     runner->Step();
   }
 

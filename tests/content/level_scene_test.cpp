@@ -1,6 +1,6 @@
 // Level scenes made from level files: every kind of content lands on its tile with its values, objects that refer to
 // each other are tied together, and the first level plays.
-#include "board_fixture.h"
+#include "board/board_fixture.h"
 
 #include "board/enemy_crystal.h"
 #include "board/stoney.h"
