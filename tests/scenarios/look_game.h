@@ -26,6 +26,7 @@
 #include "platform/storage.h"
 #include "platform/world.h"
 #include "presentation/year_splash_script.h"
+#include "support/test_support.h"
 
 namespace sf::test {
 
@@ -47,11 +48,7 @@ struct ShippedArt {
 };
 
 class LookGame {
-  // Keeps the log off standard error for as long as the world lives (its teardown logs too).
-  struct QuietLog {
-    QuietLog() { Debug::SetStderr(false); }
-    ~QuietLog() { Debug::SetStderr(true); }
-  } quiet_;
+  QuietLog quiet_;
 
  public:
   const ShippedArt& art = ShippedArt::Get();
@@ -62,12 +59,7 @@ class LookGame {
 
   LookGame(int width, int height, PlatformKind platform = PlatformKind::Desktop) {
     Debug::SetDevelopment(true);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("sparkfield_look_" + std::string(info->name()) + "_" + std::to_string(width) + "x" +
-               std::to_string(height));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = FreshTestDir("_" + std::to_string(width) + "x" + std::to_string(height));
     world.storage() = Storage(dataDir, dataDir);
     world.device().platform = platform;
     world.device().SetScreenSize(width, height);
