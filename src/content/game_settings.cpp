@@ -203,13 +203,7 @@ GameSettingsResult ParseGameSettings(std::string_view text, const std::string& f
 }
 
 GameSettingsResult LoadGameSettings(const std::filesystem::path& path) {
-  GameSettingsResult result;
-  std::string text;
-  if (auto e = ReadContentFile(path, text)) {
-    result.errors.push_back(*e);
-    return result;
-  }
-  return ParseGameSettings(text, path.string());
+  return LoadContentFile<GameSettingsResult>(path, ParseGameSettings);
 }
 
 void ApplyGameSettings(const GameSettings& s, GameManager& gm) {

@@ -19,13 +19,7 @@ LevelParseResult ParseLevel(std::string_view text, const std::string& file) {
 }
 
 LevelParseResult LoadLevelFile(const std::filesystem::path& path) {
-  LevelParseResult r;
-  std::string text;
-  if (auto e = ReadContentFile(path, text)) {
-    r.errors.push_back(*e);
-    return r;
-  }
-  return ParseLevel(text, path.string());
+  return LoadContentFile<LevelParseResult>(path, ParseLevel);
 }
 
 }  // namespace sf

@@ -27,4 +27,17 @@ constexpr std::uintmax_t kMaxContentFileBytes = 1 << 20;
 // Reads a whole content file into `text`; on failure returns the error (no such file, not a file, too large, ...).
 std::optional<ContentError> ReadContentFile(const std::filesystem::path& path, std::string& text);
 
+// Reads a content file and hands its text and name to `parse`, whose result (any struct with `errors`) it returns; a
+// file that cannot be read gives a result holding that error alone.
+template <class Result, class Parse>
+Result LoadContentFile(const std::filesystem::path& path, Parse&& parse) {
+  std::string text;
+  if (auto e = ReadContentFile(path, text)) {
+    Result r;
+    r.errors.push_back(*e);
+    return r;
+  }
+  return parse(text, path.string());
+}
+
 }  // namespace sf

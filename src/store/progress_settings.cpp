@@ -70,13 +70,7 @@ ProgressSettingsResult ProgressSettings::Parse(std::string_view text, const std:
 }
 
 ProgressSettingsResult ProgressSettings::LoadFile(const std::filesystem::path& path) {
-  ProgressSettingsResult result;
-  std::string text;
-  if (auto e = ReadContentFile(path, text)) {
-    result.errors.push_back(*e);
-    return result;
-  }
-  return Parse(text, path.string());
+  return LoadContentFile<ProgressSettingsResult>(path, Parse);
 }
 
 std::filesystem::path ProgressSettings::DefaultFile() {
