@@ -53,28 +53,29 @@ TEST(GameSettings, RefusesABrokenFile) {
     std::string error;
   } cases[] = {
       {damaged("\"delayPowerFx\": 0.4", "\"delayPowerFx\": -1"),
-       "g.json: delayPowerFx: expected a number from 0.0 to 10.0"},
+       "g.json:8:3: delayPowerFx: expected a number from 0.0 to 10.0"},
       {damaged("\"delayPowerFx\": 0.4", "\"delayPowerFx\": \"fast\""),
-       "g.json: delayPowerFx: expected a number, not a text"},
+       "g.json:8:3: delayPowerFx: expected a number, not a text"},
       {damaged("\"OPENlastLEVEL\": true", "\"OPENlastLEVEL\": 1"),
-       "g.json: OPENlastLEVEL: expected true or false, not a number"},
-      {damaged("\"CrystalPrefab\": \"crystal\",", ""), "g.json: templates: expected \"CrystalPrefab\""},
+       "g.json:14:3: OPENlastLEVEL: expected true or false, not a number"},
+      {damaged("\"CrystalPrefab\": \"crystal\",", ""), "g.json:34:3: templates: expected \"CrystalPrefab\""},
       {damaged("\"CrystalPrefab\": \"crystal\"", "\"CrystalPrefab\": \"two words\""),
-       "g.json: templates.CrystalPrefab: expected a name without spaces, 1 to 100 characters"},
-      {damaged(", \"bloom4\"", ""), "g.json: templates.blooms: expected a list of 5 names"},
+       "g.json:36:5: templates.CrystalPrefab: expected a name without spaces, 1 to 100 characters"},
+      {damaged(", \"bloom4\"", ""), "g.json:60:5: templates.blooms: expected a list of 5 names"},
       {damaged("\"tint\": \"whiteTint\",", "\"tint\": \"whiteTint\", \"tnit\": \"x\","),
-       "g.json: templates.tnit: unknown template setting"},
+       "g.json:56:26: templates.tnit: unknown template setting"},
       {damaged("\"lastLevelIdBEFOREFAKE\"", "\"lastLevelId\""),
-       "g.json: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
+       "g.json:12:3: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
        "OPENlastLEVEL, levelRules, templates, sprites"},
       {damaged("\"creepUnderTowerLevels\": [25, 39]", "\"creepUnderTowerLevels\": [39, 25]"),
-       "g.json: levelRules.creepUnderTowerLevels: expected [first, last]: two level numbers from 0 to 99, the first "
+       "g.json:26:5: levelRules.creepUnderTowerLevels: expected [first, last]: two level numbers from 0 to 99, the "
+       "first "
        "not above the last"},
       {damaged("\"titleMarkerLevels\": [73, 77]", "\"titleMarkerLevels\": [72, 77]"),
-       "g.json: levelRules.titleMarkerLevels: the title has 5 markers: at most 5 levels"},
+       "g.json:28:5: levelRules.titleMarkerLevels: the title has 5 markers: at most 5 levels"},
       {damaged("{\"last\": 66, \"set\": 1}", "{\"last\": 30, \"set\": 1}"),
-       "g.json: levelRules.levelSets[1].last: the level sets go in rising order of their last levels"},
-      {damaged("\"warpLevelSet\": 2", "\"warpLevelSet\": 4"), "g.json: levelRules.warpLevelSet: expected 0 to 3"},
+       "g.json:30:44: levelRules.levelSets[1].last: the level sets go in rising order of their last levels"},
+      {damaged("\"warpLevelSet\": 2", "\"warpLevelSet\": 4"), "g.json:31:5: levelRules.warpLevelSet: expected 0 to 3"},
   };
   for (const auto& c : cases) {
     GameSettingsResult r = ParseGameSettings(c.text, "g.json");

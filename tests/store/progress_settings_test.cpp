@@ -27,15 +27,16 @@ TEST(ProgressSettings, BrokenFilesAreRefusedWithTheFileAndTheProblem) {
     const char* error;
   } cases[] = {
       {"{\n  \"saveVersion\": \"1\",\n  oops\n}", "p.json:3:3: not valid JSON"},
-      {"[1, 2]", "p.json: expected an object"},
+      {"[1, 2]", "p.json:1:1: expected an object"},
       {std::string(good).replace(good.find("\"1\""), 3, "\"../x\""),
-       "p.json: saveVersion: expected at most 32 letters, digits, '_', '-' or '.'"},
-      {std::string(good).replace(good.find("78"), 2, "100"), "p.json: lastLevelId: expected 0 to 99"},
+       "p.json:1:2: saveVersion: expected at most 32 letters, digits, '_', '-' or '.'"},
+      {std::string(good).replace(good.find("78"), 2, "100"), "p.json:1:22: lastLevelId: expected 0 to 99"},
       {std::string(good).replace(good.find("[3]"), 3, "[3, -1]"),
-       "p.json: StrawberriesLevels[1]: expected a level number from 0 to 99, not -1"},
-      {std::string(good).replace(good.find("[13]"), 4, "13"), "p.json: WarpLevels: expected a list of level numbers"},
-      {std::string(good).replace(good.find("\"easterLevels\": [],"), 19, ""), "p.json: expected \"easterLevels\""},
-      {std::string(good).replace(good.find("{") + 1, 0, "\"lastLevel\": 3,"), "p.json: lastLevel: unknown key"},
+       "p.json:1:67: StrawberriesLevels[1]: expected a level number from 0 to 99, not -1"},
+      {std::string(good).replace(good.find("[13]"), 4, "13"),
+       "p.json:1:68: WarpLevels: expected a list of level numbers"},
+      {std::string(good).replace(good.find("\"easterLevels\": [],"), 19, ""), "p.json:1:1: expected \"easterLevels\""},
+      {std::string(good).replace(good.find("{") + 1, 0, "\"lastLevel\": 3,"), "p.json:1:2: lastLevel: unknown key"},
   };
   for (const auto& c : cases) {
     const ProgressSettingsResult r = ProgressSettings::Parse(c.text, "p.json");
