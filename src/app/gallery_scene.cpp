@@ -5,7 +5,6 @@
 #include <set>
 
 #include "board/draw_orders.h"
-#include "board/tags.h"
 #include "board/tileset.h"
 #include "content/animation_set.h"
 #include "content/sprite_animator.h"
@@ -17,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

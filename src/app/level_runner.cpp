@@ -10,7 +10,6 @@
 #include "board/mine_script.h"
 #include "board/stoney.h"
 #include "board/stoney_switch_script.h"
-#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
@@ -29,11 +28,14 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/draw_list.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "platform/text_shaping.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -286,6 +288,16 @@ bool LevelRunner::WaitForLevel(std::string* error) {
   return ok;
 }
 
+bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
+  if (!StepUntil([&] { return world_.scenes().activeSceneName() == scene; }, kPatience)) {
+    if (error) *error = "the scene '" + scene + "' did not open within 30 s";
+    return false;
+  }
+  Step();  // its objects start
+  if (!world_.FindWithTag(tag::kLevelSettings)) return true;
+  return WaitForLevel(error);
+}
+
 bool LevelRunner::GateOpen() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
@@ -512,6 +524,16 @@ nlohmann::json LevelRunner::Snapshot() const {
   out["houses"] = houses;
   out["creep"] = board ? CreepCells(*board) : json::array();
   out["worms"] = gm ? Worms(*gm) : json::array();
+  json texts = json::array();
+  for (const DrawItem& item : BuildDrawList(world_)) {
+    if (item.kind != DrawKind::Text || item.color.a <= 0) continue;
+    const Object* source = world_.FindObject(item.source);
+    const auto* label = dynamic_cast<const Text*>(source);
+    texts.push_back({{"name", label ? label->node()->name() : std::string()},
+                     {"text", DisplayText(item.text, item.rightToLeft)},
+                     {"rightToLeft", item.rightToLeft}});
+  }
+  out["texts"] = texts;
   out["log"] = log;
   return out;
 }

@@ -38,6 +38,9 @@ class LevelRunner {
 
   // Steps until the level has been prepared (the manager is live and its scene prepared).
   bool WaitForLevel(std::string* error);
+  // Steps until `scene` is the active scene and has played its first frame; a level scene is then waited for
+  // until it is prepared. The title, the endings and other scenes need no more.
+  bool WaitForScene(const std::string& scene, std::string* error);
   // Runs one action; false with `error` when it could not run within kPatience.
   bool Perform(const RunAction& action, std::string* error);
   // Steps until no lock runs, no turn is pending and no tower is in the air.

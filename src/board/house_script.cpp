@@ -24,7 +24,7 @@ constexpr float kMarkerBump = 0.15f;
 // The rules of the live host's level; none while no host is live.
 bool IsRocketLevel() {
   const LevelHost* gm = LevelHost::instance.get();
-  return gm && gm->currentLvl == gm->levelRules.rocketLevel;
+  return gm && gm->currentLvl == gm->specialLevels.rocketLevel;
 }
 }  // namespace
 
@@ -230,7 +230,7 @@ void HouseScript::SpawnBubble() {
   LevelHost* gm = LevelHost::instance.get();
   if (!gm || gm->isCreepInterface()) return;
 
-  const bool creepBubble = gm->levelRules.creepBubbleLevels.Contains(gm->currentLvl);
+  const bool creepBubble = gm->specialLevels.creepBubbleLevels.Contains(gm->currentLvl);
   const std::string& templateName = creepBubble ? gm->bubbleCreep : gm->bubbleSmile;
   const Vec3 p = node()->position();
   Node* bubble = world().Instantiate(templateName, node(), {p.x + 0.44f, p.y + 0.1f - 0.3f, 0});

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_rules.h"
+#include "board/special_levels.h"
 #include "platform/behaviour.h"
 #include "platform/live_instance.h"
 #include "platform/object.h"
@@ -37,7 +37,7 @@ class LevelHost : public Behaviour {
   // The number of the last regular level (the ending level; winning it leads to "END").
   int lastLevelId = 0;
   // The levels with rules of their own.
-  LevelRules levelRules;
+  SpecialLevels specialLevels;
   // Seconds since the level was shown; effects and clicks wait for the first moments to pass.
   float timeOnLevel = 0;
   // How long a player tower's cascade takes (patterns of more than four tiles use the large value).

@@ -13,7 +13,6 @@
 #include "board/powered_flash_effect_script.h"
 #include "board/stoney.h"
 #include "board/stoney_switch_script.h"
-#include "board/tags.h"
 #include "board/tile_collectible.h"
 #include "board/tile_power_listener.h"
 #include "board/tile_warp.h"
@@ -25,6 +24,7 @@
 #include "platform/tween.h"
 #include "platform/world.h"
 #include "presentation/destroy_on_done.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -326,7 +326,7 @@ float Tile::Build(Node* tower) {
   }
   LevelHost* gm = LevelHost::instance.get();
   if (!gm || !tower) return 0;
-  if (gm->levelRules.creepUnderTowerLevels.Contains(gm->currentLvl)) SpawnCreep();
+  if (gm->specialLevels.creepUnderTowerLevels.Contains(gm->currentLvl)) SpawnCreep();
 
   tower->SetParent(node());
   tower->SetPosition(node()->position() + Vec3{0, -0.05f, 0});

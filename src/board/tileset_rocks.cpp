@@ -1,13 +1,13 @@
 // The board's rock toggling after every turn (and back on undo): the tags flip at once so the tiles' queries see the
 // new state straight away; the rocks animate `delay` seconds later and, during a drag, refresh the preview.
 #include "board/tile.h"
-#include "board/tags.h"
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_drag.h"
 #include "platform/camera.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

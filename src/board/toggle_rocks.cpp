@@ -1,10 +1,10 @@
 #include "board/toggle_rocks.h"
 
 #include "audio/sounds.h"
-#include "board/tags.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

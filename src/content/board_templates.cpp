@@ -11,7 +11,6 @@
 #include "board/powered_flash_effect_script.h"
 #include "board/stoney.h"
 #include "board/stoney_switch_script.h"
-#include "board/tags.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_script.h"
 #include "content/game_settings.h"
@@ -28,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/world.h"
 #include "presentation/destroy_on_done.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

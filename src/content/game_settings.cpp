@@ -82,7 +82,10 @@ void ReadNames(JsonReader& r, const nlohmann::json& group, const std::string& pa
 }
 
 constexpr int kLevelSetCount = 4;  // the vignettes and grounds per level set
-constexpr int kTitleMarkers = 5;   // the title splash's markers m1 to m5
+
+std::optional<int> ReadLevel(JsonReader& r, const nlohmann::json& group, const std::string& path, const char* key) {
+  return r.Int(group, path, key, -1, 99);
+}
 
 // A run of levels written [first, last].
 std::optional<LevelRange> ReadRange(JsonReader& r, const nlohmann::json& group, const std::string& path,
@@ -101,30 +104,36 @@ std::optional<LevelRange> ReadRange(JsonReader& r, const nlohmann::json& group, 
   return LevelRange{(*it)[0].get<int>(), (*it)[1].get<int>()};
 }
 
-void ReadLevelRules(JsonReader& r, const nlohmann::json& root, LevelRules& out) {
-  const std::string path = "levelRules";
-  const auto g = root.find(path);
-  if (g == root.end() || !g->is_object()) {
+void ReadSpecialLevels(JsonReader& r, const nlohmann::json& root, SpecialLevels& out) {
+  const std::string path = "specialLevels";
+  const auto sl = root.find(path);
+  if (sl == root.end() || !sl->is_object()) {
     r.Fail(path, "expected an object of the levels with rules of their own");
     return;
   }
-  r.OnlyKeys(*g, path,
-             {"rocketLevel", "autoMoveLevel", "creepBubbleLevels", "creepUnderTowerLevels", "titleMarkerLevels",
-              "levelSets", "warpLevelSet"});
-  if (auto v = r.Int(*g, path, "rocketLevel", 0, 99)) out.rocketLevel = *v;
-  if (auto v = r.Int(*g, path, "autoMoveLevel", 0, 99)) out.autoMoveLevel = *v;
-  if (auto v = ReadRange(r, *g, path, "creepBubbleLevels")) out.creepBubbleLevels = *v;
-  if (auto v = ReadRange(r, *g, path, "creepUnderTowerLevels")) out.creepUnderTowerLevels = *v;
-  if (auto v = ReadRange(r, *g, path, "titleMarkerLevels")) {
-    if (v->last - v->first >= kTitleMarkers)
-      r.Fail(path + ".titleMarkerLevels", "the title has " + std::to_string(kTitleMarkers) + " markers: at most " +
-                                              std::to_string(kTitleMarkers) + " levels");
-    else
-      out.titleMarkerLevels = *v;
+  r.OnlyKeys(*sl, path,
+             {"rocket", "strawberryGate", "yearMarkers", "autoMove", "creepBubbles", "creepUnderTowers", "levelSets",
+              "warpLevelSet"});
+  if (auto v = ReadLevel(r, *sl, path, "rocket")) out.rocketLevel = *v;
+  if (auto v = ReadLevel(r, *sl, path, "strawberryGate")) out.strawberryGateLevel = *v;
+  if (auto v = ReadLevel(r, *sl, path, "autoMove")) out.autoMoveLevel = *v;
+  if (auto v = ReadRange(r, *sl, path, "creepBubbles")) out.creepBubbleLevels = *v;
+  if (auto v = ReadRange(r, *sl, path, "creepUnderTowers")) out.creepUnderTowerLevels = *v;
+  if (auto v = r.Int(*sl, path, "warpLevelSet", 0, kLevelSetCount - 1)) out.warpLevelSet = *v;
+  const auto m = sl->find("yearMarkers");
+  if (m == sl->end() || !m->is_array() || m->size() != out.yearMarkerLevels.size()) {
+    r.Fail(path + ".yearMarkers", "expected a list of 5 level numbers");
+  } else {
+    for (size_t i = 0; i < out.yearMarkerLevels.size(); ++i) {
+      const auto& v = (*m)[i];
+      if (!v.is_number_integer() || v.get<int>() < -1 || v.get<int>() > 99)
+        r.Fail(path + ".yearMarkers[" + std::to_string(i) + "]", "expected a level number from -1 to 99");
+      else
+        out.yearMarkerLevels[i] = v.get<int>();
+    }
   }
-  if (auto v = r.Int(*g, path, "warpLevelSet", 0, kLevelSetCount - 1)) out.warpLevelSet = *v;
-  const auto sets = g->find("levelSets");
-  if (sets == g->end() || !sets->is_array() || sets->empty()) {
+  const auto sets = sl->find("levelSets");
+  if (sets == sl->end() || !sets->is_array() || sets->empty()) {
     r.Fail(path + ".levelSets", "expected a list of level sets: {\"last\": LEVEL, \"set\": 0 to 3}, ...");
     return;
   }
@@ -160,13 +169,13 @@ GameSettingsResult ParseGameSettings(std::string_view text, const std::string& f
     r.Fail("", "expected an object");
   } else {
     r.OnlyKeys(root, "",
-               {"delayPowerFx", "delayPowerLargeFx", "lastLevelIdBEFOREFAKE", "OPENlastLEVEL", "levelRules",
+               {"delayPowerFx", "delayPowerLargeFx", "lastLevelIdBEFOREFAKE", "OPENlastLEVEL", "specialLevels",
                 "templates", "sprites"});
     if (auto v = r.Number(root, "", "delayPowerFx", 0, 10)) s.delayPowerFx = static_cast<float>(*v);
     if (auto v = r.Number(root, "", "delayPowerLargeFx", 0, 10)) s.delayPowerLargeFx = static_cast<float>(*v);
     if (auto v = r.Int(root, "", "lastLevelIdBEFOREFAKE", -1, 99)) s.lastLevelIdBEFOREFAKE = *v;
     if (auto v = r.Bool(root, "", "OPENlastLEVEL")) s.OPENlastLEVEL = *v;
-    ReadLevelRules(r, root, s.levelRules);
+    ReadSpecialLevels(r, root, s.specialLevels);
     const auto t = root.find("templates");
     if (t == root.end() || !t->is_object()) {
       r.Fail("templates", "expected an object of template names");
@@ -211,7 +220,7 @@ void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   gm.delayPowerLargeFx = s.delayPowerLargeFx;
   gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
   gm.OPENlastLEVEL = s.OPENlastLEVEL;
-  gm.levelRules = s.levelRules;
+  gm.specialLevels = s.specialLevels;
   gm.CrystalPrefab = s.CrystalPrefab;
   gm.CrystalSpreadPrefab = s.CrystalSpreadPrefab;
   gm.CrystalSpread0Prefab = s.CrystalSpread0Prefab;

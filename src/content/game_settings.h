@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/level_rules.h"
+#include "board/special_levels.h"
 #include "platform/content_error.h"
 
 namespace sf {
@@ -22,7 +22,7 @@ struct GameSettings {
   float delayPowerLargeFx = 0;    // `delayPowerLargeFx`: seconds a cascade of more than four tiles takes
   int lastLevelIdBEFOREFAKE = 0;  // `lastLevelIdBEFOREFAKE`: winning this level loads "FAKEEND"
   bool OPENlastLEVEL = true;      // `OPENlastLEVEL`: at start, open the first level not yet won
-  LevelRules levelRules;          // `levelRules`: the levels with rules of their own
+  SpecialLevels specialLevels;    // "specialLevels": the levels with rules of their own; the ending is the last level
 
   // Template names.
   std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;

@@ -11,7 +11,6 @@
 #include "board/mine_script.h"
 #include "board/stoney.h"
 #include "board/stoney_switch_script.h"
-#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
@@ -28,6 +27,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

@@ -6,6 +6,7 @@
 #include "content/level_parser.h"
 #include "content/level_scene.h"
 #include "content/play_templates.h"
+#include "content/story_scenes.h"
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -15,7 +16,7 @@ namespace sf {
 
 namespace {
 
-// A scene outside the level sequence: the manager's copy and a title.
+// A scene not made yet: the manager's copy and a title.
 void BuildPlainScene(World& world, const std::string& title) {
   world.BeginBatch();
   world.Instantiate(play::kManager, nullptr, {});
@@ -80,9 +81,9 @@ std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& co
   }
 
   world.scenes().Register(scene::kMain, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-  for (const char* plain : {scene::kFakeEnd, scene::kEnd, scene::kRateMe, scene::kFinal})
-    if (!world.scenes().Has(plain))
-      world.scenes().Register(plain, [name = std::string(plain)](World& w) { BuildPlainScene(w, name); });
+  RegisterStoryScenes(world, {content.game, content.progress, silent});
+  if (!world.scenes().Has(scene::kFinal))
+    world.scenes().Register(scene::kFinal, [](World& w) { BuildPlainScene(w, scene::kFinal); });
   return errors;
 }
 

@@ -4,7 +4,6 @@
 
 #include "board/house_script.h"
 #include "board/level_host.h"
-#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "platform/animator.h"
@@ -12,6 +11,7 @@
 #include "platform/node.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

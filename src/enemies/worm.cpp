@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "board/level_host.h"
-#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

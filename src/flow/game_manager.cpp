@@ -8,7 +8,6 @@
 #include "audio/sounds.h"
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
-#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/keyboard_play.h"
@@ -17,10 +16,6 @@
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
-#include "presentation/full_screen_tint_script.h"
-#include "presentation/scene_names.h"
-#include "store/prefs.h"
-#include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -30,6 +25,13 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/full_screen_tint_script.h"
+#include "presentation/language_manager.h"
+#include "presentation/scene_names.h"
+#include "presentation/tags.h"
+#include "presentation/year_splash_script.h"
+#include "store/prefs.h"
+#include "store/save_control.h"
 
 namespace sf {
 
@@ -58,6 +60,7 @@ void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadSce
 void GameManager::Awake() {
   if (LevelHost::instance.Claim(this)) {
     isLive_ = true;
+    LevelFlowLink::Claim(this);
     const Device& d = world().device();
     IS_ANDROID = d.isAndroid();
     IS_IOS = d.isIOS();
@@ -98,6 +101,10 @@ void GameManager::Start() {
     });
   }
   towerspawner = GetComponent<TowerSpawnerPro>();
+  if (Node* baby = spaceBaby.get()) {
+    spaceBabyScale_ = baby->localScale();
+    spaceBabyPosition_ = baby->localPosition();
+  }
   const std::string open = world().scenes().activeSceneName();
   if (!OPENlastLEVEL || IS_DEV) {
     PrepareScene(open, 0);
@@ -108,7 +115,7 @@ void GameManager::Start() {
     if (open == scene) PrepareScene(open, 0);
     else LoadScene(scene);
   }
-  languageChosen = Progress::UserLanguageId(world());
+  languageChosen = LanguageManager::getUserLanguageId();
   ClickLanguage(languageChosen);
   canDoActions = true;
 }
@@ -122,6 +129,7 @@ void GameManager::OnDestroy() {
   game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
   LevelHost::instance.Release(this);
+  LevelFlowLink::Release(this);
   towersContainer.reset();
 }
 
@@ -141,9 +149,7 @@ void GameManager::TitleSplash() {
     YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
     if (s) {
       if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
-      const LevelRange& marked = levelRules.titleMarkerLevels;
-      s->ShowSplash(name, marked.Contains(currentLvl) ? currentLvl - marked.first : -1,
-                    currentLvl == levelRules.rocketLevel, instance.get());
+      s->ShowSplash(name, currentLvl, instance.get());
     }
     return s;
   };
@@ -251,7 +257,12 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     if (Node* overlay = spaceBabyOverlay.get())
       if (SpriteRenderer* r = overlay->GetComponent<SpriteRenderer>())
         world().tweens().Fade(r, 0, 0.25f).SetEase(Ease::OutSine);
-    if (Node* baby = spaceBaby.get()) baby->SetActive(false);
+    if (Node* baby = spaceBaby.get()) {
+      // The ending grew and moved it; a later visit starts it afresh.
+      baby->SetActive(false);
+      baby->SetLocalScale(spaceBabyScale_);
+      baby->SetLocalPosition(spaceBabyPosition_);
+    }
 
     TitleSplash();
 
@@ -311,11 +322,14 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (Node* v = cloudsVignette.get()) world().Destroy(v);
   lBloom.reset();
   cloudsVignette.reset();
-  if (currentLvl <= lastLevelId) BackdropFor(levelRules.LevelSetOf(currentLvl, warpzone));
+  if (currentLvl <= lastLevelId) BackdropFor(specialLevels.LevelSetOf(currentLvl, warpzone));
 
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
+  LevelSelectOnLayer(DrawLayer::GUI);
+  OkKoniecKonca = false;
+  if (Node* o = endingAnimOverlay.get()) o->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
   if (Node* menu = MenuBtnHolder.get()) world().tweens().LocalMoveX(menu, -136, 0.2f);
@@ -400,6 +414,7 @@ void GameManager::StartWin() {
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   powerUpTimeForSceneChange = tintDelay + 2.5f;
+  SpecialWin();
 }
 
 void GameManager::FinishedTweens() {
@@ -413,10 +428,6 @@ void GameManager::FinishedTweens() {
       if ((house = c->GetComponentInChildren<HouseScript>(true))) break;
     if (house && !house->GetComponent<WarpSwitch>()) house->MapFinishedTween();
   }
-}
-
-void GameManager::EndingExplosions() {
-  // Only the last level's ending sets off explosions.
 }
 
 void GameManager::CheckSave() { SaveProgress(true); }
@@ -447,6 +458,18 @@ void GameManager::NextScene(bool wonLvl) {
     currentLvl += 1;
     LoadScene(scene::kEnd);
   }
+}
+
+void GameManager::ContinueWithLevel(int level) {
+  currentLvl = level;
+  LoadScene(PlayableLevelScene(level));
+}
+
+void GameManager::ResetProgress() {
+  SaveControl::ResetProgress();
+  LoadScene(scene::Level(0));
+  Sounds::VolumeMusic(0);
+  HideOptions();
 }
 
 std::string GameManager::PlayableLevelScene(int level) const {

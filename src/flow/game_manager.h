@@ -12,7 +12,9 @@
 #include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/routine.h"
+#include "presentation/level_flow_link.h"
 
 namespace sf {
 
@@ -29,7 +31,7 @@ class Tile;
 class Tileset;
 class TowerSpawnerPro;
 
-class GameManager : public PlacementHost {
+class GameManager : public PlacementHost, public LevelFlowLink {
  public:
   // One placement: the gate button that handed the tower out, and the tower placed.
   struct ButtonTowerPair {
@@ -67,7 +69,12 @@ class GameManager : public PlacementHost {
   Ref<Node> optionsMenu, levelSelect;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay;
+  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay, leftPanel;
+
+  // ---- the ending's explosions ----
+  float timerExplode = 0.2f;  // to the next one
+  float timeExplode = 0.25f;  // the base interval
+  bool OkKoniecKonca = false;  // they are over
 
   // ---- turn cycle ----
   int turnId = 0;
@@ -162,7 +169,14 @@ class GameManager : public PlacementHost {
   void QuitApplication();
   bool isCreepInterface() const override;
 
+  // ---- what the splashes and ending scenes need of the level flow ----
+  int CurrentLevel() const override { return currentLvl; }
+  void ContinueWithLevel(int level) override;
+  void ResetProgress() override;
+
   // ---- menus and collectibles: what the level flow needs of them ----
+  void ShowLevels();
+  void HideLevels();
   void pushGoodLevel(int which);
   void ClickLanguage(int which);
   void HideOptions();
@@ -187,6 +201,17 @@ class GameManager : public PlacementHost {
   void RunLockCountdowns();
   void WinCheck();
   void StartWin();
+  // The scripted parts of a win (game_manager_special.cpp): the intermission pictures, the strawberry gate, the
+  // ending's timeline and the rocket's shake. They run as delayed tween callbacks, so the next level's preparation
+  // kills what is still pending.
+  void SpecialWin();
+  void ShowIntermission(Node* picture);
+  void StrawberryGate(int found, int total);
+  void EndingTimeline();
+  void RocketWin();
+  void ShakeTheWorld(float duration, float strength, int vibrato);
+  // The level select's pictures on a draw layer (the gate shows it over everything).
+  void LevelSelectOnLayer(DrawLayer layer);
   void BackdropFor(int levelSet);
   void TitleSplash();
   void SaveProgress(bool won);
@@ -195,6 +220,7 @@ class GameManager : public PlacementHost {
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back
   bool redoing_ = false;        // the tower landing now is a redo, which keeps the rest of the redo list
+  Vec3 spaceBabyScale_{1, 1, 1}, spaceBabyPosition_;
 };
 
 }  // namespace sf

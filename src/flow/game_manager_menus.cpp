@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/sounds.h"
-#include "board/tags.h"
 #include "flow/game_manager.h"
 #include "flow/progress.h"
 #include "platform/collider.h"
@@ -13,7 +12,9 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/options_window.h"
 #include "presentation/scene_names.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -39,7 +40,35 @@ void GameManager::ClickLanguage(int which) {
   if (which < 0) which = 0;
   languageChosen = which;
   SaveProgress(false);
+  if (Node* options = optionsMenu.get())
+    if (OptionsWindow* window = options->GetComponentInChildren<OptionsWindow>(true)) window->UpdateStrings();
   Sounds::PlayButtonClick();
+}
+
+void GameManager::ShowLevels() {
+  Node* levels = levelSelect.get();
+  if (!levels) return;
+  TweenEngine& tw = world().tweens();
+  if (!levels->activeSelf()) {
+    levels->SetActive(true);
+    tw.Kill(levels->id());
+    tw.LocalMoveY(levels, -210, 0.3f);
+    Sounds::PlayButtonClick();
+  } else if (canHideOptions) {
+    HideLevels();
+    Sounds::PlayButtonClick();
+  }
+}
+
+void GameManager::HideLevels() {
+  Node* levels = levelSelect.get();
+  if (!levels || !canHideOptions || !levels->activeSelf()) return;
+  TweenEngine& tw = world().tweens();
+  tw.Kill(levels->id());
+  Ref<Node> ref = levels;
+  tw.LocalMoveY(levels, -600, 0.3f).OnComplete([ref] {
+    if (Node* l = ref.get()) l->SetActive(false);
+  });
 }
 
 void GameManager::HideOptions() {
@@ -60,13 +89,7 @@ void GameManager::CheckHideOptions() {
 
 void GameManager::CheckHideLevels() {
   Node* levels = levelSelect.get();
-  if (!levels || !levels->activeSelf() || !canHideOptions || !PressedOutside(world(), tag::kLevelsWindow)) return;
-  TweenEngine& tw = world().tweens();
-  tw.Kill(levels->id());
-  Ref<Node> ref = levels;
-  tw.LocalMoveY(levels, -600, 0.3f).OnComplete([ref] {
-    if (Node* l = ref.get()) l->SetActive(false);
-  });
+  if (levels && levels->activeSelf() && PressedOutside(world(), tag::kLevelsWindow)) HideLevels();
 }
 
 void GameManager::CheckHideMenu() {

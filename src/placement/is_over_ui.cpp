@@ -1,11 +1,11 @@
 #include "placement/is_over_ui.h"
 
-#include "board/tags.h"
 #include "platform/debug.h"
 #include "platform/event_system.h"
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 

@@ -7,7 +7,6 @@
 #include "board/draw_orders.h"
 #include "board/enemy_crystal.h"
 #include "board/lvl_settings.h"
-#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "placement/event_trigger_proxy.h"
@@ -23,6 +22,7 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -85,7 +85,7 @@ void TowerSpawnerPro::Start() {
   }
   towerOffset.y = world().device().isPhone() ? 0.25f : 0;
   PlacementHost* gm = Manager();
-  if (gm && gm->currentLvl == gm->levelRules.autoMoveLevel && gm->lvlmanager) TakeAutoMoveTargets(gm->lvlmanager.get());
+  if (gm && gm->currentLvl == gm->specialLevels.autoMoveLevel && gm->lvlmanager) TakeAutoMoveTargets(gm->lvlmanager.get());
 }
 
 void TowerSpawnerPro::TakeAutoMoveTargets(LVLsettings* lvlmanager) {

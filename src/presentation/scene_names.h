@@ -10,7 +10,10 @@ namespace sf {
 
 namespace scene {
 
+inline constexpr const char* kTitle = "TITLE";  // the scene the game starts with
 inline constexpr const char* kMain = "main";
+// The loader's name for the level the player continues with.
+inline constexpr const char* kLastLevel = "last";
 inline constexpr const char* kFakeEnd = "FAKEEND";
 inline constexpr const char* kEnd = "END";
 inline constexpr const char* kRateMe = "RATEME";

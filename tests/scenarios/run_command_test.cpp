@@ -11,6 +11,8 @@
 #include "app/options.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "platform/text_shaping.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
@@ -30,9 +32,7 @@ class RunCommand : public ::testing::Test {
   fs::path root, data;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(::testing::TempDir()) / (std::string("sparkfield_run_") + info->name());
-    fs::remove_all(root);
+    root = test::FreshTestDir();
     fs::create_directories(root / "assets");
     fs::create_directories(root / "levels");
     for (const char* f : {"game.json", "towers.json", "progress.json"})
@@ -173,6 +173,36 @@ TEST_F(RunCommand, AnActionThatCannotRunStopsTheRunNamingIt) {
   }
 }
 
+TEST_F(RunCommand, ScenesOutsideTheLevelsOpenByNameAndShowTheirTextsInTheLanguageAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string scene;
+    std::string name;  // a text element
+    std::string text;  // as drawn
+    bool rightToLeft;
+  };
+  const Case cases[] = {
+      {{"END", "--moves", "wait:0.5"}, "END", "Review", "Please leave a review!", false},
+      {{"END", "--language", "11", "--moves", "wait:0.5"}, "END", "EndLine", "끝", false},
+      // The language asked for wins over the one the data folder now holds (Korean). Arabic as drawn: shaped, the number at the right of the word.
+      {{"TITLE", "--language", "8"}, "TITLE", "Year", ShapeArabic(" السنة") + "1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.name);
+    const RunResult r = Run(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last()["scene"], c.scene);
+    bool found = false;
+    for (const auto& t : r.last()["texts"])
+      if (t["name"] == c.name) {
+        found = true;
+        EXPECT_EQ(t["text"], c.text);
+        EXPECT_EQ(t["rightToLeft"], c.rightToLeft);
+      }
+    EXPECT_TRUE(found) << r.last()["texts"].dump();
+  }
+}
+
 TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -190,6 +220,8 @@ TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
       {{"LVL5", "--moves", "wait:-1"}, "action 1 'wait:-1': wait needs a number of seconds"},
       {{"LVL5", "--moves", "drop:1"}, "action 1 'drop:1': drop needs a world point"},
       {{"LVL42"}, "no level file or scene named 'LVL42'"},
+      {{"LVL5", "--language", "13"}, "--language needs a language id from 0 to 12"},
+      {{"LVL5", "--language", "8", "--language", "9"}, "--language given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include "board/build_marker.h"
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
-#include "board/tags.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "content/board_templates.h"
@@ -23,6 +23,7 @@
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 #include "store/progress_settings.h"
 
 namespace sf::test {
@@ -83,10 +84,11 @@ inline const ProgressSettings& ProgressData() {
 }
 
 // An empty folder of the running test's own under the temporary directory (`tag` tells apart several of one test).
+// The process id keeps two runs of the same test, in two builds at once, out of each other's way.
 inline std::filesystem::path FreshTestDir(const std::string& tag = "") {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const auto dir = std::filesystem::path(::testing::TempDir()) /
-                   ("sparkfield_" + std::string(info->test_suite_name()) + "_" + info->name() + tag);
+                   ("sparkfield_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name() + tag);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

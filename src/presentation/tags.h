@@ -1,6 +1,7 @@
-// The tags and names the game finds scene objects by, each written once. What stands on a tile is a child of the tile,
-// recognised by its tag (toggle rocks by their name); a level scene's settings object, tower container and board are
-// found by tag when the level is prepared. A tower's pictures are its children "Body" and "Shadow".
+// The tags and names the game finds scene objects by, each written once (here, below the board, so that every folder
+// that finds objects can use them). What stands on a tile is a child of the tile, recognised by its tag (toggle rocks
+// by their name); a level scene's settings object, tower container and board are found by tag when the level is
+// prepared. A tower's pictures are its children "Body" and "Shadow".
 #pragma once
 
 namespace sf {
@@ -21,6 +22,8 @@ inline constexpr const char* kTowersContainer = "TowersContainer";
 inline constexpr const char* kTileset = "Tileset";
 // In the manager's scene.
 inline constexpr const char* kMainCamera = "MainCamera";
+// In the fake ending: the tower a tap on which goes on to the next level.
+inline constexpr const char* kTapTower = "TapTower";
 inline constexpr const char* kMenuButtons = "BtnHolder";
 inline constexpr const char* kOptionsWindow = "OptionsWindow";
 inline constexpr const char* kLevelsWindow = "LevelsWindow";
