@@ -299,7 +299,7 @@ void GameManager::ClickLevel(int which, bool slot) {
   // The slot of the level being played does nothing (outside warp levels), on whatever page it is.
   if (level == currentLvl && !warpzone) return;
   warpzone = false;
-  LoadScene(level == kFinalLevel ? std::string("FINAL") : PlayableLevelScene(level));
+  LoadScene(level == kFinalLevel ? std::string(scene::kFinal) : PlayableLevelScene(level));
   Sounds::VolumeMusic(0);
 }
 
