@@ -439,43 +439,41 @@ class Grammar {
     return true;
   }
 
-  void SettingTowers(int line, const Tokens& toks) {
+  // A setting with one value per queue place, up to five, '-' for none: `read` takes each other value and its place.
+  template <class Read>
+  void QueuePlaces(int line, const Tokens& toks, const char* usage, const char* sixth, Read read) {
     if (!FirstTime(line, toks[0])) return;
     if (toks.size() < 2) {
-      Error(line, toks[0].column, "expected up to five tower kinds (or '-' for an empty place): towers arc up");
+      Error(line, toks[0].column, usage);
       return;
     }
     for (size_t i = 1; i < toks.size(); ++i) {
       const Token& t = toks[i];
       if (i > 5) {
-        Error(line, t.column, "the queue has five places; this is a sixth");
+        Error(line, t.column, sixth);
         return;
       }
-      if (t.type == Token::Word && t.text == "-") continue;
-      const int id = t.type == Token::Word ? TowerKindId(t.text) : -1;
-      if (id < 0) {
-        Error(line, t.column, "unknown tower kind " + Quote(t.text) + ": expected " + TowerKindList() + ", or '-'");
-        continue;
-      }
-      desc_.settings.towerPrefab[i - 1] = id;
+      if (t.type != Token::Word || t.text != "-") read(i - 1, t);
     }
   }
 
+  void SettingTowers(int line, const Tokens& toks) {
+    QueuePlaces(line, toks, "expected up to five tower kinds (or '-' for an empty place): towers arc up",
+                "the queue has five places; this is a sixth", [&](size_t place, const Token& t) {
+                  const int id = t.type == Token::Word ? TowerKindId(t.text) : -1;
+                  if (id < 0)
+                    Error(line, t.column,
+                          "unknown tower kind " + Quote(t.text) + ": expected " + TowerKindList() + ", or '-'");
+                  else
+                    desc_.settings.towerPrefab[place] = id;
+                });
+  }
+
   void SettingAutoMove(int line, const Tokens& toks) {
-    if (!FirstTime(line, toks[0])) return;
-    if (toks.size() < 2) {
-      Error(line, toks[0].column, "expected up to five target cells (or '-' for none): auto-move (2,1) -");
-      return;
-    }
-    for (size_t i = 1; i < toks.size(); ++i) {
-      const Token& t = toks[i];
-      if (i > 5) {
-        Error(line, t.column, "the queue has five places; this is a sixth target");
-        return;
-      }
-      if (t.type == Token::Word && t.text == "-") continue;
-      if (auto c = ReadCell(r_, line, t)) desc_.settings.autoMoveTargets[i - 1] = *c;
-    }
+    QueuePlaces(line, toks, "expected up to five target cells (or '-' for none): auto-move (2,1) -",
+                "the queue has five places; this is a sixth target", [&](size_t place, const Token& t) {
+                  if (auto c = ReadCell(r_, line, t)) desc_.settings.autoMoveTargets[place] = *c;
+                });
   }
 
   void TeleporterLine(int line, const Tokens& toks) {
