@@ -271,7 +271,10 @@ constexpr std::string_view kFieldGlyphs = ".+~*";
 
 std::string Spaced(std::string_view glyphs) {
   std::string s;
-  for (char g : glyphs) s += (s.empty() ? "" : " ") + std::string(1, g);
+  for (char g : glyphs) {
+    if (!s.empty()) s += ' ';
+    s += g;
+  }
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include "content/level_tokens.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 namespace sf::level {
 
@@ -127,7 +128,7 @@ std::optional<Cell> ReadCell(TextReader& reader, int line, const Token& at) {
   return Cell{*x, *y};
 }
 
-std::string CellText(Cell cell) { return "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")"; }
+std::string CellText(Cell cell) { return fmt::format("({},{})", cell.x, cell.y); }
 
 bool ValidUtf8(std::string_view s) {
   size_t i = 0;
