@@ -7,7 +7,6 @@
 #include "app/demo_scene.h"
 #include "app/gallery_scene.h"
 #include "content/sprite_animator.h"
-#include "content/story_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/debug.h"
 #include "platform/device.h"
@@ -16,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 #include "solver/hint_service.h"
 
 namespace sf {
@@ -84,8 +84,8 @@ int StartGame(World& world, const GameContent& content, const Options& o, bool q
   RegisterGalleryScene(world, content.sprites, content.animations);
   // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
   // the editor would.
-  std::string first = kTitleScene;
-  if (o.level) first = "LVL" + std::to_string(*o.level);
+  std::string first = scene::kTitle;
+  if (o.level) first = scene::Level(*o.level);
   if (!o.scene.empty()) first = o.scene;
   GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();
   if (!world.scenes().Has(first)) {

@@ -1,5 +1,6 @@
-// Numbers read from text, the same way with every standard library. Floating-point std::from_chars is missing from
-// some (the WebAssembly toolchain's libc++); readers of level, sprite, animation and sound files parse through here.
+// Floating-point numbers read from text, the same way with every standard library: std::from_chars where it reads
+// them, else the C library under from_chars' rules (the WebAssembly toolchain's libc++ has only the integer one).
+// TextReader reads the numbers of the game's files through here.
 #pragma once
 
 #include <optional>
