@@ -1,7 +1,6 @@
 #include "platform/web/web_audio.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <vector>
 
@@ -66,21 +65,21 @@ class WebVoice final : public AudioVoice {
   const AudioClip* clip() const override { return clip_.get(); }
   void Play() override {
     ++plays_;
-    time_ = 0;
-    playing_ = clip_ != nullptr;
+    clock_.time = 0;
+    clock_.playing = clip_ != nullptr;
     Sound();
   }
   void Stop() override {
-    playing_ = false;
-    time_ = 0;
+    clock_.playing = false;
+    clock_.time = 0;
     sf_audio_stop(id_);
   }
-  bool isPlaying() const override { return playing_; }
+  bool isPlaying() const override { return clock_.playing; }
   void SetLoop(bool loop) override {
-    loop_ = loop;
+    clock_.loop = loop;
     Apply();
   }
-  bool loop() const override { return loop_; }
+  bool loop() const override { return clock_.loop; }
   void SetMute(bool mute) override {
     mute_ = mute;
     Apply();
@@ -91,41 +90,33 @@ class WebVoice final : public AudioVoice {
     Apply();
   }
   float volume() const override { return volume_; }
-  float time() const override { return time_; }
+  float time() const override { return clock_.time; }
   void SetTime(float seconds) override {
-    time_ = std::clamp(seconds, 0.0f, clip_ ? clip_->length() : 0.0f);
-    if (playing_) Sound();
+    clock_.time = std::clamp(seconds, 0.0f, clip_ ? clip_->length() : 0.0f);
+    if (clock_.playing) Sound();
   }
   int playCount() const override { return plays_; }
 
   // The play position is kept here, by the frame clock, as the null backend keeps it.
   void Advance(float dt) {
-    if (!playing_ || !clip_) return;
-    time_ += dt;
-    const float len = clip_->length();
-    if (time_ < len) return;
-    if (loop_ && len > 0) {
-      time_ = std::fmod(time_, len);
-    } else {
-      playing_ = false;
-      time_ = 0;
-    }
+    if (clip_) clock_.Advance(dt, clip_->length());
   }
   // Starts the sound from the current position, when sound can be heard.
   void Sound() {
-    if (!playing_ || !clip_ || clip_->samples.empty() || !owner_->audible()) return;
-    sf_audio_start(id_, owner_->ClipId(clip_), time_, loop_ ? 1 : 0, gain());
+    if (!clock_.playing || !clip_ || clip_->samples.empty() || !owner_->audible()) return;
+    sf_audio_start(id_, owner_->ClipId(clip_), clock_.time, clock_.loop ? 1 : 0, gain());
   }
 
  private:
   double gain() const { return mute_ ? 0.0 : volume_; }
-  void Apply() { sf_audio_set(id_, loop_ ? 1 : 0, gain()); }
+  void Apply() { sf_audio_set(id_, clock_.loop ? 1 : 0, gain()); }
 
   WebAudioBackend* owner_;
   int id_;
   std::shared_ptr<const AudioClip> clip_;
-  bool playing_ = false, loop_ = false, mute_ = false;
-  float volume_ = 1, time_ = 0;
+  VoiceClock clock_;
+  bool mute_ = false;
+  float volume_ = 1;
   int plays_ = 0;
 };
 
