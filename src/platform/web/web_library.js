@@ -92,9 +92,10 @@ mergeInto(LibraryManager.library, {
         var p = sfPage.toOutput(e);
         var pressure = 1;
         if (touch) {
-          // Screens that sense no force report 0.5 (or 0 or 1) for every touch: an average touch.
+          // Screens that sense no force report 0 or 0.5 for every touch (some Android ones 1): an average touch. On
+          // an iPhone 1 is the strongest press.
           var f = e.pressure;
-          if (f > 0 && f < 1 && f !== 0.5) pressure = f * sfPage.pressureScale;
+          if (f > 0 && f !== 0.5 && (f < 1 || sfPage.platform === 2)) pressure = f * sfPage.pressureScale;
         }
         Module['_sf_web_pointer'](touch ? 1 : 0, phase, e.pointerId, p[0], p[1], pressure,
                                   touch ? sfPage.pressureScale : 1);
@@ -260,7 +261,9 @@ mergeInto(LibraryManager.library, {
   sf_web_failed__deps: ['$sfPage'],
   sf_web_failed: function(message) {
     var text = UTF8ToString(message);
-    if (sfPage.status) sfPage.status.failed = text;
+    // The page may not be open yet (a bad address option): scripts still learn why.
+    if (!sfPage.status) sfPage.status = window['sparkfield'] = sfPage.makeStatus();
+    sfPage.status.failed = text;
     var el = document.getElementById('failure');
     if (el) {
       el.textContent = text;
