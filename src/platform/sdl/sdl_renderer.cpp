@@ -38,6 +38,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const PictureSource& pictur
 FrameRenderer::~FrameRenderer() { ForgetTextures(); }
 
 void FrameRenderer::ForgetTextures() {
+  DropTargets();
   for (auto& [name, t] : textures_) {
     if (t.plain) SDL_DestroyTexture(t.plain);
     if (t.silhouette) SDL_DestroyTexture(t.silhouette);
@@ -199,11 +200,9 @@ void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
   }
 }
 
-void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(view.background.r), Byte(view.background.g), Byte(view.background.b), 255);
-  SDL_RenderClear(renderer_);
-  for (const DrawItem& item : list) {
+void FrameRenderer::DrawItems(const DrawList& list, size_t from, size_t to, const CameraView& view) {
+  for (size_t i = from; i < to; ++i) {
+    const DrawItem& item = list[i];
     switch (item.kind) {
       case DrawKind::Sprite: DrawSprite(item, view); break;
       case DrawKind::Image: DrawImage(item, view); break;
@@ -211,7 +210,100 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
       case DrawKind::Text: DrawText(item, view); break;
     }
   }
+}
+
+SDL_Texture* FrameRenderer::Target(SDL_Texture*& texture, int width, int height) {
+  int w = 0, h = 0;
+  if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) return texture;
+  if (texture) SDL_DestroyTexture(texture);
+  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return texture;
+}
+
+void FrameRenderer::DropTargets() {
+  if (art_) SDL_DestroyTexture(art_);
+  if (composed_) SDL_DestroyTexture(composed_);
+  art_ = composed_ = nullptr;
+  composedItems_.clear();
+  previous_.clear();
+}
+
+namespace {
+
+void Clear(SDL_Renderer* renderer, Color background) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+  SDL_RenderClear(renderer);
+}
+
+}  // namespace
+
+void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
+  stats_ = {};
+  // Text keeps the output's resolution, so the art target takes everything up to the first text.
+  size_t split = 0;
+  while (split < list.size() && list[split].kind != DrawKind::Text) ++split;
+  const float artPpu = pictures_.artPixelsPerUnit();
+  const float scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
+  CameraView art = view;
+  art.pixelsPerUnit = artPpu;
+  // The target reaches past the output's edges to whole pixels, with the camera on a pixel corner in its middle,
+  // so a picture at a whole art pixel lands on the same output pixels as if it were drawn there directly.
+  const int halfWidth = scale > 0 ? static_cast<int>(std::ceil(view.width * 0.5f / scale)) : 0;
+  const int halfHeight = scale > 0 ? static_cast<int>(std::ceil(view.height * 0.5f / scale)) : 0;
+  art.width = 2 * halfWidth;
+  art.height = 2 * halfHeight;
+  const bool scaleUp = scale > 1 && split > 0 && SDL_RenderTargetSupported(renderer_) &&
+                       Target(art_, art.width, art.height);
+  if (!scaleUp) {
+    Clear(renderer_, view.background);
+    DrawItems(list, 0, list.size(), view);
+    previous_.clear();
+    text_.EndFrame();
+    return;
+  }
+
+  // The leading items that stayed as they were in the frame before are composed once and copied from then on.
+  size_t stable = 0;
+  while (stable < split && stable < previous_.size() && list[stable] == previous_[stable]) ++stable;
+  const bool composedFits = composed_ && !composedItems_.empty() && composedView_ == art &&
+                            composedItems_.size() <= split &&
+                            std::equal(composedItems_.begin(), composedItems_.end(), list.begin());
+  if ((!composedFits || stable > composedItems_.size()) && stable > 0 &&
+      Target(composed_, art.width, art.height)) {
+    SDL_SetRenderTarget(renderer_, composed_);
+    Clear(renderer_, view.background);
+    DrawItems(list, 0, stable, art);
+    composedItems_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(stable));
+    composedView_ = art;
+  } else if (!composedFits) {
+    composedItems_.clear();
+  }
+
+  SDL_SetRenderTarget(renderer_, art_);
+  size_t from = 0;
+  if (!composedItems_.empty()) {
+    SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
+    from = composedItems_.size();
+  } else {
+    Clear(renderer_, view.background);
+  }
+  DrawItems(list, from, split, art);
+  SDL_SetRenderTarget(renderer_, nullptr);
+
+  const SDL_FRect dst{view.width * 0.5f - halfWidth * scale, view.height * 0.5f - halfHeight * scale,
+                      art.width * scale, art.height * scale};
+  SDL_RenderCopyF(renderer_, art_, nullptr, &dst);
+  DrawItems(list, split, list.size(), view);
   text_.EndFrame();
+
+  previous_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(split));
+  stats_.scaledUp = true;
+  stats_.artItems = split;
+  stats_.composedItems = from;
 }
 
 void FrameRenderer::Draw(const World& world) {
