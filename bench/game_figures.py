@@ -107,13 +107,13 @@ def row(name, values, unit, fmt="{:.1f}"):
 
 
 def idle_cpu(args, x):
-    """CPU time of level 0 left alone in a window, from 3 s after start (the title splash gone) for 10 s."""
+    """CPU time of level 0 left alone in a window, from 6 s after start (the title splash gone) for 10 s."""
     values = []
     for _ in range(args.runs):
         s = Scratch()
         proc = subprocess.Popen([args.bin, "--data-dir", s.data, "--windowed"], env=s.env(x.display),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(3)
+        time.sleep(6)
         c0, t0 = cpu_seconds(proc.pid), time.monotonic()
         time.sleep(10)
         c1, t1 = cpu_seconds(proc.pid), time.monotonic()

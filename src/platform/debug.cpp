@@ -25,6 +25,15 @@ std::vector<std::pair<int, Debug::Sink>>& Sinks() {
 int nextSink = 1;
 }  // namespace
 
+namespace {
+const auto kProgramStart = std::chrono::steady_clock::now();
+}
+
+long long Debug::MillisecondsSinceStart() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart)
+      .count();
+}
+
 std::string Debug::Now() {
   using namespace std::chrono;
   const auto now = system_clock::now();

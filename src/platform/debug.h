@@ -28,6 +28,8 @@ class Debug {
   static void LogException(std::string_view what);
   // The local time as "HH:mm:ss:fff".
   static std::string Now();
+  // Milliseconds since the program started (its first own code ran), for start-up timings in the log.
+  static long long MillisecondsSinceStart();
 
   static bool development() { return development_; }
   static void SetDevelopment(bool on) { development_ = on; }

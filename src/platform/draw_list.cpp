@@ -22,6 +22,7 @@ void FillElement(DrawItem& item, const UIElement& e) {
   item.order = e.order;
   item.size = e.size;
   item.pivot = e.pivot;
+  item.ambient = e.ambient;
   FillTransform(item, *e.node(), false, false);
 }
 
@@ -41,6 +42,7 @@ void Collect(const Node& node, DrawList& out) {
       item.flashColor = r->flashColor;
       item.flashMix = r->flashMix;
       item.picture = r->sprite;
+      item.ambient = r->ambient;
     } else if (auto* img = dynamic_cast<const Image*>(b)) {
       FillElement(item, *img);
       item.kind = DrawKind::Image;

@@ -24,6 +24,8 @@ class SpriteRenderer : public Behaviour {
   // The flash overlay ("_FlashColor" blended in by "_FlashMix": 0 plain, 1 flash colour).
   Color flashColor = Color::White();
   float flashMix = 0;
+  // Ambient decoration: its changes alone are drawn at the rate pixel art animates at, not every frame.
+  bool ambient = false;
 };
 
 }  // namespace sf

@@ -37,6 +37,8 @@ class UIElement : public Behaviour {
   bool raycastTarget = true;
   DrawLayer layer = DrawLayer::GUI;
   int order = 0;
+  // Ambient decoration: its changes alone are drawn at the rate pixel art animates at, not every frame.
+  bool ambient = false;
   // The element's rectangle in world space (axis-aligned; rotation is ignored for hit tests).
   Rect WorldRect() const;
 };
