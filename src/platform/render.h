@@ -16,6 +16,7 @@ const char* DrawLayerName(DrawLayer layer);
 
 class SpriteRenderer : public Behaviour {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Sprite; }
   std::string sprite;  // picture name; empty draws nothing
   Color color = Color::White();
   bool flipX = false, flipY = false;

@@ -45,6 +45,7 @@ class UIElement : public Behaviour {
 
 class Image : public UIElement {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Image; }
   std::string sprite;
   Color color = Color::White();
   float fillAmount = 1;  // horizontal fill from the left, 0..1
@@ -54,6 +55,7 @@ class Image : public UIElement {
 
 class Button : public Image, public PointerHandler {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Button; }
   bool interactable = true;
   std::string pressedSprite;  // shown while held down; empty keeps the picture
   std::vector<std::function<void()>> onClick;
@@ -75,6 +77,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public UIElement {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Text; }
   Text() { raycastTarget = false; }
   const std::string& text() const { return text_; }
   void SetText(std::string t) {
@@ -96,6 +99,7 @@ class Text : public UIElement {
 
 class Slider : public UIElement {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Slider; }
   float minValue = 0, maxValue = 1;
   float value() const { return value_; }
   void SetValue(float v) { value_ = v < minValue ? minValue : (v > maxValue ? maxValue : v); }

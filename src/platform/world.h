@@ -3,6 +3,7 @@
 //   deferred destroys, a requested scene load; the backend draws afterwards.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,17 @@ class World {
 
   size_t LiveObjectCount() const { return objects_.LiveCount(); }
 
+  // The behaviours of one kind (not Other), in creation order, kept as they are added so that the frame's drawing,
+  // raycasts and the camera never search the object table. Destroyed ones stay listed until the end of the frame in
+  // which they went; callers skip them.
+  const std::vector<Behaviour*>& OfKind(BehaviourKind kind) const { return kinds_[static_cast<size_t>(kind)]; }
+  // Brings every behaviour's treeOrder() up to date, when the tree has changed since the last call.
+  void UpdateTreeOrder() const;
+  // Called when nodes or behaviours are added, moved, removed, switched on or off.
+  void TreeChanged() { ++treeVersion_; }
+  // Changes whenever TreeChanged is called.
+  uint64_t structureVersion() const { return treeVersion_; }
+
  private:
   friend class Node;
   friend class Behaviour;
@@ -172,6 +184,9 @@ class World {
   uint64_t frameCount_ = 0;
   bool inFrame_ = false;
   std::vector<std::function<void()>> frameHooks_;
+  std::array<std::vector<Behaviour*>, static_cast<size_t>(BehaviourKind::Camera) + 1> kinds_;
+  uint64_t treeVersion_ = 1;
+  mutable uint64_t orderedVersion_ = 0;
 
   Input input_;
   Random random_;
