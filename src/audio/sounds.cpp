@@ -8,8 +8,6 @@
 
 namespace sf {
 
-Ref<Sounds> Sounds::instance;
-
 namespace {
 
 std::function<float()>& LevelClock() {
@@ -66,12 +64,11 @@ std::span<const Sounds::Source> Sounds::Sources() { return kSources; }
 void Sounds::Awake() {
   ToggleSound(game::Prefs::GetMasterVolume() > 0);
   if (music) music->SetLoop(true);
-  if (!instance) instance = this;
+  instance.Claim(this);
 }
 
 void Sounds::OnDestroy() {
-  // By id: the player already counts as destroyed here, so the handle no longer resolves to it.
-  if (instance.id() == id()) instance.reset();
+  instance.Release(this);
 }
 
 void Sounds::Update() {

@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/behaviour.h"
+#include "platform/live_instance.h"
 #include "platform/object.h"
 
 namespace sf {
@@ -15,7 +16,7 @@ namespace sf {
 class Sounds : public Behaviour {
  public:
   // The registered player; empty until one registers, and again once it is destroyed.
-  static Ref<Sounds> instance;
+  static inline LiveInstance<Sounds> instance;
 
   Ref<AudioSource> music;
   Ref<AudioSource> winLvl, startLvl, finalWin, btnClick, destroy, towerBuilt, takeTower, deny, bubble, powerUp,

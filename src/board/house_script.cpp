@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "audio/sounds.h"
+#include "board/level_host.h"
 #include "board/mine_script.h"
 #include "board/rocket_script.h"
-#include "flow/game_manager.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -25,14 +25,14 @@ constexpr int kLastLevel = 78;
 constexpr float kMarkerBump = 0.15f;
 
 int CurrentLevel() {
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   return gm ? gm->currentLvl : -1;
 }
 }  // namespace
 
 const std::string& HouseScript::Sprite(int which) const {
   static const std::string none;
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (!gm) return none;
   switch (which) {
     case kPowerOn: return gm->powerOn;
@@ -61,7 +61,7 @@ void HouseScript::Update() {
   if (!a) return;
   a->SetInteger("power", powered ? 1 : 0);
   if (powered)
-    if (GameManager* gm = GameManager::instance.get(); gm && gm->isCreepInterface()) a->SetBool("creep", true);
+    if (LevelHost* gm = LevelHost::instance.get(); gm && gm->isCreepInterface()) a->SetBool("creep", true);
 }
 
 void HouseScript::SetCreeped(bool c) {
@@ -230,7 +230,7 @@ void HouseScript::SpawnBubble() {
     s.SetTarget(node()->id());
     return;
   }
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (!gm || gm->isCreepInterface()) return;
 
   const bool creepBubble = level >= kCreepBubbleFirst && level <= kRocketLevel;

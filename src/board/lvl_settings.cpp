@@ -1,6 +1,6 @@
 #include "board/lvl_settings.h"
 
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "platform/debug.h"
 #include "platform/world.h"
 
@@ -20,7 +20,7 @@ void LVLsettings::Awake() {
 
 void LVLsettings::Start() {
   if (!edgeLoop) return;
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (!gm || gm->edgeTeleportersPrefab.empty() || !world().templates().Has(gm->edgeTeleportersPrefab)) {
     Debug::LogError("Missing prefab!");
     return;

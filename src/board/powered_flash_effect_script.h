@@ -1,5 +1,5 @@
-// PoweredFlashEffectScript: marks a flash object as the power-up flash of a tile, so that the flash's timed end can
-// tell the tile it is gone.
+// PoweredFlashEffectScript: marks a flash object as the power-up flash of a tile. The tile keeps the flash through a
+// Ref, which tests false once the flash's timed end has removed it.
 #pragma once
 
 #include "platform/behaviour.h"

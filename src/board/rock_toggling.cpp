@@ -3,8 +3,8 @@
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
-#include "placement/input_utils.h"
-#include "placement/tower_spawner_pro.h"
+#include "board/tower_drag.h"
+#include "platform/camera.h"
 #include "platform/node.h"
 #include "platform/world.h"
 
@@ -31,11 +31,11 @@ void Tileset::ShowToggledRocks() {
     // The tag is the truth: an undo that flips the tags back before an earlier flip has shown must not leave the
     // rock showing (and tagged with) the opposite of what the tiles see.
     if (rock->areBlocking != rock->node()->CompareTag("Blocker")) rock->ToggleState();
-    if (!TowerSpawnerPro::dragging) continue;
+    if (!TowerDrag::dragging) continue;
     const Vec3 at = rock->node()->position();
     if (Tile* t = GetTileAt(at.x, at.y, true)) t->StartBuilding();
-    const Vec3 p = InputUtils::WorldMousePosition(world());
-    if (Tile* hovered = GetTileAt(p.x + TowerSpawnerPro::towerOffset.x, p.y + TowerSpawnerPro::towerOffset.y, true))
+    const Vec3 p = Camera::PointerWorldPosition(world());
+    if (Tile* hovered = GetTileAt(p.x + TowerDrag::towerOffset.x, p.y + TowerDrag::towerOffset.y, true))
       hovered->SetOverBuildTEMPORARY();
   }
 }

@@ -1,6 +1,6 @@
 #include "board/stoney.h"
 
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -10,7 +10,7 @@ namespace sf {
 void Stoney::PowerUp() {
   if (activated) return;
   activated = true;
-  GameManager::GotEaster();
+  LevelHost::GotEaster();
   if (auto* a = GetComponent<Animator>()) a->SetBool("lit", true);
 }
 

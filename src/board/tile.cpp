@@ -3,19 +3,19 @@
 #include <fmt/format.h>
 
 #include "audio/sounds.h"
+#include "board/bomb_target.h"
 #include "board/build_marker.h"
 #include "board/check_shift_resource_change.h"
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
+#include "board/level_host.h"
 #include "board/mine_script.h"
 #include "board/powered_flash_effect_script.h"
 #include "board/stoney.h"
+#include "board/tile_collectible.h"
+#include "board/tile_power_listener.h"
+#include "board/tile_warp.h"
 #include "board/tileset.h"
-#include "enemies/worm.h"
-#include "flow/game_manager.h"
-#include "placement/strawberry_script.h"
-#include "placement/warp_script.h"
-#include "placement/warp_switch.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -126,10 +126,10 @@ bool Tile::CanBuild() {
   return (!IsBlocked() && powerLvl != 0 && r && r->activeInHierarchy()) || HasWarp();
 }
 
-WarpScript* Tile::GetWarp() const {
+TileWarp* Tile::GetWarp() const {
   for (Node* c : node()->children()) {
     if (c->destroyed()) continue;
-    if (auto* w = c->GetComponent<WarpScript>()) return w;
+    if (auto* w = c->GetComponent<TileWarp>()) return w;
   }
   return nullptr;
 }
@@ -182,11 +182,11 @@ void Tile::DisableObstacles() {
         c->SetActive(false);
         cleared = true;
       } else if (c->CompareTag("Worm")) {
-        if (auto* w = c->GetComponent<Worm>()) w->OnBombed();
+        if (auto* w = c->GetComponent<BombTarget>()) w->OnBombed();
       }
     }
     if (cleared)
-      if (GameManager* gm = GameManager::instance.get()) gm->spawnExplosion(node(), false);
+      if (LevelHost* gm = LevelHost::instance.get()) gm->spawnExplosion(node(), false);
   }
   ++disableObstacleCount;
 }
@@ -202,11 +202,11 @@ void Tile::EnableObstacles() {
       c->SetActive(true);
       restored = true;
     } else if (c->CompareTag("Worm")) {
-      if (auto* w = c->GetComponent<Worm>()) w->OnUndoBombed();
+      if (auto* w = c->GetComponent<BombTarget>()) w->OnUndoBombed();
     }
   }
   if (restored)
-    if (GameManager* gm = GameManager::instance.get()) gm->spawnExplosion(node(), true);
+    if (LevelHost* gm = LevelHost::instance.get()) gm->spawnExplosion(node(), true);
 }
 
 std::string Tile::ToString() const {
@@ -238,13 +238,14 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
 
   OnPowerChange(source, powerChange);
 
-  if (Node* flash = resourceFlash.get()) {
+  // A flash whose time is up goes at the end of this frame: a change now makes a new one rather than replaying it.
+  if (Node* flash = resourceFlash.get(); flash && !flash->destroyPending()) {
     if (auto* life = flash->GetComponent<DestroyOnDone>()) life->time = kFlashLifetime;
     if (auto* a = flash->GetComponent<Animator>()) a->Play("PowerUpTile");
     return;
   }
 
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (powerChange == 0 || !gm || gm->timeOnLevel < 1) return;
 
   const std::string& templateName = powerChange > 0 ? gm->powerUpFlashEffect : gm->waterUpFlashEffect;
@@ -277,7 +278,7 @@ void Tile::OnPowerChange(TowerScript* source, int powerChange) {
     if (MineScript* m = h->GetComponent<MineScript>()) m->PowerChange(source, powerChange, powerLvl);
     else h->UpdateResources(powerChange);
   }
-  if (auto* sw = node()->GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
+  if (auto* sw = node()->GetComponentInChildren<TilePowerListener>()) sw->PowerChange();
   if (powerChange == 1 || powerChange == -1) {
     if (auto* stone = node()->GetComponentInChildren<Stoney>()) stone->PowerUp();
     if (auto* sw = node()->GetComponentInChildren<StoneySwitchScript>()) sw->PowerUp();
@@ -286,7 +287,7 @@ void Tile::OnPowerChange(TowerScript* source, int powerChange) {
 
 void Tile::SpawnResource() {
   if (resource || powerLvl == 0) return;
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (!gm) return;
   const bool energy = powerLvl > 0;
   const std::string* templateName = nullptr;
@@ -317,11 +318,11 @@ void Tile::ShowResourceAfterCreep() {
 // ---- towers ----
 
 float Tile::Build(Node* tower) {
-  if (WarpScript* warp = GetWarp()) {
+  if (TileWarp* warp = GetWarp()) {
     warp->JumpWarp();
     return 0;
   }
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (!gm || !tower) return 0;
   if (gm->currentLvl >= 25 && gm->currentLvl <= 39) SpawnCreep();
 
@@ -329,8 +330,8 @@ float Tile::Build(Node* tower) {
   tower->SetPosition(node()->position() + Vec3{0, -0.05f, 0});
 
   if (Node* berry = GetStrawberry()) {
-    GameManager::GotStrawberry();
-    if (auto* s = berry->GetComponent<StrawberryScript>()) s->KillMe();
+    LevelHost::GotStrawberry();
+    if (auto* s = berry->GetComponent<TileCollectible>()) s->KillMe();
   }
 
   auto* ts = tower->GetComponent<TowerScript>();
@@ -353,7 +354,7 @@ void Tile::UndoShift(int sx, int sy) { Shift(sx, sy); }
 
 void Tile::SpawnCreep() {
   if (hasCreep) return;
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (gm && !gm->towerCreepPrefab.empty() && world().templates().Has(gm->towerCreepPrefab))
     world().Instantiate(gm->towerCreepPrefab, node(), node()->position() + Vec3{0, -0.05f, 0});
   hasCreep = true;

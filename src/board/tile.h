@@ -23,7 +23,7 @@ class MineScript;
 class Node;
 class SpriteRenderer;
 class Tileset;
-class WarpScript;
+class TileWarp;
 
 class Tile : public Behaviour {
  public:
@@ -66,7 +66,7 @@ class Tile : public Behaviour {
   EnemyCrystal* GetEnemy() const;
   bool IsBlocked() const;
   bool CanBuild();
-  WarpScript* GetWarp() const;
+  TileWarp* GetWarp() const;
   bool HasWarp() const;
   Node* GetStrawberry() const;
   bool HasEnergyField();

@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "board/house_script.h"
+#include "board/level_host.h"
 #include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/tile.h"
 #include "board/toggle_rocks.h"
-#include "flow/game_manager.h"
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/tween.h"
@@ -100,7 +100,7 @@ float Tileset::ChangeTilesPower(TowerScript* tower, Tile* startTile, int powerCh
     targets.emplace_back(t);
   }
 
-  GameManager* gm = GameManager::instance.get();
+  LevelHost* gm = LevelHost::instance.get();
   if (!gm || !tower || !tower->playerTower) {
     for (const Ref<Tile>& t : targets)
       if (Tile* tile = t.get()) tile->PowerChange(tower, powerChange);

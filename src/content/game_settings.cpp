@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/json_content.h"
+#include "flow/game_manager.h"
 
 namespace sf {
 
@@ -143,6 +144,41 @@ GameSettingsResult LoadGameSettings(const std::filesystem::path& path) {
     return result;
   }
   return ParseGameSettings(text, path.string());
+}
+
+void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
+  gm.delayPowerFx = s.delayPowerFx;
+  gm.delayPowerLargeFx = s.delayPowerLargeFx;
+  gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
+  gm.OPENlastLEVEL = s.OPENlastLEVEL;
+  gm.CrystalPrefab = s.CrystalPrefab;
+  gm.CrystalSpreadPrefab = s.CrystalSpreadPrefab;
+  gm.CrystalSpread0Prefab = s.CrystalSpread0Prefab;
+  gm.CrystalSpread1Prefab = s.CrystalSpread1Prefab;
+  gm.CrystalSpread2Prefab = s.CrystalSpread2Prefab;
+  gm.WaterPrefab = s.WaterPrefab;
+  gm.WaterSpreadPrefab = s.WaterSpreadPrefab;
+  gm.WaterSpread0Prefab = s.WaterSpread0Prefab;
+  gm.WaterSpread1Prefab = s.WaterSpread1Prefab;
+  gm.WaterSpread2Prefab = s.WaterSpread2Prefab;
+  gm.powerUpFlashEffect = s.powerUpFlashEffect;
+  gm.waterUpFlashEffect = s.waterUpFlashEffect;
+  gm.powerOn = s.powerOn;
+  gm.powerOff = s.powerOff;
+  gm.waterOn = s.waterOn;
+  gm.waterOff = s.waterOff;
+  gm.bubbleSmile = s.bubbleSmile;
+  gm.bubbleCreep = s.bubbleCreep;
+  gm.bombExplosionPrefab = s.bombExplosionPrefab;
+  gm.towerCreepPrefab = s.towerCreepPrefab;
+  gm.edgeTeleportersPrefab = s.edgeTeleportersPrefab;
+  gm.splash = s.splash;
+  gm.tint = s.tint;
+  gm.towerDragTutorial = s.towerDragTutorial;
+  gm.creepedUIPrefab = s.creepedUIPrefab;
+  gm.blooms.assign(s.blooms.begin(), s.blooms.end());
+  gm.vignettes.assign(s.vignettes.begin(), s.vignettes.end());
+  gm.grounds.assign(s.grounds.begin(), s.grounds.end());
 }
 
 }  // namespace sf

@@ -13,6 +13,8 @@
 
 namespace sf {
 
+class GameManager;
+
 struct GameSettings {
   float delayPowerFx = 0;         // `delayPowerFx`: seconds a cascade of up to four tiles takes
   float delayPowerLargeFx = 0;    // `delayPowerLargeFx`: seconds a cascade of more than four tiles takes
@@ -42,5 +44,7 @@ struct GameSettingsResult {
 
 GameSettingsResult ParseGameSettings(std::string_view text, const std::string& file);
 GameSettingsResult LoadGameSettings(const std::filesystem::path& path);
+// Hands the settings to the manager.
+void ApplyGameSettings(const GameSettings& settings, GameManager& gm);
 
 }  // namespace sf

@@ -88,7 +88,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   spawner->isOverUI = overUI;
   spawner->gameManager = gm;
   gm->towerspawner = spawner;
-  gm->ApplySettings(settings.game);
+  ApplyGameSettings(settings.game, *gm);
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);

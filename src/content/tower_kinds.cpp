@@ -1,5 +1,6 @@
 #include "content/tower_kinds.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -52,7 +53,7 @@ bool ReadOffsets(JsonReader& r, const nlohmann::json& j, const std::string& path
       continue;
     }
     if (!seen.emplace(static_cast<int>(x), static_cast<int>(y)).second) {
-      ok = r.Fail(at, "[" + std::to_string(x) + ", " + std::to_string(y) + "] is listed twice");
+      ok = r.Fail(at, fmt::format("[{}, {}] is listed twice", x, y));
       continue;
     }
     out.push_back({static_cast<int>(x), static_cast<int>(y)});

@@ -1,6 +1,6 @@
 #include "enemies/worm.h"
 
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "platform/debug.h"
 #include "platform/node.h"
 
@@ -36,7 +36,7 @@ void Worm::Disable() {
   if (isHead)
     for (const Ref<Worm>& s : segments)
       if (Worm* w = s.get(); w && w != this) w->Disable();
-  if (GameManager* gm = GameManager::instance.get()) gm->spawnExplosion(node(), false);
+  if (LevelHost* gm = LevelHost::instance.get()) gm->spawnExplosion(node(), false);
   node()->SetActive(false);
 }
 
@@ -46,7 +46,7 @@ void Worm::Enable() {
   if (isHead)
     for (const Ref<Worm>& s : segments)
       if (Worm* w = s.get(); w && w != this) w->Enable();
-  if (GameManager* gm = GameManager::instance.get()) gm->spawnExplosion(node(), true);
+  if (LevelHost* gm = LevelHost::instance.get()) gm->spawnExplosion(node(), true);
   node()->SetActive(true);
 }
 

@@ -6,12 +6,13 @@
 
 #include <vector>
 
+#include "board/bomb_target.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
 namespace sf {
 
-class Worm : public Behaviour {
+class Worm : public Behaviour, public BombTarget {
  public:
   bool isHead = false;
   std::vector<Ref<Worm>> segments;  // level data, on a head: its body pieces in order
@@ -23,8 +24,8 @@ class Worm : public Behaviour {
   // Before the first frame: a head claims its segments.
   void Start() override;
 
-  void OnBombed();
-  void OnUndoBombed();
+  void OnBombed() override;
+  void OnUndoBombed() override;
   void Disable();
   void Enable();
 

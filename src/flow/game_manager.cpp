@@ -10,7 +10,6 @@
 #include "board/lvl_settings.h"
 #include "board/tile.h"
 #include "board/tileset.h"
-#include "content/game_settings.h"
 #include "flow/progress.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -36,11 +35,9 @@ bool GameManager::IS_IOS = false;
 bool GameManager::IS_MOBILE = false;
 bool GameManager::IS_DEV = false;
 bool GameManager::IS_PC = true;
-bool GameManager::canDoActions = true;
 int GameManager::languageChosen = 0;
 int GameManager::levelSelectPage = 0;
 float GameManager::shakePower = 0;
-Ref<GameManager> GameManager::instance;
 Ref<Node> GameManager::towersContainer;
 int GameManager::strawberryGot = 0;
 int GameManager::warpGot = 0;
@@ -62,44 +59,8 @@ void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadSce
 
 // ---- creation and start-up ----
 
-void GameManager::ApplySettings(const GameSettings& s) {
-  delayPowerFx = s.delayPowerFx;
-  delayPowerLargeFx = s.delayPowerLargeFx;
-  lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
-  OPENlastLEVEL = s.OPENlastLEVEL;
-  CrystalPrefab = s.CrystalPrefab;
-  CrystalSpreadPrefab = s.CrystalSpreadPrefab;
-  CrystalSpread0Prefab = s.CrystalSpread0Prefab;
-  CrystalSpread1Prefab = s.CrystalSpread1Prefab;
-  CrystalSpread2Prefab = s.CrystalSpread2Prefab;
-  WaterPrefab = s.WaterPrefab;
-  WaterSpreadPrefab = s.WaterSpreadPrefab;
-  WaterSpread0Prefab = s.WaterSpread0Prefab;
-  WaterSpread1Prefab = s.WaterSpread1Prefab;
-  WaterSpread2Prefab = s.WaterSpread2Prefab;
-  powerUpFlashEffect = s.powerUpFlashEffect;
-  waterUpFlashEffect = s.waterUpFlashEffect;
-  powerOn = s.powerOn;
-  powerOff = s.powerOff;
-  waterOn = s.waterOn;
-  waterOff = s.waterOff;
-  bubbleSmile = s.bubbleSmile;
-  bubbleCreep = s.bubbleCreep;
-  bombExplosionPrefab = s.bombExplosionPrefab;
-  towerCreepPrefab = s.towerCreepPrefab;
-  edgeTeleportersPrefab = s.edgeTeleportersPrefab;
-  splash = s.splash;
-  tint = s.tint;
-  towerDragTutorial = s.towerDragTutorial;
-  creepedUIPrefab = s.creepedUIPrefab;
-  blooms.assign(s.blooms.begin(), s.blooms.end());
-  vignettes.assign(s.vignettes.begin(), s.vignettes.end());
-  grounds.assign(s.grounds.begin(), s.grounds.end());
-}
-
 void GameManager::Awake() {
-  if (!instance) {
-    instance = this;
+  if (LevelHost::instance.Claim(this)) {
     isLive_ = true;
     const Device& d = world().device();
     IS_ANDROID = d.isAndroid();
@@ -118,7 +79,7 @@ void GameManager::Awake() {
     return;
   }
   // A level scene brought its own manager: the live one carries on.
-  instance->Reset();
+  if (GameManager* live = instance.get()) live->Reset();
   world().DestroyImmediate(node());
 }
 
@@ -164,7 +125,7 @@ void GameManager::OnDestroy() {
   Sounds::SetLevelClock({});
   game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
-  instance.reset();
+  LevelHost::instance.Release(this);
   towersContainer.reset();
 }
 
@@ -184,7 +145,7 @@ void GameManager::TitleSplash() {
     YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
     if (s) {
       if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
-      s->ShowSplash(name);
+      s->ShowSplash(name, currentLvl, instance.get());
     }
     return s;
   };

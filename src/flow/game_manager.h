@@ -1,6 +1,7 @@
 // GameManager: the one object that runs the game from start to end. It survives every scene change, prepares each
 // loaded level, owns the turn cycle (turn counter, listeners, the restart and pick locks), the undo history, the
-// every-frame housekeeping, the win check and the move to the next scene.
+// every-frame housekeeping, the win check and the move to the next scene. The folders below the level flow see it only
+// as their host: the board and the enemies as a LevelHost, the placement as a PlacementHost.
 #pragma once
 
 #include <array>
@@ -8,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
 namespace sf {
 
-struct GameSettings;
 class BoxController;
 class Button;
 class EventTriggerProxy;
@@ -28,52 +28,33 @@ class Tile;
 class Tileset;
 class TowerSpawnerPro;
 
-class GameManager : public Behaviour {
+class GameManager : public PlacementHost {
  public:
   // One placement: the gate button that handed the tower out, and the tower placed.
   struct ButtonTowerPair {
     Ref<EventTriggerProxy> button;
     Ref<Node> tower;
   };
-  // A turn listener: a callback taking the turn id, with the object that subscribed it. `order` gives a worm's
-  // `turnOrder`; listeners without one (creep) sort first with -1.
-  struct TurnListener {
-    Ref<Behaviour> subscriber;
-    std::function<void(int)> callback;
-    std::function<int()> order;
-  };
   using BoardSnapshot = std::array<std::array<int, 5>, 4>;
   using HouseSnapshot = std::vector<std::vector<int>>;
 
   // ---- class-wide values ----
   static bool IS_ANDROID, IS_IOS, IS_MOBILE, IS_DEV, IS_PC;
-  static bool canDoActions;
   static int languageChosen;
   static int levelSelectPage;
   static float shakePower;
-  static Ref<GameManager> instance;
+  // The live manager: the live level host, seen whole.
+  static inline LiveInstanceAs<GameManager, LevelHost> instance{LevelHost::instance};
   static Ref<Node> towersContainer;
   static int strawberryGot, warpGot, easterGot;
 
-  // ---- scene settings (levels/game.json through ApplySettings; the last level's number from progress.json) ----
-  int currentLvl = 0;
+  // ---- scene settings (levels/game.json through ApplyGameSettings; the last level's number from progress.json) ----
+  // The level number, the cascade timings and the board's templates are fields of LevelHost.
   int lastLevelId = 78;
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
-  // How long a player tower's cascade takes (patterns of more than four tiles use the large value).
-  float delayPowerFx = 0;
-  float delayPowerLargeFx = 0;
-
-  // Resource templates by tile: none, under a house of size -1, 1, 2 and 3.
-  std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
-  std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;
-  // Flashes on a tile that gains energy or water.
-  std::string powerUpFlashEffect, waterUpFlashEffect;
-  // House marker pictures and bubbles.
-  std::string powerOn, powerOff, waterOn, waterOff;
-  std::string bubbleSmile, bubbleCreep;
-  // Other effects: the bomb explosion, the creep under towers, the edge-wrap decoration.
-  std::string bombExplosionPrefab, towerCreepPrefab, edgeTeleportersPrefab;
+  // The bomb explosion.
+  std::string bombExplosionPrefab;
   // Templates of the level flow (empty where a scene leaves them out).
   std::string splash, tint, towerDragTutorial, creepedUIPrefab;
   std::vector<std::string> blooms, vignettes, grounds;
@@ -81,7 +62,6 @@ class GameManager : public Behaviour {
   Ref<Node> restartFlareFx;
   Ref<Button> restartButton;
   Ref<BoxController> boxController;
-  Ref<EventTriggerProxy> towerButton;
   Ref<Button> changePageLeft, changePageRight;
   Ref<Node> optionsMenu, levelSelect;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
@@ -90,8 +70,6 @@ class GameManager : public Behaviour {
 
   // ---- turn cycle ----
   int turnId = 0;
-  std::vector<TurnListener> onNextTurn;
-  std::vector<TurnListener> onUndoTurn;
   std::vector<ButtonTowerPair> buildTowers;
   RoutineHandle pendingTurn;
   float restartButtonLockTimer = 0;
@@ -109,23 +87,17 @@ class GameManager : public Behaviour {
   // ---- level flow ----
   bool cameFromStart = true;
   bool preparedScene = false;
-  Ref<LVLsettings> lvlmanager;
   Ref<Tileset> tileset;
-  Ref<TowerSpawnerPro> towerspawner;
   std::vector<Ref<Node>> houses;
   bool allPowered = false;
   bool tintShown = false;
   bool playedWin = false;
   float timer = 0;
   float powerUpTimeForSceneChange = 0;
-  float timeOnLevel = 0;
   bool warpzone = false;
   bool quitting = false;
   bool canHideOptions = true;
-  Ref<Node> towerDragTutorialInstance, creepedUI, lBloom, cloudsVignette;
-
-  // Takes the scene settings from the game's data.
-  void ApplySettings(const GameSettings& settings);
+  Ref<Node> towerDragTutorialInstance, lBloom, cloudsVignette;
 
   // ---- engine hooks ----
   // At creation: becomes the live manager, or resets the live one and removes itself.
@@ -137,7 +109,7 @@ class GameManager : public Behaviour {
   void OnDestroy() override;
 
   // ---- turn cycle ----
-  void TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile);
+  void TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) override;
   Routine NextTurnCoo(float delay);
   void NextTurn();
   void UndoTurn();
@@ -145,12 +117,9 @@ class GameManager : public Behaviour {
   void UnlockNextTower(bool instant = false);
   void LockCurrentTower();
   bool anyPlaceableTiles();
-  void ReturnTower();
-  void setLockRestartFor(float time);
-  // Subscribing: both lists keep the listener until the subscriber removes it or is destroyed.
-  static void AddListener(std::vector<TurnListener>& list, Behaviour* subscriber, std::function<void(int)> callback,
-                          std::function<int()> order = {});
-  static void RemoveListeners(std::vector<TurnListener>& list, const Behaviour* subscriber);
+  void ReturnTower() override;
+  bool actionsLocked() const override;
+  void setLockRestartFor(float time) override;
 
   // ---- undo ----
   void SaveHistory();
@@ -167,15 +136,14 @@ class GameManager : public Behaviour {
   void FinishedTweens();
   void EndingExplosions();
   void showWhiteTint(bool fadeIn, float delay);
-  void spawnExplosion(Node* target, bool reverse = false);
+  void spawnExplosion(Node* target, bool reverse = false) override;
   void CheckSave();
   void changeTierOrScene();
   void NextScene(bool wonLvl = false);
   void ScreenShake(float amount = 0.08f);
   void ShakeScreen();
   void QuitApplication();
-  // The level runs in creep-interface mode.
-  bool isCreepInterface() const;
+  bool isCreepInterface() const override;
 
   // ---- menus and collectibles: what the level flow needs of them ----
   void pushGoodLevel(int which);
@@ -184,10 +152,7 @@ class GameManager : public Behaviour {
   void CheckHideOptions();
   void CheckHideLevels();
   void CheckHideMenu();
-  static void GotStrawberry();
   static void GotWarp();
-  static void GotEaster();
-  static void JumpWarp(int sceneWarpNumber);
   void Warp(const std::string& scene);
 
   // The scene name of a level number.
@@ -197,6 +162,11 @@ class GameManager : public Behaviour {
   std::string PlayableLevelScene(int level) const;
   // The width of the view in world units.
   float ViewWidth() const;
+
+ protected:
+  void OnGotStrawberry() override;
+  void OnGotEaster() override;
+  void OnJumpWarp(int sceneWarpNumber) override;
 
  private:
   void RunLockCountdowns();

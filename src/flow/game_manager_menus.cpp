@@ -74,12 +74,10 @@ void GameManager::CheckHideMenu() {
   world().tweens().LocalMoveX(menu, -136, 0.2f);
 }
 
-void GameManager::GotStrawberry() {
-  GameManager* gm = instance.get();
-  if (!gm) return;
+void GameManager::OnGotStrawberry() {
   strawberryGot = 1;
-  gm->SaveProgress(false);
-  gm->pushGoodLevel(gm->currentLvl);
+  SaveProgress(false);
+  pushGoodLevel(currentLvl);
 }
 
 void GameManager::GotWarp() {
@@ -90,17 +88,13 @@ void GameManager::GotWarp() {
   gm->warpzone = false;
 }
 
-void GameManager::GotEaster() {
-  GameManager* gm = instance.get();
-  if (!gm) return;
+void GameManager::OnGotEaster() {
   easterGot = 1;
-  gm->SaveProgress(false);
-  gm->pushGoodLevel(gm->currentLvl);
+  SaveProgress(false);
+  pushGoodLevel(currentLvl);
 }
 
-void GameManager::JumpWarp(int sceneWarpNumber) {
-  if (GameManager* gm = instance.get()) gm->Warp("LVLwarp" + std::to_string(sceneWarpNumber));
-}
+void GameManager::OnJumpWarp(int sceneWarpNumber) { Warp("LVLwarp" + std::to_string(sceneWarpNumber)); }
 
 void GameManager::Warp(const std::string& scene) {
   warpzone = true;

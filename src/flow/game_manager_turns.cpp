@@ -36,17 +36,6 @@ void CallListeners(const std::vector<GameManager::TurnListener>& listeners, int 
 }
 }  // namespace
 
-void GameManager::AddListener(std::vector<TurnListener>& list, Behaviour* subscriber, std::function<void(int)> callback,
-                              std::function<int()> order) {
-  list.push_back({subscriber, std::move(callback), std::move(order)});
-}
-
-void GameManager::RemoveListeners(std::vector<TurnListener>& list, const Behaviour* subscriber) {
-  std::erase_if(list, [&](const TurnListener& l) {
-    return l.subscriber.id() == (subscriber ? subscriber->id() : ObjectId{});
-  });
-}
-
 std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<TurnListener> listeners) {
   // Listeners whose subscriber is gone do not play; a destroyed piece cannot take part in a turn.
   std::erase_if(listeners, [](const TurnListener& l) { return !l.subscriber; });
@@ -126,6 +115,8 @@ void GameManager::setLockRestartFor(float time) {
   if (Button* b = restartButton.get()) b->interactable = false;
   buildTowerButtonLockTime = std::max(buildTowerButtonLockTime, restartButtonLockTimer);
 }
+
+bool GameManager::actionsLocked() const { return restartButtonLockTimer > 0 || buildTowerButtonLockTime > 0; }
 
 void GameManager::RunLockCountdowns() {
   // Frame time is already game time; the tween facility's own scale stays at 1.

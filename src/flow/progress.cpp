@@ -10,19 +10,19 @@
 namespace sf {
 
 void Progress::Record(int level, int strawberry, int warp, int easter, int language, bool won) {
-  SaveControl* store = SaveControl::instance;
+  SaveControl* store = SaveControl::instance.get();
   if (!store) return;
   store->UpdateSaveStatus(level, strawberry, warp, easter, language, won);
   store->Save();
 }
 
 int Progress::LastWonLevel() {
-  SaveControl* store = SaveControl::instance;
+  SaveControl* store = SaveControl::instance.get();
   return store ? store->LastWonLevel() : 0;
 }
 
 int Progress::UserLanguageId(World& world) {
-  if (SaveControl* store = SaveControl::instance) {
+  if (SaveControl* store = SaveControl::instance.get()) {
     if (!store->loaded) store->Load();
     if (store->languageChosen >= 0) return store->languageChosen;
   }

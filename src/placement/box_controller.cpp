@@ -1,8 +1,8 @@
 #include "placement/box_controller.h"
 
 #include "board/lvl_settings.h"
-#include "flow/game_manager.h"
 #include "placement/event_trigger_proxy.h"
+#include "placement/placement_host.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
 #include "platform/debug.h"
@@ -13,15 +13,15 @@
 namespace sf {
 
 namespace {
-EventTriggerProxy* ButtonOf(const Ref<GameManager>& gm) {
-  GameManager* m = gm.get();
-  if (!m) m = GameManager::instance.get();
+EventTriggerProxy* ButtonOf(const Ref<PlacementHost>& gm) {
+  PlacementHost* m = gm.get();
+  if (!m) m = PlacementHost::instance.get();
   return m ? m->towerButton.get() : nullptr;
 }
 }  // namespace
 
 int BoxController::KindOf(const std::string& towerTemplate) const {
-  GameManager* m = gameManager ? gameManager.get() : GameManager::instance.get();
+  PlacementHost* m = gameManager ? gameManager.get() : PlacementHost::instance.get();
   TowerSpawnerPro* spawner = m ? m->towerspawner.get() : nullptr;
   return spawner ? spawner->KindOf(towerTemplate) : -1;
 }

@@ -11,7 +11,7 @@
 
 namespace sf {
 
-class GameManager;
+class PlacementHost;
 class LVLsettings;
 class Node;
 class SpriteRenderer;
@@ -26,7 +26,7 @@ class BoxController : public Behaviour {
   std::vector<std::string> beltFrames;
   float frameDuration = 0.1f;
   std::string boxPrefab;
-  Ref<GameManager> gameManager;
+  Ref<PlacementHost> gameManager;
   std::vector<Ref<TowerBox>> allBoxes;
   std::vector<Ref<TowerBox>> boxes;  // the level's boxes, front first
   int moving = 0;

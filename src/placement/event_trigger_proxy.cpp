@@ -1,9 +1,9 @@
 #include "placement/event_trigger_proxy.h"
 
 #include "audio/sounds.h"
-#include "flow/game_manager.h"
 #include "placement/flare_script.h"
 #include "placement/input_utils.h"
+#include "placement/placement_host.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/tweens.h"
 #include "platform/debug.h"
@@ -25,7 +25,7 @@ void EventTriggerProxy::Start() {
       break;
     }
   timeToShakeLeft = timeToShake;
-  towerSpawnerPro = world().FindObjectOfType<TowerSpawnerPro>();
+  towerSpawnerPro = TowerSpawnerPro::instance.get();
   if (!towerSpawnerPro) Debug::LogError("TowerSpawnerPro missing!");
   if (!towerImage) Debug::LogError("Image missing!");
   if (!gateSpriteFilled) Debug::LogError("Gate filled missing!");
@@ -57,7 +57,7 @@ void EventTriggerProxy::Restart() {
 void EventTriggerProxy::SetPicture() {
   Image* img = towerImage.get();
   if (!img) return;
-  TowerSpawnerPro* spawner = towerSpawnerPro ? towerSpawnerPro.get() : world().FindObjectOfType<TowerSpawnerPro>();
+  TowerSpawnerPro* spawner = towerSpawnerPro ? towerSpawnerPro.get() : TowerSpawnerPro::instance.get();
   if (spawner) img->sprite = spawner->BodySpriteOf(towerPrefab);
   img->SetEnabled(true);
 }
@@ -111,7 +111,7 @@ void EventTriggerProxy::Unlock() {
   if (towerPrefab.empty() || !locked) return;
   Debug::Log("Unlock");
   locked = false;
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->timeOnLevel > 0.7f) Sounds::PlayCover();
+  if (PlacementHost* gm = PlacementHost::instance.get(); gm && gm->timeOnLevel > 0.7f) Sounds::PlayCover();
   SpriteRenderer* lid = gateSpriteFilled.get();
   if (!lid) return;
   TweenEngine& tw = world().tweens();
@@ -237,8 +237,8 @@ void EventTriggerProxy::PickTower(const PointerEvent&) {
   }
   if (drag) return;
   drag = true;
-  if (GameManager* gm = GameManager::instance.get();
-      gm && (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0)) {
+  if (PlacementHost* gm = PlacementHost::instance.get();
+      gm && gm->actionsLocked()) {
     Debug::Log("naciskasz a wieze zakolejkowane wracaja");
     return;
   }

@@ -4,6 +4,7 @@
 // broken after two minutes come with the collectibles.
 #pragma once
 
+#include "board/tile_collectible.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
@@ -12,7 +13,7 @@ namespace sf {
 class Animator;
 class SpriteRenderer;
 
-class StrawberryScript : public Behaviour {
+class StrawberryScript : public Behaviour, public TileCollectible {
  public:
   Ref<Animator> _animator;
   Ref<SpriteRenderer> _sr;
@@ -22,7 +23,7 @@ class StrawberryScript : public Behaviour {
   // Before the first frame: takes its animator and picture.
   void Start() override;
 
-  void KillMe();
+  void KillMe() override;
   void DoneAnim();
 
  private:

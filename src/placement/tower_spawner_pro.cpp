@@ -5,10 +5,10 @@
 #include "board/lvl_settings.h"
 #include "board/tile.h"
 #include "board/tileset.h"
-#include "flow/game_manager.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/input_utils.h"
 #include "placement/is_over_ui.h"
+#include "placement/placement_host.h"
 #include "placement/tweens.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
@@ -19,9 +19,6 @@
 #include "platform/world.h"
 
 namespace sf {
-
-Vec2 TowerSpawnerPro::towerOffset{0, 0};
-bool TowerSpawnerPro::dragging = false;
 
 namespace {
 // The renderer that shows the tower: its "Body" child, else the tower script's picture.
@@ -34,9 +31,13 @@ SpriteRenderer* BodyOf(Node* tower) {
 }
 }  // namespace
 
-GameManager* TowerSpawnerPro::Manager() const {
-  if (GameManager* gm = gameManager.get()) return gm;
-  return GameManager::instance.get();
+void TowerSpawnerPro::Awake() { instance.Claim(this); }
+
+void TowerSpawnerPro::OnDestroy() { instance.Release(this); }
+
+PlacementHost* TowerSpawnerPro::Manager() const {
+  if (PlacementHost* gm = gameManager.get()) return gm;
+  return PlacementHost::instance.get();
 }
 
 const TowerSpawnerPro::TemplateFacts& TowerSpawnerPro::FactsOf(const std::string& towerPrefab) {
@@ -67,7 +68,7 @@ std::string TowerSpawnerPro::BodySpriteOf(const std::string& towerPrefab) { retu
 bool TowerSpawnerPro::isValidTowerPrafab(const std::string& towerPrefab) const { return KindOf(towerPrefab) >= 0; }
 
 void TowerSpawnerPro::Start() {
-  if (!gameManager) gameManager = world().FindObjectOfType<GameManager>();
+  if (!gameManager) gameManager = world().FindObjectOfType<PlacementHost>();
   for (size_t i = 0; i < towerPrefabs.size(); ++i) {
     if (towerPrefabs[i].empty() || !world().templates().Has(towerPrefabs[i]))
       Debug::Log("Missing tower prefab at " + std::to_string(i));
@@ -75,7 +76,7 @@ void TowerSpawnerPro::Start() {
       Debug::Log("Missing TowerScript at " + std::to_string(i));
   }
   towerOffset.y = world().device().isPhone() ? 0.25f : 0;
-  GameManager* gm = Manager();
+  PlacementHost* gm = Manager();
   if (gm && gm->currentLvl == 57 && gm->lvlmanager) TakeAutoMoveTargets(gm->lvlmanager.get());
 }
 
@@ -121,7 +122,7 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
   draggedTowerPrefab = towerPrefab;
   draggedTowerOwner = owner;
   Sounds::PlayTowerTake();
-  GameManager* gm = Manager();
+  PlacementHost* gm = Manager();
   LVLsettings* lvl = gm ? gm->lvlmanager.get() : nullptr;
   if (gm && lvl && lvl->isCreepInterface()) {
     if (Node* creeped = gm->creepedUI.get(); creeped && !creeped->activeSelf()) {
@@ -181,8 +182,8 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
 }
 
 void TowerSpawnerPro::Update() {
-  GameManager* gm = Manager();
-  if (!GameManager::canDoActions || !dragging) return;
+  PlacementHost* gm = Manager();
+  if (!LevelHost::canDoActions || !dragging) return;
   Node* tower = draggedTowerInstance.get();
   Vec3 p;
   if (autoMove && tower) {
@@ -258,7 +259,7 @@ void TowerSpawnerPro::PlaceOrReturnTower() {
       draggedTowerInstance.reset();
       draggedTowerOwner.reset();
       board->CancelBuilding();
-      GameManager* gm = Manager();
+      PlacementHost* gm = Manager();
       if (tile->HasWarp()) {
         tile->CancelBuildTarget(ts);
         if (gm) gm->TowerBuild(owner, tower, tile);
@@ -282,7 +283,7 @@ void TowerSpawnerPro::PlaceOrReturnTower() {
             if (!s || !t || !landed) return;
             Debug::Log("Placed tower");
             landed->CancelBuildTarget(t->GetComponent<TowerScript>());
-            if (GameManager* m = s->Manager()) m->TowerBuild(ownerRef.get(), t, landed);
+            if (PlacementHost* m = s->Manager()) m->TowerBuild(ownerRef.get(), t, landed);
             Sounds::PlayTowerBuild();
             if (Node* shadow = t->Find("Shadow")) shadow->SetActive(true);
             if (!s->towerDust.empty())
@@ -308,7 +309,7 @@ bool TowerSpawnerPro::ReturnTower() {
   draggedTowerOwner.reset();
   draggedTowerPrefab.clear();
   dragging = false;
-  if (GameManager* gm = Manager())
+  if (PlacementHost* gm = Manager())
     if (EventTriggerProxy* button = gm->towerButton.get()) button->Unlock();
   return true;
 }
@@ -330,7 +331,7 @@ void TowerSpawnerPro::ReturnTower(EventTriggerProxy* button, Node* tower) {
   Ref<TowerSpawnerPro> self = this;
   auto arrive = [self, towerRef] {
     TowerSpawnerPro* s = self.get();
-    if (GameManager* gm = s ? s->Manager() : GameManager::instance.get()) gm->ReturnTower();
+    if (PlacementHost* gm = s ? s->Manager() : PlacementHost::instance.get()) gm->ReturnTower();
     if (Node* t = towerRef.get()) t->world().Destroy(t);
   };
   if (stoodOn) {
@@ -350,7 +351,7 @@ void TowerSpawnerPro::ReturnTower(EventTriggerProxy* button, Node* tower) {
   s.Append(tw.PunchRotation(tower, {0, 0, 30}, 0.5f, 10, 1));
   s.Append(tw.Move(tower, target, 0.5f).SetEase(Ease::InOutSine));
   s.OnComplete(arrive);
-  if (GameManager* gm = Manager()) gm->setLockRestartFor(1.0f);
+  if (PlacementHost* gm = Manager()) gm->setLockRestartFor(1.0f);
   TriggerFeedbackFailure();
 }
 

@@ -7,32 +7,35 @@
 #include <string>
 #include <vector>
 
+#include "board/tower_drag.h"
 #include "board/tower_script.h"
 #include "platform/behaviour.h"
+#include "platform/live_instance.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
 namespace sf {
 
 class EventTriggerProxy;
-class GameManager;
+class PlacementHost;
 class IsOverUI;
 class LVLsettings;
 class Node;
 class Tile;
 class Tileset;
 
-class TowerSpawnerPro : public Behaviour {
+// Its TowerDrag (`dragging`, `towerOffset`) is shared with the rock toggling, which refreshes the preview while a
+// tower is carried.
+class TowerSpawnerPro : public Behaviour, public TowerDrag {
  public:
-  // Shared with the rock toggling, which refreshes the preview while a tower is carried.
-  static Vec2 towerOffset;
-  static bool dragging;
+  // The live controller (the one on the manager's object); empty while none is.
+  static inline LiveInstance<TowerSpawnerPro> instance;
 
   // The template registry: index = tower kind.
   std::vector<std::string> towerPrefabs = std::vector<std::string>(3);
   std::string towerExplosion;
   std::string towerDust;
-  Ref<GameManager> gameManager;
+  Ref<PlacementHost> gameManager;
   Ref<IsOverUI> isOverUI;
   int towerGuiSorting = 101;
   std::vector<Ref<Tile>> autoMoveTargets;
@@ -48,6 +51,10 @@ class TowerSpawnerPro : public Behaviour {
   Ref<Tile> previouslyDraggedTile;
   float mix = 0;
 
+  // When made: becomes the live controller unless one is.
+  void Awake() override;
+  // When destroyed: gives the place up.
+  void OnDestroy() override;
   // Before the first frame: finds the manager, gives every registry entry its kind, sets the phone offset.
   void Start() override;
   // Every frame while a tower is carried: follows the pointer and moves the preview between tiles.
@@ -76,7 +83,7 @@ class TowerSpawnerPro : public Behaviour {
     std::string bodySprite;
   };
   const TemplateFacts& FactsOf(const std::string& towerPrefab);
-  GameManager* Manager() const;
+  PlacementHost* Manager() const;
   void TakeAutoMoveTargets(LVLsettings* lvlmanager);
   std::map<std::string, TemplateFacts> facts_;
 };

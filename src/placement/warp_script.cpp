@@ -1,6 +1,6 @@
 #include "placement/warp_script.h"
 
-#include "flow/game_manager.h"
+#include "board/level_host.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -17,11 +17,11 @@ void WarpScript::Start() {
 
 void WarpScript::JumpWarp() {
   if (auto* a = GetComponent<Animator>()) a->SetBool("active", true);
-  if (GameManager* gm = GameManager::instance.get()) gm->setLockRestartFor(2);
+  if (LevelHost* gm = LevelHost::instance.get()) gm->setLockRestartFor(2);
   if (!sr) sr = GetComponent<SpriteRenderer>();
   if (SpriteRenderer* r = sr.get()) r->layer = DrawLayer::GUI;
   const int zone = warpZoneNumber;
-  Invoke([zone] { GameManager::JumpWarp(zone); }, kJumpTime);
+  Invoke([zone] { LevelHost::JumpWarp(zone); }, kJumpTime);
 }
 
 }  // namespace sf

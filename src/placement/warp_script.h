@@ -4,6 +4,7 @@
 // the gate's particles and the full-screen transition come with the warp zones.
 #pragma once
 
+#include "board/tile_warp.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
@@ -11,7 +12,7 @@ namespace sf {
 
 class SpriteRenderer;
 
-class WarpScript : public Behaviour {
+class WarpScript : public Behaviour, public TileWarp {
  public:
   int warpZoneNumber = 0;  // the jump loads "LVLwarp" + warpZoneNumber
   Ref<SpriteRenderer> sr;
@@ -19,7 +20,7 @@ class WarpScript : public Behaviour {
   // Before the first frame: takes its picture.
   void Start() override;
 
-  void JumpWarp();
+  void JumpWarp() override;
 };
 
 }  // namespace sf

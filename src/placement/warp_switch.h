@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "board/tile_power_listener.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
@@ -12,7 +13,7 @@ namespace sf {
 class Animator;
 class HouseScript;
 
-class WarpSwitch : public Behaviour {
+class WarpSwitch : public Behaviour, public TilePowerListener {
  public:
   bool activated = false;      // the switch has opened its gate
   std::string warpObject;      // the warp gate template
@@ -27,7 +28,7 @@ class WarpSwitch : public Behaviour {
   // The first frame: hides the switch.
   void Update() override;
 
-  void PowerChange();
+  void PowerChange() override;
   void SetWaitForSpawn(bool isWaiting);
 };
 

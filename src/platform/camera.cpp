@@ -29,4 +29,10 @@ Vec2 Camera::WorldToScreenPoint(Vec3 p) const {
   return {(p.x - c.x) * ppu + d.screenWidth * 0.5f, (p.y - c.y) * ppu + d.screenHeight * 0.5f};
 }
 
+Vec3 Camera::PointerWorldPosition(World& world) {
+  Camera* cam = world.mainCamera();
+  if (!cam) return {};
+  return cam->ScreenToWorldPoint(world.input().pointerPosition());
+}
+
 }  // namespace sf

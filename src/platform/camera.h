@@ -6,6 +6,8 @@
 
 namespace sf {
 
+class World;
+
 class Camera : public Behaviour {
  public:
   BehaviourKind kind() const override { return BehaviourKind::Camera; }
@@ -18,6 +20,10 @@ class Camera : public Behaviour {
   Vec2 WorldToScreenPoint(Vec3 world) const;
   // Pixels per world unit at the current screen size.
   float PixelsPerUnit() const;
+
+  // The world point under the pointer (the mouse, or on phones the first touch) through the main camera, at the
+  // camera's depth; the origin when the scene has no camera.
+  static Vec3 PointerWorldPosition(World& world);
 };
 
 }  // namespace sf

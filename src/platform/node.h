@@ -24,6 +24,8 @@ class Node : public Object {
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Destroy() was called for it this frame: it goes at the end of the frame.
+  bool destroyPending() const { return pendingDestroy_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
 

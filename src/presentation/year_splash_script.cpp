@@ -1,7 +1,6 @@
 #include "presentation/year_splash_script.h"
 
 #include "audio/sounds.h"
-#include "flow/game_manager.h"
 #include "platform/node.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -40,12 +39,12 @@ void YearSplashScript::ShowSplashForever(const std::string& year) {
   SetText(kYearPrefix + year + kYearSuffix);
 }
 
-void YearSplashScript::ShowSplash(const std::string& year) {
+void YearSplashScript::ShowSplash(const std::string& year, int levelShown, Behaviour* host) {
+  level = levelShown;
+  musicHost = host;
   Ref<Node>* markers[] = {&m1, &m2, &m3, &m4, &m5};
   for (Ref<Node>* m : markers)
     if (Node* n = m->get()) n->SetActive(false);
-  GameManager* gm = GameManager::instance.get();
-  const int level = gm ? gm->currentLvl : -1;
   if (level >= 73 && level <= 77)
     if (Node* n = markers[level - 73]->get()) n->SetActive(true);
   init = true;
@@ -74,9 +73,9 @@ void YearSplashScript::ShowSplash(const std::string& year) {
 }
 
 void YearSplashScript::End() {
-  if (GameManager* gm = GameManager::instance.get()) {
-    if (gm->currentLvl == 40) {
-      gm->Invoke([] { Sounds::RestartMusic(); }, 1);
+  if (Behaviour* host = musicHost.get()) {
+    if (level == 40) {
+      host->Invoke([] { Sounds::RestartMusic(); }, 1);
     } else {
       Sounds::PlayMusic();
       Sounds::RestoreMusic();

@@ -17,12 +17,16 @@ class YearSplashScript : public Behaviour {
   Ref<Node> m1, m2, m3, m4, m5;
   Ref<Node> bg;
   int shouldRebuild = 1;
+  int level = -1;             // the level whose title is shown
+  Ref<Behaviour> musicHost;   // restarts the music after the splash; none: the music stays as it is
 
   // Before the first frame: a splash without a text yet shows none.
   void Start() override;
   // Every frame: counts down to one rebuild of the text layout.
   void Update() override;
-  void ShowSplash(const std::string& year);
+  // Shows `year` as level `level`'s title; once the splash is done, `musicHost` (which outlives the splash) restarts
+  // the music.
+  void ShowSplash(const std::string& year, int level, Behaviour* musicHost);
   void ShowSplashForever(const std::string& year);
   void ScheduleTextRebuild() { shouldRebuild = 1; }
 

@@ -49,11 +49,10 @@ SaveControl::SaveControl(const ProgressSettings& settings)
 void SaveControl::Awake() {
   // A later scene's copy leaves the live store and the shared lists alone: appending to them again would grow
   // them by 100 entries with every such scene.
-  if (instance && instance != this) {
+  if (!instance.Claim(this)) {
     world().Destroy(node());
     return;
   }
-  instance = this;
   world().DontDestroyOnLoad(node());
   towersUsedToWin.insert(towersUsedToWin.end(), kLevelCount, -1);
   strawberryGot.insert(strawberryGot.end(), kLevelCount, -1);
@@ -65,8 +64,8 @@ void SaveControl::Awake() {
 }
 
 void SaveControl::OnDestroy() {
-  if (instance != this) return;
-  instance = nullptr;
+  if (!instance.Holds(this)) return;
+  instance.Release(this);
   strawberryGot.clear();
   warpGot.clear();
   easterGot.clear();
@@ -214,7 +213,7 @@ void SaveControl::ResetProgress() {
     Debug::Log("ResetProgress: there is no progress store");
     return;
   }
-  SaveControl& store = *instance;
+  SaveControl& store = *instance.get();
   // The language and the flags stay, so they must come from the file first.
   store.Load();
   for (auto* list : {&store.towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/live_instance.h"
 #include "store/cloud_save_control.h"
 #include "store/player_data.h"
 #include "store/progress_settings.h"
@@ -22,7 +23,7 @@ class SaveControl : public Behaviour {
   explicit SaveControl(const ProgressSettings& settings = {});
 
   // The live store; empty until the first store is made.
-  static inline SaveControl* instance = nullptr;
+  static inline LiveInstance<SaveControl> instance;
 
   // Scene settings.
   std::string saveVersion;

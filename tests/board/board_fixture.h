@@ -100,7 +100,7 @@ class BoardFixture : public ::testing::Test {
     gm = world.CreateNode("GameManager")->AddComponent<GameManager>();
     // A manager whose level-select controls are wired prepares every level scene that loads.
     gm->changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
-    gm->ApplySettings(GameData());
+    ApplyGameSettings(GameData(), *gm);
     gm->OPENlastLEVEL = false;  // the tests open their scenes themselves
     gm->delayPowerFx = 0.4f;
     gm->delayPowerLargeFx = 0.5f;

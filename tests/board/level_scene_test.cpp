@@ -122,8 +122,9 @@ TEST_F(LevelSceneTest, EveryKindOfContentLandsOnItsTileWithItsValues) {
   EXPECT_EQ(head->segments[1].get(), On<Worm>(at(0, 1)));
   EXPECT_EQ(head->segments[1]->head.get(), head);
 
-  ASSERT_NE(at(2, 1)->GetWarp(), nullptr);
-  EXPECT_EQ(at(2, 1)->GetWarp()->warpZoneNumber, 2);
+  auto* warp = dynamic_cast<WarpScript*>(at(2, 1)->GetWarp());
+  ASSERT_NE(warp, nullptr);
+  EXPECT_EQ(warp->warpZoneNumber, 2);
   ASSERT_EQ(b->allRocks.size(), 2u);
   EXPECT_TRUE(at(1, 2)->HasToggles());
   EXPECT_TRUE(at(1, 2)->HasRocks());

@@ -222,7 +222,7 @@ class PlayFixture : public ::testing::Test {
   Button* RestartControl() const { return gm() ? gm()->restartButton.get() : nullptr; }
   Tile* At(int x, int y) const { return tileNodes[x][y]->GetComponent<Tile>(); }
   Sounds* sounds() const { return Sounds::instance.get(); }
-  SaveControl* store() const { return SaveControl::instance; }
+  SaveControl* store() const { return SaveControl::instance.get(); }
   // The tower standing on a tile (attached or not), or null.
   Node* TowerOn(int x, int y) const {
     TowerScript* t = At(x, y)->GetTower();

@@ -13,7 +13,7 @@ using test::StoreTest;
 
 TEST_F(StoreTest, CreationGivesUnwonLevelsMarksCollectibleLevelsAndKeepsOneStore) {
   SaveControl* store = NewRun();
-  ASSERT_EQ(SaveControl::instance, store);
+  ASSERT_EQ(SaveControl::instance.get(), store);
   EXPECT_EQ(store->node()->scene(), Node::kPersistentScene);
   EXPECT_EQ(store->towersUsedToWin, std::vector<int32_t>(100, -1));
   for (int level = 0; level < 100; ++level) {
@@ -27,7 +27,7 @@ TEST_F(StoreTest, CreationGivesUnwonLevelsMarksCollectibleLevelsAndKeepsOneStore
   Ref<SaveControl> second = MakeStore();
   Frames(1);
   EXPECT_FALSE(second);
-  EXPECT_EQ(SaveControl::instance, store);
+  EXPECT_EQ(SaveControl::instance.get(), store);
   EXPECT_EQ(SaveControl::strawberryGot.size(), 100u);
   EXPECT_EQ(SaveControl::strawberryGot[3], 1);
 }

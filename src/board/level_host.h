@@ -1,0 +1,78 @@
+// LevelHost: what the board and the enemies need of the turn cycle that runs them. GameManager implements it; code
+// below the level flow reaches the live one through `LevelHost::instance` and sees only this part of the manager:
+// whether actions are allowed, the restart lock, the level number and its creep mode, the templates the board makes
+// things from, the bomb explosion, the collectibles the board hands out and the turn listeners.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/live_instance.h"
+#include "platform/object.h"
+
+namespace sf {
+
+class Node;
+
+class LevelHost : public Behaviour {
+ public:
+  // A turn listener: a callback taking the turn id, with the object that subscribed it. `order` gives a worm's
+  // `turnOrder`; listeners without one (creep) sort first with -1.
+  struct TurnListener {
+    Ref<Behaviour> subscriber;
+    std::function<void(int)> callback;
+    std::function<int()> order;
+  };
+
+  // The live host (the manager); empty while none is.
+  static inline LiveInstance<LevelHost> instance;
+  // False while a turn or a scene change is under way: no tower may be picked or placed.
+  static inline bool canDoActions = true;
+
+  int currentLvl = 0;
+  // Seconds since the level was shown; effects and clicks wait for the first moments to pass.
+  float timeOnLevel = 0;
+  // How long a player tower's cascade takes (patterns of more than four tiles use the large value).
+  float delayPowerFx = 0;
+  float delayPowerLargeFx = 0;
+  // Resource templates by tile: none, under a house of size -1, 1, 2 and 3.
+  std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
+  std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;
+  // Flashes on a tile that gains energy or water.
+  std::string powerUpFlashEffect, waterUpFlashEffect;
+  // House marker pictures and bubbles.
+  std::string powerOn, powerOff, waterOn, waterOff;
+  std::string bubbleSmile, bubbleCreep;
+  // The creep under towers and the edge-wrap decoration.
+  std::string towerCreepPrefab, edgeTeleportersPrefab;
+
+  // Called with the new turn id after every turn, and with the undone turn's id on undo.
+  std::vector<TurnListener> onNextTurn;
+  std::vector<TurnListener> onUndoTurn;
+  // Subscribing: both lists keep the listener until the subscriber removes it or is destroyed.
+  static void AddListener(std::vector<TurnListener>& list, Behaviour* subscriber, std::function<void(int)> callback,
+                          std::function<int()> order = {});
+  static void RemoveListeners(std::vector<TurnListener>& list, const Behaviour* subscriber);
+
+  // The level runs in creep-interface mode.
+  virtual bool isCreepInterface() const = 0;
+  // Keeps the restart control (and the gate) locked for at least `time` seconds.
+  virtual void setLockRestartFor(float time) = 0;
+  // The bomb explosion over `target`; `reverse` plays it backwards (an undone bomb).
+  virtual void spawnExplosion(Node* target, bool reverse = false) = 0;
+
+  // The collectibles the board hands out; each does nothing while no host is live.
+  static void GotStrawberry();
+  static void GotEaster();
+  // Loads the warp level "LVLwarp" + `sceneWarpNumber`.
+  static void JumpWarp(int sceneWarpNumber);
+
+ protected:
+  virtual void OnGotStrawberry() = 0;
+  virtual void OnGotEaster() = 0;
+  virtual void OnJumpWarp(int sceneWarpNumber) = 0;
+};
+
+}  // namespace sf
