@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
@@ -65,48 +66,54 @@ int RunGame(const Options& o) {
     }
   }
 
-  // The sounds take longer to make than the first level takes to show; make them while it does.
-  if (!o.headless) SoundBank::StartBackgroundSynthesis();
   const std::filesystem::path root = FindContentRoot();
   if (root.empty()) {
     Fail("cannot find the game's content (an assets folder beside the program, or set SPARKFIELD_CONTENT)");
-    return 1;
-  }
-  SpriteLibrary sprites;
-  if (const auto errors = sprites.LoadDirectory(root / "assets" / "sprites"); !errors.empty()) {
-    for (const auto& e : errors) Fail(e.ToString());
-    return 1;
-  }
-  auto animations = std::make_shared<AnimationLibrary>();
-  if (const auto errors = animations->LoadDirectory(root / "assets" / "animations", &sprites); !errors.empty()) {
-    for (const auto& e : errors) Fail(e.ToString());
     return 1;
   }
   if ((!o.scene.empty() || o.level) && !Debug::development()) {
     Fail(std::string(o.level ? "--level" : "--scene") + " is for development builds (add --dev)");
     return 2;
   }
+  // The sound device opens before the window does (see MakeSdlAudioBackend); the sounds themselves are made as they
+  // are first played, and kept in the cache folder for the next run.
+  std::unique_ptr<AudioBackend> audio = o.headless ? MakeNullAudioBackend() : MakeSdlAudioBackend();
+  if (const auto cache = Storage::Locate(o.dataDir).cachePath(); !cache.empty())
+    SoundBank::SetSharedCache(cache / "sounds");
+
+  // The art and the levels are read while the window and its renderer are made, which takes the longest.
+  SpriteLibrary sprites;
+  auto animations = std::make_shared<AnimationLibrary>();
   const std::filesystem::path levelsDir = root / "levels";
   std::vector<ContentError> contentErrors;
-  const std::optional<PlayContent> content = LoadPlayContent(levelsDir, &contentErrors);
-  if (!content) {
-    for (const auto& e : contentErrors) Fail(e.ToString());
-    return 1;
-  }
+  std::optional<PlayContent> content;
+  auto loading = std::async(std::launch::async, [&] {
+    contentErrors = sprites.LoadDirectory(root / "assets" / "sprites");
+    if (!contentErrors.empty()) return;
+    contentErrors = animations->LoadDirectory(root / "assets" / "animations", &sprites);
+    if (!contentErrors.empty()) return;
+    content = LoadPlayContent(levelsDir, &contentErrors);
+  });
 
   // The window outlives the world, so nothing in the world draws after its renderer is gone.
   std::unique_ptr<WindowBackend> window;
   std::unique_ptr<HeadlessBackend> headless;
+  std::string windowError;
   if (!o.headless) {
     window = std::make_unique<WindowBackend>(sprites);
-    std::string error;
     // --fullscreen / --windowed win over the choice remembered from the last run.
     const Prefs remembered(Storage::ForUser(o.dataDir).configPath() / "prefs.json");
     const bool fullscreen = o.fullscreen.value_or(remembered.GetFloat(kFullscreenPref, 0) > 0.5f);
-    if (!window->Open({1280, 720, fullscreen}, &error)) {
-      Fail(error + " (--headless runs without a display)");
-      return 1;
-    }
+    if (!window->Open({1280, 720, fullscreen}, &windowError)) window.reset();
+  }
+  loading.get();
+  if (!content) {
+    for (const auto& e : contentErrors) Fail(e.ToString());
+    return 1;
+  }
+  if (!o.headless && !window) {
+    Fail(windowError + " (--headless runs without a display)");
+    return 1;
   }
 
   int status = 0;
@@ -114,7 +121,7 @@ int RunGame(const Options& o) {
     World world;
     if (!SetUpWorld(world, o)) return 2;
     if (window) {
-      world.SetAudioBackend(MakeSdlAudioBackend());
+      world.SetAudioBackend(std::move(audio));
       Debug::Log(std::string("Renderer ") + window->rendererName() + ", audio " + world.audio().name());
     } else {
       headless = std::make_unique<HeadlessBackend>(sprites);
@@ -124,7 +131,7 @@ int RunGame(const Options& o) {
     world.SetGameService(std::make_unique<LocalGameService>(
         LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
     // A level file with errors makes no scene; the game plays the others and says which were refused.
-    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir, /*silent=*/!window))
+    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir))
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);

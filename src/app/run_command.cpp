@@ -146,7 +146,7 @@ int RunRunCommand(const Options& o) {
     GameManager::IS_DEV = true;
 
     // Level files with errors make no scene; the run only needs its own level to be sound.
-    RegisterPlayScenes(world, *content, levelsDir, /*silent=*/true);
+    RegisterPlayScenes(world, *content, levelsDir);
     if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);
     if (!world.scenes().Has(scene)) {
       Debug::SetStderr(true);

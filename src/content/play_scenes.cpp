@@ -63,9 +63,9 @@ void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<c
 }
 
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent) {
+                                             const std::filesystem::path& levelsDir) {
   RegisterBoardTemplates(world.templates(), content.game, content.kinds);
-  RegisterPlayTemplates(world, {content.game, content.progress, silent});
+  RegisterPlayTemplates(world, {content.game, content.progress});
 
   std::vector<ContentError> errors;
   std::error_code ec;

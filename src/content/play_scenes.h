@@ -33,9 +33,9 @@ std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDi
 inline constexpr const char* kMainScene = "main";
 
 // Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
-// errors are returned. `silent`: the sound player makes no sound (runs without a sound device).
+// errors are returned.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent = false);
+                                             const std::filesystem::path& levelsDir);
 
 // Registers one level as the scene `scene` (replacing a scene of that name).
 void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,

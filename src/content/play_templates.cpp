@@ -92,7 +92,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
-  MakeGameSoundPlayer(w, &root, settings.silent);
+  MakeGameSoundPlayer(w, &root);
 
   Node* cam = w.CreateNode("GameCamera", &root);
   cam->SetTag("MainCamera");

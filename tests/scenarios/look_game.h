@@ -82,7 +82,7 @@ class LookGame {
       return;
     }
     GameManager::IS_DEV = true;
-    RegisterPlayScenes(world, *content, levels, /*silent=*/true);
+    RegisterPlayScenes(world, *content, levels);
   }
   ~LookGame() { std::filesystem::remove_all(dataDir); }
 

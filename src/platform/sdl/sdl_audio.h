@@ -7,7 +7,8 @@
 
 namespace sf {
 
-// The SDL_mixer backend, or the null backend (with a warning) when no audio device opens.
+// The SDL_mixer backend, or the null backend (with a warning) when no audio device opens. Call it before the video
+// system starts: a failed open then costs next to nothing.
 std::unique_ptr<AudioBackend> MakeSdlAudioBackend();
 
 }  // namespace sf
