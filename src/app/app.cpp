@@ -28,6 +28,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/text_renderer.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 
@@ -75,13 +76,16 @@ int RunGame(const Options& o) {
     Fail(std::string(o.level ? "--level" : "--scene") + " is for development builds (add --dev)");
     return 2;
   }
-  // The sound device opens before the window does (see MakeSdlAudioBackend); the sounds themselves are made as they
-  // are first played, and kept in the cache folder for the next run.
-  std::unique_ptr<AudioBackend> audio = o.headless ? MakeNullAudioBackend() : MakeSdlAudioBackend();
+  // The sounds are made as they are first played, and kept in the cache folder for the next run.
   if (const auto cache = Storage::Locate(o.dataDir).cachePath(); !cache.empty())
     SoundBank::SetSharedCache(cache / "sounds");
 
-  // The art and the levels are read while the window and its renderer are made, which takes the longest.
+  // The sound device, the art, the levels and the fonts are got ready while the window and its renderer are made,
+  // which takes the longest; no step waits for another. SDL's own start-up comes first, on this thread.
+  SDL_Init(0);
+  auto audioOpening = std::async(std::launch::async, [headless = o.headless] {
+    return headless ? MakeNullAudioBackend() : MakeSdlAudioBackend();
+  });
   SpriteLibrary sprites;
   auto animations = std::make_shared<AnimationLibrary>();
   const std::filesystem::path levelsDir = root / "levels";
@@ -93,6 +97,7 @@ int RunGame(const Options& o) {
     contentErrors = animations->LoadDirectory(root / "assets" / "animations", &sprites);
     if (!contentErrors.empty()) return;
     content = LoadPlayContent(levelsDir, &contentErrors);
+    if (!o.headless) FontFaceFor(Script::Latin);  // fontconfig's start-up
   });
 
   // The window outlives the world, so nothing in the world draws after its renderer is gone.
@@ -107,6 +112,7 @@ int RunGame(const Options& o) {
     if (!window->Open({1280, 720, fullscreen}, &windowError)) window.reset();
   }
   loading.get();
+  std::unique_ptr<AudioBackend> audio = audioOpening.get();
   if (!content) {
     for (const auto& e : contentErrors) Fail(e.ToString());
     return 1;

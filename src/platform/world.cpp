@@ -421,6 +421,7 @@ void World::RunSceneLoad() {
   EndBatch();
   load->progress = 1;
   load->isDone = true;
+  sceneLoaded_ = true;
   const auto callbacks = scenes_.callbacks_;
   for (auto& [id, cb] : callbacks) Guarded([&] { cb(load->name); });
 }
@@ -434,6 +435,7 @@ void World::Step(float dt) {
   current_ = this;
   ObjectTable::current = &objects_;
   inFrame_ = true;
+  sceneLoaded_ = false;
   ++frameCount_;
   unscaledDeltaTime_ = dt;
   unscaledTime_ += dt;

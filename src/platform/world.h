@@ -84,6 +84,9 @@ class World {
 
   // Runs one frame that advances the clock by dt (before scaling).
   void Step(float dt);
+  // The frame just run ended with a scene load: the new scene's objects have not had their Start yet, so the frame
+  // is not worth drawing (the board, for one, has not put its tiles in their cells).
+  bool sceneLoadedThisFrame() const { return sceneLoaded_; }
 
   // Subsystems of the engine layer.
   Input& input() { return input_; }
@@ -183,6 +186,7 @@ class World {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   uint64_t frameCount_ = 0;
   bool inFrame_ = false;
+  bool sceneLoaded_ = false;
   std::vector<std::function<void()>> frameHooks_;
   std::array<std::vector<Behaviour*>, static_cast<size_t>(BehaviourKind::Camera) + 1> kinds_;
   uint64_t treeVersion_ = 1;

@@ -91,8 +91,8 @@ std::unique_ptr<AudioVoice> MixerBackend::CreateVoice() { return std::make_uniqu
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeSdlAudioBackend() {
-  // Opened before the video system starts: with video up, SDL's device watcher is running and a failed open costs a
-  // tenth of a second to wind down.
+  // A failed open can take a tenth of a second to wind down (SDL's device watcher stops), so the game opens the
+  // device on a thread of its own while the window opens.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("No audio (") + SDL_GetError() + "); playing silently");
     return MakeNullAudioBackend();

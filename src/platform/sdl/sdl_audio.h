@@ -7,8 +7,8 @@
 
 namespace sf {
 
-// The SDL_mixer backend, or the null backend (with a warning) when no audio device opens. Call it before the video
-// system starts: a failed open then costs next to nothing.
+// The SDL_mixer backend, or the null backend (with a warning) when no audio device opens. It may be called on another
+// thread than the window's, once SDL_Init has run, while the window opens.
 std::unique_ptr<AudioBackend> MakeSdlAudioBackend();
 
 }  // namespace sf

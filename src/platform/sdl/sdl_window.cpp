@@ -191,6 +191,8 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     DrawList list = BuildDrawList(world);
     const CameraView view = CameraView::Of(world, w, h);
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
+    // A scene just made is drawn once it has run its first frame, which follows at once.
+    if (world.sceneLoadedThisFrame() && !lastFrame) continue;
     RedrawPolicy::Frame frame;
     frame.list = &list;
     frame.viewChanged = !(view == shownView);
