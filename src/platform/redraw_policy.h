@@ -14,8 +14,8 @@ bool OnlyAmbientChanges(const DrawList& shown, const DrawList& next);
 
 class RedrawPolicy {
  public:
-  // Frames per second at which changes to ambient decoration alone are shown.
-  static constexpr double kAmbientRate = 6;
+  // Frames per second at which changes to ambient decoration alone are shown: the art's idle clips run at 3 to 8.
+  static constexpr double kAmbientRate = 5;
 
   struct Frame {
     const DrawList* list = nullptr;  // what the frame would show
