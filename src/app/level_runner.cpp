@@ -22,6 +22,7 @@
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
+#include "platform/printable.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
@@ -423,7 +424,10 @@ nlohmann::json LevelRunner::Snapshot() const {
     }
   out["tiles"] = tiles;
   out["houses"] = houses;
-  out["log"] = log;
+  // Log lines quote paths and names, which are bytes and not always UTF-8.
+  json lines = json::array();
+  for (const std::string& line : log) lines.push_back(Printable(line));
+  out["log"] = lines;
   return out;
 }
 

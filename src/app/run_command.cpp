@@ -76,7 +76,9 @@ std::filesystem::path ScratchDataDir() {
   return ec ? std::filesystem::path() : dir;
 }
 
-void PrintState(const LevelRunner& runner) { std::cout << runner.Snapshot().dump() << "\n" << std::flush; }
+void PrintState(const LevelRunner& runner) {
+  std::cout << runner.Snapshot().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
+}
 
 }  // namespace
 

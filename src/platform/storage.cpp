@@ -1,19 +1,17 @@
 #include "platform/storage.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include "platform/debug.h"
 
 namespace sf {
 
@@ -113,7 +111,10 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
 }
 
 bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
-  const std::filesystem::path tmp = path.string() + ".tmp";
+  // mkostemp makes a new file (O_EXCL), so a file or link planted at a temporary name is never written through.
+  std::string name = path.string() + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  const std::filesystem::path tmp = name;
   auto describe = [&](const char* step, int err) {
     if (error) *error = std::string("cannot ") + step + " " + tmp.string() + ": " + std::strerror(err);
     return false;
@@ -124,8 +125,8 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
     std::filesystem::remove(tmp, ec);
     return false;
   };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return describe("create", errno);  // nothing of ours to remove
+  ::fchmod(fd, 0644);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -156,6 +157,20 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
     ::close(dir);
   }
   return true;
+}
+
+std::optional<std::filesystem::path> Storage::SetAside(const std::filesystem::path& path, std::string* error) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::filesystem::path aside = path.string() + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+    // Never over an earlier one: each corrupt file keeps its history.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno != EEXIST) {
+      if (error) *error = "cannot move " + path.string() + " aside: " + std::strerror(errno);
+      return std::nullopt;
+    }
+  }
+  if (error) *error = "cannot move " + path.string() + " aside: a thousand earlier ones are in the way";
+  return std::nullopt;
 }
 
 }  // namespace sf

@@ -27,8 +27,9 @@ class Storage {
   // Empty when the user has no cache folder; what is kept there can always be made again.
   const std::filesystem::path& cachePath() const { return cacheDir_; }
 
-  // Whole-file helpers. WriteFileAtomic writes a temporary file in the same directory, syncs it and renames it over
-  // the target, so the old file survives any failure; the temporary is removed on failure.
+  // Whole-file helpers. WriteFileAtomic writes a temporary file of a new, unique name in the same directory (never
+  // one that is already there, so nothing planted at a name is followed), syncs it and renames it over the target,
+  // so the old file survives any failure; the temporary is removed on failure.
   static std::optional<std::string> ReadFile(const std::filesystem::path& path);
   // The same for files from outside the game's own content: regular files only (a directory, FIFO or device, also
   // behind a symlink, is refused without waiting on it) and at most `maxBytes`. On failure `error` says why;
@@ -38,6 +39,10 @@ class Storage {
   static bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
   // The same; on failure `error` says which step failed and why (for log lines).
   static bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error);
+  // Moves a file that cannot be used out of the way, keeping it for whoever wants to look at it: to PATH.corrupt,
+  // or PATH.corrupt.2, .3, ... when that is taken, never replacing an earlier one. Returns where it went, or nothing
+  // (with `error`) when it could not be moved.
+  static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string* error = nullptr);
 
  private:
   std::filesystem::path dataDir_;
