@@ -31,6 +31,9 @@
 #include "platform/sdl/text_renderer.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "platform/camera.h"
+#include "platform/ui.h"
+#include "store/save_control.h"
 
 namespace sf {
 
@@ -38,22 +41,53 @@ namespace {
 
 void Fail(const std::string& message) { std::fprintf(stderr, "sparkfield: %s\n", message.c_str()); }
 
+// A line across the top of the view for a few seconds, over everything, kept across scene loads.
+void ShowNotice(World& world, const std::string& text) {
+  constexpr float kSeconds = 6;
+  Node* node = world.CreateNode("Notice");
+  world.DontDestroyOnLoad(node);
+  const Camera* cam = world.mainCamera();
+  const Vec3 at = cam ? cam->node()->position() : Vec3{};
+  const float top = cam ? cam->orthographicSize : 3;
+  node->SetPosition({at.x, at.y + top - 0.35f, 0});
+  auto* back = node->AddComponent<Image>();
+  back->size = {9, 0.5f};
+  back->color = {0.1f, 0.05f, 0.05f, 0.85f};
+  back->layer = DrawLayer::overEverything;
+  back->order = 1000;
+  back->raycastTarget = false;
+  auto* label = node->AddComponent<Text>();
+  label->size = back->size;
+  label->fontSize = 0.3f;
+  label->color = {1, 0.85f, 0.6f, 1};
+  label->layer = DrawLayer::overEverything;
+  label->order = 1001;
+  label->SetText(text);
+  world.Destroy(node, kSeconds);
+}
+
+// A save that failed is told to the player once: in the window and on standard error.
+void WatchSaves(World& world) {
+  World* w = &world;
+  world.AddFrameHook([w] {
+    SaveControl* store = SaveControl::instance.get();
+    if (!store || !store->saveFailed()) return;
+    const std::string problem = store->TakeSaveProblem();
+    Fail("progress was not saved: " + problem);
+    ShowNotice(*w, "Progress could not be saved");
+  });
+}
+
 // The world's services from the command line: storage, preferences, device facts and the random seed.
-bool SetUpWorld(World& world, const Options& o) {
-  world.storage() = Storage::ForUser(o.dataDir);
-  std::error_code ec;
-  if (!o.dataDir.empty() && !std::filesystem::is_directory(o.dataDir, ec)) {
-    Fail("--data-dir " + o.dataDir + " is not a folder that can be used");
-    return false;
-  }
-  world.prefs() = Prefs(world.storage().configPath() / "prefs.json");
+void SetUpWorld(World& world, const Options& o, Storage storage, Prefs prefs) {
+  world.storage() = std::move(storage);
+  world.prefs() = std::move(prefs);
   Device& device = world.device();
   device.platform = o.platform;
   device.DetectLanguage();
   const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
   world.random().Seed(seed);
   Debug::Log("Random seed " + std::to_string(seed) + ", language " + device.language);
-  return true;
 }
 
 int RunGame(const Options& o) {
@@ -76,9 +110,16 @@ int RunGame(const Options& o) {
     Fail(std::string(o.level ? "--level" : "--scene") + " is for development builds (add --dev)");
     return 2;
   }
+  Storage storage = Storage::ForUser(o.dataDir);
+  std::error_code ec;
+  if (!o.dataDir.empty() && !std::filesystem::is_directory(o.dataDir, ec)) {
+    Fail("--data-dir " + o.dataDir + " is not a folder that can be used");
+    return 2;
+  }
+  Prefs prefs(storage.configPath() / "prefs.json");
+  if (!prefs.problem().empty()) Fail(prefs.problem());
   // The sounds are made as they are first played, and kept in the cache folder for the next run.
-  if (const auto cache = Storage::Locate(o.dataDir).cachePath(); !cache.empty())
-    SoundBank::SetSharedCache(cache / "sounds");
+  if (!storage.cachePath().empty()) SoundBank::SetSharedCache(storage.cachePath() / "sounds");
 
   // The sound device, the art, the levels and the fonts are got ready while the window and its renderer are made,
   // which takes the longest; no step waits for another. SDL's own start-up comes first, on this thread.
@@ -107,8 +148,7 @@ int RunGame(const Options& o) {
   if (!o.headless) {
     window = std::make_unique<WindowBackend>(sprites);
     // --fullscreen / --windowed win over the choice remembered from the last run.
-    const Prefs remembered(Storage::ForUser(o.dataDir).configPath() / "prefs.json");
-    const bool fullscreen = o.fullscreen.value_or(remembered.GetFloat(kFullscreenPref, 0) > 0.5f);
+    const bool fullscreen = o.fullscreen.value_or(prefs.GetFloat(kFullscreenPref, 0) > 0.5f);
     if (!window->Open({1280, 720, fullscreen}, &windowError)) window.reset();
   }
   loading.get();
@@ -125,7 +165,7 @@ int RunGame(const Options& o) {
   int status = 0;
   {
     World world;
-    if (!SetUpWorld(world, o)) return 2;
+    SetUpWorld(world, o, std::move(storage), std::move(prefs));
     if (window) {
       world.SetAudioBackend(std::move(audio));
       Debug::Log(std::string("Renderer ") + window->rendererName() + ", audio " + world.audio().name());
@@ -134,6 +174,7 @@ int RunGame(const Options& o) {
       headless->Attach(world);
     }
     AttachSpriteAnimators(world, animations);
+    WatchSaves(world);
     world.SetGameService(std::make_unique<LocalGameService>(
         LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
     // A level file with errors makes no scene; the game plays the others and says which were refused.

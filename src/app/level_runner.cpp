@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
@@ -222,10 +223,17 @@ void LevelRunner::PointerUp(Vec2 screen) {
 }
 
 bool LevelRunner::WaitForLevel(std::string* error) {
+  // A level is ready once the manager has prepared it; a scene without level settings (an ending, the review
+  // request) once it has run a frame of its own.
+  const std::string wanted = world_.scenes().pendingSceneName();
+  bool ranAFrame = false;
   const bool ok = StepUntil(
-      [this] {
+      [&] {
+        if (!wanted.empty() && world_.scenes().activeSceneName() != wanted) return false;
         GameManager* gm = GameManager::instance.get();
-        return gm && gm->preparedScene;
+        if (gm && gm->preparedScene) return true;
+        if (!gm || world_.FindWithTag("LVLmanager")) return false;  // a level still to be prepared
+        return std::exchange(ranAFrame, true);
       },
       kPatience);
   if (!ok && error) *error = "the level was not prepared within 30 s";

@@ -34,7 +34,8 @@ class LevelRunner {
 
   explicit LevelRunner(World& world);
 
-  // Steps until the level has been prepared (the manager is live and its scene prepared).
+  // Steps until the scene being loaded is up: a level once the manager has prepared it, a scene without level
+  // settings (an ending, the review request) once it has run a frame.
   bool WaitForLevel(std::string* error);
   // Runs one action; false with `error` when it could not run within kPatience.
   bool Perform(const RunAction& action, std::string* error);

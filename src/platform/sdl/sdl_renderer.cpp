@@ -1,5 +1,12 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +24,42 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
 }  // namespace
+
+bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error) {
+  // Encoded into memory first: SDL_image does not report a write that fails part-way.
+  std::string png;
+  SDL_RWops* sink = SDL_AllocRW();
+  if (!sink) {
+    if (error) *error = std::string("cannot write ") + path.string() + ": " + SDL_GetError();
+    return false;
+  }
+  sink->hidden.unknown.data1 = &png;
+  sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  sink->close = [](SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface, sink, 1) != 0) {
+    if (error) *error = "cannot write " + path.string() + ": " + IMG_GetError();
+    return false;
+  }
+  // Straight to the named file (it may be a device or a pipe), every byte checked.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < png.size();) {
+    const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  const int err = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
+  if (!ok && error) *error = "cannot write " + path.string() + ": " + std::strerror(ok ? errno : err);
+  return ok;
+}
 
 CameraView CameraView::Of(const World& world, int width, int height) {
   CameraView view;

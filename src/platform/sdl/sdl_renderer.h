@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,9 @@ struct CameraView {
   static CameraView Of(const World& world, int width, int height);
   bool operator==(const CameraView&) const = default;
 };
+
+// Writes the surface to `path` as PNG and makes sure every byte arrived (a full disk is a failure, not a short file).
+bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error);
 
 class FrameRenderer {
  public:

@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <ctime>
@@ -145,8 +144,12 @@ bool WindowBackend::SaveScreenshot(const std::filesystem::path& path) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Debug::LogError("Cannot write the screenshot " + path.string() + ": " + SDL_GetError());
+  std::string error = ok ? "" : SDL_GetError();
+  if (ok) ok = SaveSurfacePng(surface, path, &error);
+  if (!ok) {
+    Debug::LogError("Cannot write the screenshot " + path.string() + ": " + error);
+    std::fprintf(stderr, "sparkfield: %s\n", error.c_str());
+  }
   SDL_FreeSurface(surface);
   return ok;
 }
