@@ -17,10 +17,11 @@
 #include "app/run_command.h"
 #include "audio/sound_bank.h"
 #include "content/play_scenes.h"
+#include "content/story_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/local_game_service.h"
-#include "content/content_paths.h"
 #include "content/sprite_library.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
@@ -87,7 +88,8 @@ void SetUpWorld(World& world, const Options& o, Storage storage, Prefs prefs) {
   device.DetectLanguage();
   const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
   world.random().Seed(seed);
-  Debug::Log("Random seed " + std::to_string(seed) + ", language " + device.language);
+  Debug::Log("Random seed " + std::to_string(seed) + ", language " + SystemLanguageName(device.language) + " (" +
+             device.localeCode + ")");
 }
 
 int RunGame(const Options& o) {
@@ -101,11 +103,12 @@ int RunGame(const Options& o) {
     }
   }
 
-  const std::filesystem::path root = FindContentRoot();
-  if (root.empty()) {
-    Fail("cannot find the game's content (an assets folder beside the program, or set SPARKFIELD_CONTENT)");
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) {
+    Fail(data.Message());
     return 1;
   }
+  const std::filesystem::path& root = data.folder;
   if ((!o.scene.empty() || o.level) && !Debug::development()) {
     Fail(std::string(o.level ? "--level" : "--scene") + " is for development builds (add --dev)");
     return 2;
@@ -182,8 +185,9 @@ int RunGame(const Options& o) {
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
-    // The manager's own scene opens the first level not yet won; --level opens one directly, as the editor would.
-    std::string first = kMainScene;
+    // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
+    // the editor would.
+    std::string first = kTitleScene;
     if (o.level) first = "LVL" + std::to_string(*o.level);
     if (!o.scene.empty()) first = o.scene;
     GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();

@@ -1,5 +1,6 @@
 #include "app/level_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "content/level_description.h"
 #include "enemies/worm.h"
 #include "flow/game_manager.h"
+#include "flow/keyboard_play.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_box.h"
@@ -27,6 +29,8 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/draw_list.h"
+#include "platform/text_shaping.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -88,6 +92,42 @@ nlohmann::json ContentKindOf(const Node* c) {
   return nullptr;
 }
 
+nlohmann::json Cell(const Tile* t) {
+  if (!t) return {{"x", nullptr}, {"y", nullptr}};
+  return {{"x", t->x}, {"y", t->y}};
+}
+
+// The cells under creep that counts (a piece blown away by a bomb does not), top row first.
+nlohmann::json CreepCells(Tileset& board) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int y = 3; y >= 0; --y)
+    for (int x = 0; x < 5; ++x)
+      if (Tile* t = board.GetTileAt(x, y, false); t && t->HasCreep()) out.push_back(Cell(t));
+  return out;
+}
+
+// Every worm in the order the worms crawl, each with its pieces from the head to the tail.
+nlohmann::json Worms(const GameManager& gm) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const GameManager::TurnListener& l : GameManager::SortDelegates(gm.onNextTurn)) {
+    const auto* head = dynamic_cast<const Worm*>(l.subscriber.get());
+    if (!head || !head->isHead) continue;
+    nlohmann::json pieces = nlohmann::json::array();
+    auto piece = [&](const Worm* w) {
+      const Node* parent = w->node()->parent();
+      pieces.push_back(Cell(parent ? parent->GetComponent<Tile>() : nullptr));
+    };
+    piece(head);
+    for (const Ref<Worm>& s : head->segments)
+      if (const Worm* w = s.get()) piece(w);
+    out.push_back({{"turnOrder", head->turnOrder},
+                   {"moveCount", head->moveCount},
+                   {"disabled", head->disabledOnTurn != -1},
+                   {"pieces", pieces}});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error) {
@@ -111,6 +151,22 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
     else if (text == "undo") a.kind = RunAction::Kind::Undo;
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
+    else if (text == "redo") a.kind = RunAction::Kind::Redo;
+    else if (text.rfind("key:", 0) == 0) {
+      a.kind = RunAction::Kind::Key;
+      // A chord is its keys joined by '+': "ctrl+shift+z".
+      std::string_view rest = std::string_view(text).substr(4);
+      while (true) {
+        const size_t plus = rest.find('+');
+        const std::string name = Trim(rest.substr(0, plus));
+        const auto key = KeyFromName(name);
+        if (!key)
+          return fail("'" + name + "' is not a key (" + std::string(KeyNameList()) + ", joined by + for a chord)");
+        a.keys.push_back(*key);
+        if (plus == std::string_view::npos) break;
+        rest = rest.substr(plus + 1);
+      }
+    }
     else if (text.rfind("wait:", 0) == 0) {
       a.kind = RunAction::Kind::Wait;
       if (!ParseFloat(std::string_view(text).substr(5), a.seconds) || a.seconds < 0 || a.seconds > 3600)
@@ -126,7 +182,7 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
         return fail("a cell is X,Y with whole numbers");
       if (a.x < 0 || a.x > 4 || a.y < 0 || a.y > 3) return fail("the cell must have X from 0 to 4 and Y from 0 to 3");
     } else {
-      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard or wait:S");
+      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S");
     }
     out.push_back(std::move(a));
   }
@@ -240,6 +296,16 @@ bool LevelRunner::WaitForLevel(std::string* error) {
   return ok;
 }
 
+bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
+  if (!StepUntil([&] { return world_.scenes().activeSceneName() == scene; }, kPatience)) {
+    if (error) *error = "the scene '" + scene + "' did not open within 30 s";
+    return false;
+  }
+  Step();  // its objects start
+  if (!world_.FindWithTag("LVLmanager")) return true;
+  return WaitForLevel(error);
+}
+
 bool LevelRunner::GateOpen() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
@@ -254,6 +320,28 @@ bool LevelRunner::RestartReady() const {
   if (!gm || !GameManager::canDoActions || gm->restartButtonLockTimer > 0) return false;
   Button* b = gm->restartButton.get();
   return b && b->interactable;
+}
+
+bool LevelRunner::KeysReady(const std::vector<Key>& keys) const {
+  auto has = [&](Key k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return true;
+  const bool ctrl = has(Key::Ctrl), shift = has(Key::Shift);
+  if (ctrl && (has(Key::Y) || (shift && has(Key::Z)))) return gm->CanRedo();
+  if ((!ctrl && (has(Key::Backspace) || has(Key::U))) || (ctrl && has(Key::Z))) return RestartReady();
+  const KeyboardPlay* play = gm->keyboardPlay.get();
+  if (!ctrl && (has(Key::Space) || has(Key::Enter)) && !(play && play->carrying)) return GateOpen();
+  return true;
+}
+
+bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& what, std::string* error) {
+  if (!WaitToAct([&] { return KeysReady(keys); }, what, error)) return false;
+  Input& in = world_.input();
+  for (Key k : keys) in.PressKey(k);
+  Step();
+  for (Key k : keys) in.ReleaseKey(k);
+  Step();
+  return true;
 }
 
 bool LevelRunner::Settled() const {
@@ -340,6 +428,16 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       Step();
       return true;
     }
+    case K::Redo: {
+      GameManager* gm = GameManager::instance.get();
+      if (!gm || gm->redoTowers.empty()) {
+        if (error) *error = "there is nothing to redo";
+        return false;
+      }
+      return PressKeys({Key::Ctrl, Key::Y}, "no redo could start", error);
+    }
+    case K::Key:
+      return PressKeys(a.keys, "the game did not take the keys", error);
     case K::Hard: {
       if (!waitRestart()) return false;
       const Vec2 at = restartAt();
@@ -432,6 +530,18 @@ nlohmann::json LevelRunner::Snapshot() const {
     }
   out["tiles"] = tiles;
   out["houses"] = houses;
+  out["creep"] = board ? CreepCells(*board) : json::array();
+  out["worms"] = gm ? Worms(*gm) : json::array();
+  json texts = json::array();
+  for (const DrawItem& item : BuildDrawList(world_)) {
+    if (item.kind != DrawKind::Text || item.color.a <= 0) continue;
+    const Object* source = world_.FindObject(item.source);
+    const auto* label = dynamic_cast<const Text*>(source);
+    texts.push_back({{"name", label ? label->node()->name() : std::string()},
+                     {"text", DisplayText(item.text, item.rightToLeft)},
+                     {"rightToLeft", item.rightToLeft}});
+  }
+  out["texts"] = texts;
   // Log lines quote paths and names, which are bytes and not always UTF-8.
   json lines = json::array();
   for (const std::string& line : log) lines.push_back(Printable(line));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace sf {
@@ -15,16 +16,17 @@ namespace sf {
 class World;
 
 struct RunAction {
-  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Wait };
+  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Redo, Key, Wait };
   Kind kind = Kind::Wait;
   int x = 0, y = 0;   // Cell
   Vec2 point;         // Drop: a world point
   float seconds = 0;  // Wait
+  std::vector<Key> keys;  // Key: pressed together, then let go
   std::string text;   // as written, for messages
 };
 
-// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;wait:1.5". Empty entries are skipped. On a bad entry: nullopt and
-// `error` names it.
+// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;redo;key:ctrl+y;wait:1.5". Empty entries are skipped. On a bad
+// entry: nullopt and `error` names it.
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error);
 
 class LevelRunner {
@@ -37,6 +39,9 @@ class LevelRunner {
   // Steps until the scene being loaded is up: a level once the manager has prepared it, a scene without level
   // settings (an ending, the review request) once it has run a frame.
   bool WaitForLevel(std::string* error);
+  // Steps until `scene` is the active scene and has played its first frame; a level scene is then waited for
+  // until it is prepared. The title, the endings and other scenes need no more.
+  bool WaitForScene(const std::string& scene, std::string* error);
   // Runs one action; false with `error` when it could not run within kPatience.
   bool Perform(const RunAction& action, std::string* error);
   // Steps until no lock runs, no turn is pending and no tower is in the air.
@@ -64,6 +69,9 @@ class LevelRunner {
   bool GateOpen() const;
   bool RestartReady() const;
   bool Settled() const;
+  // A key action can be taken: the gate open for a key that takes its tower, the restart control for an undo key,
+  // a redo that can start for a redo key; other keys at once.
+  bool KeysReady(const std::vector<Key>& keys) const;
 
   ~LevelRunner();
 
@@ -72,6 +80,7 @@ class LevelRunner {
   // Steps until `ready`; false with `error` when the level is won, the scene changes or kPatience runs out.
   bool WaitToAct(const std::function<bool()>& ready, const std::string& notReady, std::string* error);
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
+  bool PressKeys(const std::vector<Key>& keys, const std::string& what, std::string* error);
   bool Touches() const;
   void Watch();
   World& world_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/node.h"
 #include "platform/printable.h"
@@ -32,6 +33,10 @@ int RunProgressCommand(const Options& options) {
   if (!options.args.empty()) {
     std::fprintf(stderr, "sparkfield progress: unexpected argument '%s'\n", options.args[0].c_str());
     return 2;
+  }
+  if (const DataFolder::Lookup data = DataFolder::Find(); !data.found()) {
+    std::fprintf(stderr, "sparkfield progress: %s\n", data.Message().c_str());
+    return 1;
   }
   std::string error;
   const auto settings = ProgressSettings::LoadFile(ProgressSettings::DefaultFile(), &error);

@@ -9,19 +9,21 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <charconv>
 #include <optional>
 #include <thread>
 
 #include "app/level_runner.h"
-#include "content/content_paths.h"
 #include "content/level_parser.h"
 #include "content/play_scenes.h"
 #include "flow/game_manager.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "presentation/language_manager.h"
 #include "store/save_control.h"
 
 namespace sf {
@@ -29,13 +31,14 @@ namespace sf {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: sparkfield run LEVEL [--moves ACTIONS] [--trace] [--platform desktop|android|ios] [--data-dir DIR] "
-    "[--seed N]\n";
+    "Usage: sparkfield run LEVEL|SCENE [--moves ACTIONS] [--trace] [--language ID] [--platform desktop|android|ios] "
+    "[--data-dir DIR] [--seed N]\n";
 
 struct RunArgs {
   std::string level;
   std::string moves;
   bool trace = false;
+  std::optional<int> language;  // an id of the options' language buttons
 };
 
 int BadArguments(const std::string& message) {
@@ -49,6 +52,21 @@ bool ParseRunArgs(const std::vector<std::string>& args, RunArgs& out, std::strin
     const std::string& a = args[i];
     if (a == "--trace") {
       out.trace = true;
+    } else if (a == "--language") {
+      if (out.language) {
+        error = "--language given twice";
+        return false;
+      }
+      int id = -1;
+      const std::string v = i + 1 < args.size() ? args[++i] : "";
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), id);
+      if (v.empty() || ec != std::errc() || end != v.data() + v.size() || id < 0 ||
+          id >= LanguageManager::kLanguageCount) {
+        error = "--language needs a language id from 0 to 12 (0 English ... 8 Arabic, 9 Hindi ... 12 Japanese), not '" +
+                v + "'";
+        return false;
+      }
+      out.language = id;
     } else if (a == "--moves") {
       if (haveMoves) {
         error = "--moves given twice";
@@ -122,6 +140,22 @@ void PrintState(const LevelRunner& runner) {
   std::cout << runner.Snapshot().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
 }
 
+// The run's device speaks the language of the options' id, and every text is looked up in it even where a stored
+// choice names another.
+void UseLanguage(World& world, int id) {
+  const LanguageManager::LanguageCode code = LanguageManager::LANGUAGE_IDS[static_cast<size_t>(id)];
+  Device& device = world.device();
+  if (code == LanguageManager::HINDI) {
+    device.language = SystemLanguage::Unknown;
+    device.localeCode = "hi";
+  } else {
+    device.language = static_cast<SystemLanguage>(code);
+    device.localeCode = "";
+  }
+  LanguageManager::USE_DEBUG_LANGUAGE = true;
+  LanguageManager::DEBUG_LANGUAGE = code;
+}
+
 }  // namespace
 
 int RunRunCommand(const Options& o) {
@@ -138,11 +172,12 @@ int RunRunCommand(const Options& o) {
       return BadArguments("--data-dir " + o.dataDir + " is not a folder that can be used");
   }
 
-  const std::filesystem::path root = FindContentRoot();
-  if (root.empty()) {
-    std::fprintf(stderr, "sparkfield run: cannot find the game's content (set SPARKFIELD_CONTENT)\n");
+  const DataFolder::Lookup data = DataFolder::Find();
+  if (!data.found()) {
+    std::fprintf(stderr, "sparkfield run: %s\n", data.Message().c_str());
     return 1;
   }
+  const std::filesystem::path& root = data.folder;
   const std::filesystem::path levelsDir = root / "levels";
   std::vector<ContentError> contentErrors;
   const auto content = LoadPlayContent(levelsDir, &contentErrors);
@@ -180,7 +215,13 @@ int RunRunCommand(const Options& o) {
   {
     Debug::SetDevelopment(true);
     Debug::SetStderr(false);
+    // The run's lines carry its game time, so that the same seed prints the same run byte for byte. Set back once the
+    // world (whose teardown logs too) is gone.
+    struct RunClock {
+      ~RunClock() { Debug::SetClock({}); }
+    } runClock;
     World world;
+    Debug::SetClock([&world] { return world.time(); });
     LevelRunner runner(world);
     if (scratch) world.storage() = Storage(scratch->path(), scratch->path());
     else world.storage() = Storage::ForUser(o.dataDir);
@@ -189,6 +230,7 @@ int RunRunCommand(const Options& o) {
       std::fprintf(stderr, "sparkfield run: %s\n", world.prefs().problem().c_str());
     world.device().platform = o.platform;
     world.random().Seed(o.seedSet ? o.seed : 1);
+    if (args.language) UseLanguage(world, *args.language);
     // A run plays the scene it names, whatever the first level not yet won is.
     GameManager::IS_DEV = true;
 
@@ -202,7 +244,7 @@ int RunRunCommand(const Options& o) {
     world.scenes().LoadScene(scene);
 
     std::string why;
-    bool ok = runner.WaitForLevel(&why);
+    bool ok = runner.WaitForScene(scene, &why);
     for (size_t i = 0; ok && i < actions->size(); ++i) {
       const RunAction& a = (*actions)[i];
       if (!runner.Perform(a, &why)) {
@@ -225,6 +267,7 @@ int RunRunCommand(const Options& o) {
     }
   }
   Debug::SetStderr(true);
+  LanguageManager::USE_DEBUG_LANGUAGE = false;
   return status;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "audio/sound_file.h"
+#include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/storage.h"
 
@@ -216,9 +217,7 @@ const SoundBank& SoundBank::Shared() {
   return bank;
 }
 
-std::filesystem::path SoundBank::DefaultDirectory() {
-  return std::filesystem::path(SF_SOURCE_DIR) / "assets" / "sounds";
-}
+std::filesystem::path SoundBank::DefaultDirectory() { return DataFolder::Find().folder / "assets" / "sounds"; }
 
 const SoundAsset* SoundBank::Find(const std::string& name) const {
   const auto it = sounds_.find(name);

@@ -13,6 +13,7 @@
 #include "board/tower_script.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
+#include "enemies/creep_spreading.h"
 #include "enemies/worm.h"
 #include "placement/strawberry_script.h"
 #include "placement/teleporter_script.h"
@@ -54,6 +55,7 @@ constexpr int kEdgeSeam = 0;
 constexpr int kTeleporter = 8;
 // Efects: flashes under explosions.
 constexpr int kFlash = 0;
+constexpr int kSandBurst = 5;
 constexpr int kBombExplosion = 10;
 // GUI: bubbles under the house markers (99, HouseScript's).
 constexpr int kBubble = 50;
@@ -194,12 +196,22 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
     Picture(root, "enemyCrystal", DrawLayer::Buildings, order::kProp);
     root.AddComponent<EnemyCrystal>()->animator = Animated(root, "enemyCrystal");
   });
-  r.Register(bt::kCreep, Prop("Creep", "creep", DrawLayer::Buildings, order::kProp, true));
+  r.Register(bt::kCreep, [](World& world, Node& root) {
+    Prop("Creep", "creep", DrawLayer::Buildings, order::kProp, true)(world, root);
+    root.AddComponent<CreepSpreading>()->creepPrefab = bt::kCreep;  // creep grows more of itself
+  });
   r.Register(bt::kWorm, [](World&, Node& root) {
     root.SetTag("Worm");
     Picture(root, "wormBody", DrawLayer::Buildings, order::kWorm);
-    Animated(root, "wormBody");
-    root.AddComponent<Worm>();
+    auto* worm = root.AddComponent<Worm>();
+    worm->animator = Animated(root, "wormBody");
+    worm->sandExplosionPrefab = bt::kSandExplosion;
+  });
+  // Sand thrown up where a worm's head arrives: over the head, gone once the art's six frames have played.
+  r.Register(bt::kSandExplosion, [](World&, Node& root) {
+    Picture(root, "sandExplosion", DrawLayer::Efects, order::kSandBurst);
+    Animated(root, "sandExplosion")->Play("Play");
+    root.AddComponent<DestroyOnDone>()->time = 0.5f;
   });
   r.Register(bt::kStrawberry, [](World&, Node& root) {
     root.SetTag("Strawberry");
@@ -226,8 +238,7 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   });
   r.Register(bt::kTeleporter, [](World&, Node& root) {
     Picture(root, "teleporter", DrawLayer::Hooks, order::kTeleporter);
-    Animated(root, "teleporter");
-    root.AddComponent<TeleporterScript>();
+    root.AddComponent<TeleporterScript>()->animator = Animated(root, "teleporter");
   });
 }
 

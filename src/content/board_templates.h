@@ -24,6 +24,7 @@ inline constexpr const char* kToggleRocks = "toggleRocks";
 inline constexpr const char* kEnemyCrystal = "enemyCrystal";
 inline constexpr const char* kCreep = "creep";
 inline constexpr const char* kWorm = "worm";
+inline constexpr const char* kSandExplosion = "sandExplosion";
 inline constexpr const char* kStrawberry = "strawberry";
 inline constexpr const char* kWarpGate = "warp";
 inline constexpr const char* kEnergyField = "energyField";

@@ -10,13 +10,16 @@
 #include "board/lvl_settings.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "flow/keyboard_play.h"
 #include "flow/progress.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/language_manager.h"
 #include "store/prefs.h"
+#include "store/save_control.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -62,6 +65,7 @@ void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadSce
 void GameManager::Awake() {
   if (LevelHost::instance.Claim(this)) {
     isLive_ = true;
+    LevelFlowLink::Claim(this);
     const Device& d = world().device();
     IS_ANDROID = d.isAndroid();
     IS_IOS = d.isIOS();
@@ -102,6 +106,10 @@ void GameManager::Start() {
     });
   }
   towerspawner = GetComponent<TowerSpawnerPro>();
+  if (Node* baby = spaceBaby.get()) {
+    spaceBabyScale_ = baby->localScale();
+    spaceBabyPosition_ = baby->localPosition();
+  }
   const std::string open = world().scenes().activeSceneName();
   if (!OPENlastLEVEL || IS_DEV) {
     PrepareScene(open, 0);
@@ -112,7 +120,7 @@ void GameManager::Start() {
     if (open == scene) PrepareScene(open, 0);
     else LoadScene(scene);
   }
-  languageChosen = Progress::UserLanguageId(world());
+  languageChosen = LanguageManager::getUserLanguageId();
   ClickLanguage(languageChosen);
   canDoActions = true;
 }
@@ -126,6 +134,7 @@ void GameManager::OnDestroy() {
   game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
   LevelHost::instance.Release(this);
+  LevelFlowLink::Release(this);
   towersContainer.reset();
 }
 
@@ -201,6 +210,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   canHideOptions = true;
   buildTowers.clear();
+  redoTowers.clear();
+  redoing_ = false;
   restartingAll_ = false;
   firstLockedButton = 0;
   canDoActions = true;
@@ -251,7 +262,12 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     if (Node* overlay = spaceBabyOverlay.get())
       if (SpriteRenderer* r = overlay->GetComponent<SpriteRenderer>())
         world().tweens().Fade(r, 0, 0.25f).SetEase(Ease::OutSine);
-    if (Node* baby = spaceBaby.get()) baby->SetActive(false);
+    if (Node* baby = spaceBaby.get()) {
+      // The ending grew and moved it; a later visit starts it afresh.
+      baby->SetActive(false);
+      baby->SetLocalScale(spaceBabyScale_);
+      baby->SetLocalPosition(spaceBabyPosition_);
+    }
 
     TitleSplash();
 
@@ -316,6 +332,9 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
+  LevelSelectOnLayer(DrawLayer::GUI);
+  OkKoniecKonca = false;
+  if (Node* o = endingAnimOverlay.get()) o->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
   if (Node* menu = MenuBtnHolder.get()) world().tweens().LocalMoveX(menu, -136, 0.2f);
@@ -326,6 +345,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
+  if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
   if (world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
   if (restartDown) {
     restartTouchTime += dt;
@@ -370,12 +390,12 @@ void GameManager::WinCheck() {
     return;
   }
   if (!tintShown) StartWin();
-  if (timer > 2 && !playedWin && currentLvl != 78) {
+  if (timer > 2 && !playedWin && currentLvl != lastLevelId) {
     Sounds::PlayWinLevel();
     playedWin = true;
   }
   timer += world().deltaTime();
-  if (powerUpTimeForSceneChange < 999 && currentLvl != 78)
+  if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
     Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
   if (timer >= powerUpTimeForSceneChange) {
     if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
@@ -392,13 +412,14 @@ void GameManager::StartWin() {
   tintShown = true;
   HouseScript::currentMarkerDelay = 1;
   const float tintDelay = HouseScript::currentMarkerDelay + 3.3f;
-  if (currentLvl != 78) showWhiteTint(true, tintDelay);
+  if (currentLvl != lastLevelId) showWhiteTint(true, tintDelay);
   if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
   if (Button* b = restartButton.get()) b->interactable = false;
   FinishedTweens();
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   powerUpTimeForSceneChange = tintDelay + 2.5f;
+  SpecialWin();
 }
 
 void GameManager::FinishedTweens() {
@@ -412,10 +433,6 @@ void GameManager::FinishedTweens() {
       if ((house = c->GetComponentInChildren<HouseScript>(true))) break;
     if (house && !house->GetComponent<WarpSwitch>()) house->MapFinishedTween();
   }
-}
-
-void GameManager::EndingExplosions() {
-  // Only the last level's ending sets off explosions; its timeline comes with the special levels.
 }
 
 void GameManager::CheckSave() { SaveProgress(true); }
@@ -446,6 +463,18 @@ void GameManager::NextScene(bool wonLvl) {
     currentLvl += 1;
     LoadScene("END");
   }
+}
+
+void GameManager::ContinueWithLevel(int level) {
+  currentLvl = level;
+  LoadScene(PlayableLevelScene(level));
+}
+
+void GameManager::ResetProgress() {
+  SaveControl::ResetProgress();
+  LoadScene(LevelSceneName(0));
+  Sounds::VolumeMusic(0);
+  HideOptions();
 }
 
 std::string GameManager::PlayableLevelScene(int level) const {

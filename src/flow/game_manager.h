@@ -12,7 +12,9 @@
 #include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/routine.h"
+#include "presentation/level_flow_link.h"
 
 namespace sf {
 
@@ -20,6 +22,7 @@ class BoxController;
 class Button;
 class EventTriggerProxy;
 class HouseScript;
+class KeyboardPlay;
 class LVLsettings;
 class Node;
 class SpriteRenderer;
@@ -28,7 +31,7 @@ class Tile;
 class Tileset;
 class TowerSpawnerPro;
 
-class GameManager : public PlacementHost {
+class GameManager : public PlacementHost, public LevelFlowLink {
  public:
   // One placement: the gate button that handed the tower out, and the tower placed.
   struct ButtonTowerPair {
@@ -53,6 +56,9 @@ class GameManager : public PlacementHost {
   int lastLevelId = 78;
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
+  // The levels with scripted wins (the ending is the last level, lastLevelId).
+  int rocketLevel = -1;
+  int strawberryGateLevel = -1;
   // The bomb explosion.
   std::string bombExplosionPrefab;
   // Templates of the level flow (empty where a scene leaves them out).
@@ -66,7 +72,12 @@ class GameManager : public PlacementHost {
   Ref<Node> optionsMenu, levelSelect;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay;
+  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay, leftPanel;
+
+  // ---- the ending's explosions ----
+  float timerExplode = 0.2f;  // to the next one
+  float timeExplode = 0.25f;  // the base interval
+  bool OkKoniecKonca = false;  // they are over
 
   // ---- turn cycle ----
   int turnId = 0;
@@ -83,6 +94,16 @@ class GameManager : public PlacementHost {
   bool savedOriginal = false;
   bool restartDown = false;
   float restartTouchTime = 0;
+
+  // ---- redo ----
+  // One undone placement: the tile its tower stood on and the tower's kind. The last one undone is redone first.
+  struct RedoStep {
+    Ref<Tile> tile;
+    int kind = -1;
+  };
+  std::vector<RedoStep> redoTowers;
+  // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
+  Ref<KeyboardPlay> keyboardPlay;
 
   // ---- level flow ----
   bool cameFromStart = true;
@@ -129,6 +150,12 @@ class GameManager : public PlacementHost {
   Routine restartCoo();
   void checkHoldRestart();
   void checkUpRestart();
+  // A redo could start now: something was undone, the gate is open with that tower, nothing is carried and no lock
+  // runs.
+  bool CanRedo() const;
+  // Places the last undone tower again on its tile through the gate and the placement controller, so it plays as a
+  // new move; false (and nothing changes) when it cannot start now.
+  bool Redo();
 
   // ---- level flow ----
   void Reset();
@@ -140,12 +167,19 @@ class GameManager : public PlacementHost {
   void CheckSave();
   void changeTierOrScene();
   void NextScene(bool wonLvl = false);
-  void ScreenShake(float amount = 0.08f);
+  void ScreenShake(float amount = 0.08f) override;
   void ShakeScreen();
   void QuitApplication();
   bool isCreepInterface() const override;
 
+  // ---- what the splashes and ending scenes need of the level flow ----
+  int CurrentLevel() const override { return currentLvl; }
+  void ContinueWithLevel(int level) override;
+  void ResetProgress() override;
+
   // ---- menus and collectibles: what the level flow needs of them ----
+  void ShowLevels();
+  void HideLevels();
   void pushGoodLevel(int which);
   void ClickLanguage(int which);
   void HideOptions();
@@ -172,6 +206,17 @@ class GameManager : public PlacementHost {
   void RunLockCountdowns();
   void WinCheck();
   void StartWin();
+  // The scripted parts of a win (game_manager_special.cpp): the intermission pictures, the strawberry gate, the
+  // ending's timeline and the rocket's shake. They run as delayed tween callbacks, so the next level's preparation
+  // kills what is still pending.
+  void SpecialWin();
+  void ShowIntermission(Node* picture);
+  void StrawberryGate(int found, int total);
+  void EndingTimeline();
+  void RocketWin();
+  void ShakeTheWorld(float duration, float strength, int vibrato);
+  // The level select's pictures on a draw layer (the gate shows it over everything).
+  void LevelSelectOnLayer(DrawLayer layer);
   void BackdropFor(int levelSet);
   void TitleSplash();
   void SaveProgress(bool won);
@@ -180,6 +225,8 @@ class GameManager : public PlacementHost {
   int loadedCallback_ = 0;
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back
+  bool redoing_ = false;        // the tower landing now is a redo, which keeps the rest of the redo list
+  Vec3 spaceBabyScale_{1, 1, 1}, spaceBabyPosition_;
 };
 
 }  // namespace sf

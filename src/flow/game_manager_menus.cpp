@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/options_window.h"
 
 namespace sf {
 
@@ -37,7 +38,35 @@ void GameManager::ClickLanguage(int which) {
   if (which < 0) which = 0;
   languageChosen = which;
   SaveProgress(false);
+  if (Node* options = optionsMenu.get())
+    if (OptionsWindow* window = options->GetComponentInChildren<OptionsWindow>(true)) window->UpdateStrings();
   Sounds::PlayButtonClick();
+}
+
+void GameManager::ShowLevels() {
+  Node* levels = levelSelect.get();
+  if (!levels) return;
+  TweenEngine& tw = world().tweens();
+  if (!levels->activeSelf()) {
+    levels->SetActive(true);
+    tw.Kill(levels->id());
+    tw.LocalMoveY(levels, -210, 0.3f);
+    Sounds::PlayButtonClick();
+  } else if (canHideOptions) {
+    HideLevels();
+    Sounds::PlayButtonClick();
+  }
+}
+
+void GameManager::HideLevels() {
+  Node* levels = levelSelect.get();
+  if (!levels || !canHideOptions || !levels->activeSelf()) return;
+  TweenEngine& tw = world().tweens();
+  tw.Kill(levels->id());
+  Ref<Node> ref = levels;
+  tw.LocalMoveY(levels, -600, 0.3f).OnComplete([ref] {
+    if (Node* l = ref.get()) l->SetActive(false);
+  });
 }
 
 void GameManager::HideOptions() {
@@ -58,13 +87,7 @@ void GameManager::CheckHideOptions() {
 
 void GameManager::CheckHideLevels() {
   Node* levels = levelSelect.get();
-  if (!levels || !levels->activeSelf() || !canHideOptions || !PressedOutside(world(), "LevelsWindow")) return;
-  TweenEngine& tw = world().tweens();
-  tw.Kill(levels->id());
-  Ref<Node> ref = levels;
-  tw.LocalMoveY(levels, -600, 0.3f).OnComplete([ref] {
-    if (Node* l = ref.get()) l->SetActive(false);
-  });
+  if (levels && levels->activeSelf() && PressedOutside(world(), "LevelsWindow")) HideLevels();
 }
 
 void GameManager::CheckHideMenu() {

@@ -1,10 +1,12 @@
 // The undo history of GameManager: a board and house snapshot after every turn; a tap on the restart control takes
-// the last turn back, a hold (or a hard press, FullRestart) takes back every turn one after another.
+// the last turn back, a hold (or a hard press, FullRestart) takes back every turn one after another. Every undone
+// placement can be redone, last undone first, until a new placement is made.
 #include "audio/sounds.h"
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "board/tower_script.h"
 #include "flow/game_manager.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
@@ -59,6 +61,9 @@ void GameManager::restartSingle() {
   LockCurrentTower();
   const ButtonTowerPair last = buildTowers.back();
   buildTowers.pop_back();
+  if (Node* tower = last.tower.get())
+    if (TowerScript* ts = tower->GetComponent<TowerScript>(); ts && ts->getTile())
+      redoTowers.push_back({ts->getTile(), ts->id});
   if (TowerSpawnerPro* spawner = towerspawner.get()) spawner->ReturnTower(last.button.get(), last.tower.get());
   firstLockedButton -= 1;
 
@@ -118,5 +123,46 @@ void GameManager::checkHoldRestart() {
 }
 
 void GameManager::checkUpRestart() { restartDown = false; }
+
+bool GameManager::CanRedo() const {
+  if (!canDoActions || redoTowers.empty() || redoing_ || restartingAll_) return false;
+  if (restartButtonLockTimer > 0 || buildTowerButtonLockTime > 0 || pendingTurn) return false;
+  const EventTriggerProxy* gate = towerButton.get();
+  const TowerSpawnerPro* spawner = towerspawner.get();
+  if (!gate || !spawner || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
+  const Button* control = gate->control();
+  return control && control->interactable && spawner->draggedTowerPrefab.empty() && !spawner->draggedTowerInstance;
+}
+
+bool GameManager::Redo() {
+  if (!CanRedo()) return false;
+  EventTriggerProxy* gate = towerButton.get();
+  TowerSpawnerPro* spawner = towerspawner.get();
+  const RedoStep step = redoTowers.back();
+  Tile* tile = step.tile.get();
+  if (!tile || spawner->KindOf(gate->towerPrefab) != step.kind) {
+    // The gate holds another tower than the one undone: the list no longer matches the game, so none of it stands.
+    Debug::LogWarning("Nothing to redo: the gate holds another tower");
+    redoTowers.clear();
+    return false;
+  }
+  Debug::Log("Redo tower " + std::to_string(step.kind) + " on x=" + std::to_string(tile->x) + ", y=" +
+             std::to_string(tile->y));
+  redoTowers.pop_back();
+  redoing_ = true;
+  // The same road as a player's move: a press on the gate picks the tower, the drop lands it on the tile.
+  spawner->SteerTo(tile->node()->position());
+  gate->KeyPress();
+  if (spawner->draggedTowerOwner.get() != gate) {
+    spawner->StopSteering();
+    gate->CancelDrag();
+  } else if (spawner->autoMove || gate->Drop()) {
+    return true;  // TowerBuild ends the redo when the tower lands
+  }
+  // Not picked, or the tile refused the tower (it flies back): the step stays to be redone.
+  redoing_ = false;
+  redoTowers.push_back(step);
+  return false;
+}
 
 }  // namespace sf

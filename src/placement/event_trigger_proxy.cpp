@@ -205,14 +205,25 @@ void EventTriggerProxy::Update() {
       return;
     }
   }
-  PlaceTower();
+  Drop();
 }
 
-void EventTriggerProxy::PlaceTower() {
+void EventTriggerProxy::KeyPress() {
+  const PointerEvent press{};
+  if (EventTrigger* trigger = GetComponent<EventTrigger>()) trigger->OnPointerDown(press);
+  else PickTower(press);
+}
+
+bool EventTriggerProxy::Drop() {
+  CancelDrag();
+  if (TowerSpawnerPro* spawner = towerSpawnerPro.get(); spawner && !towerPrefab.empty())
+    return spawner->PlaceTower(this, towerPrefab);
+  return false;
+}
+
+void EventTriggerProxy::CancelDrag() {
   drop = drag = false;
   dropTime = 0;
-  if (TowerSpawnerPro* spawner = towerSpawnerPro.get(); spawner && !towerPrefab.empty())
-    spawner->PlaceTower(this, towerPrefab);
 }
 
 void EventTriggerProxy::PickTower(const PointerEvent&) {
@@ -256,7 +267,7 @@ void EventTriggerProxy::PlaceTower(const PointerEvent&) {
     return;
   }
   if (!world().device().isPhone()) {
-    PlaceTower();
+    Drop();
     return;
   }
   drag = false;

@@ -53,11 +53,20 @@ class EventTriggerProxy : public Behaviour {
   void PickTower(const PointerEvent& data);
   void PlaceTower(const PointerEvent& data);
 
+  // A press on the gate that comes from a key (keyboard play, a redo): every listener of the gate's press hears it,
+  // as they hear the pointer's.
+  void KeyPress();
+  // The drop itself: hands the carried tower to the placement controller, which lands it or returns it. A key lets
+  // go at once, so keyboard play and redo drop through here without the phone's release confirmation. True when the
+  // tower is going onto its tile.
+  bool Drop();
+  // Forgets a press that ended with nothing to drop (a refused key press, a carried tower taken back by an undo).
+  void CancelDrag();
+
   // The clickable control on the button's object.
   Button* control() const;
 
  private:
-  void PlaceTower();  // the drop itself
   bool ScreenTouched() const;
   void SetPicture();
   // A tween of `mix` to `to`, written to the lid's flash overlay as it goes.

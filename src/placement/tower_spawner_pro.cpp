@@ -1,5 +1,8 @@
 #include "placement/tower_spawner_pro.h"
 
+#include <cmath>
+#include <utility>
+
 #include "audio/sounds.h"
 #include "board/enemy_crystal.h"
 #include "board/lvl_settings.h"
@@ -11,6 +14,7 @@
 #include "placement/placement_host.h"
 #include "placement/tweens.h"
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/node.h"
@@ -21,6 +25,8 @@
 namespace sf {
 
 namespace {
+constexpr float kSteerFollowRate = 30;  // per second: a steered tower closes most of the way to its point in 0.1 s
+
 // The renderer that shows the tower: its "Body" child, else the tower script's picture.
 SpriteRenderer* BodyOf(Node* tower) {
   if (!tower) return nullptr;
@@ -98,6 +104,7 @@ void TowerSpawnerPro::Reset(LVLsettings* lvlmanager) {
   previouslyDraggedTile.reset();
   autoMove = false;
   mix = 0;
+  steerPoint.reset();
   StopAllRoutines();
   TakeAutoMoveTargets(lvlmanager);
 }
@@ -131,7 +138,10 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
     }
   }
 
-  Node* tower = world().Instantiate(towerPrefab, towerContainer.get(), InputUtils::WorldMousePosition(world()));
+  // A steered tower comes out of the gate it was taken from and glides to its point; a dragged one is under the pointer.
+  Vec3 at = InputUtils::WorldMousePosition(world());
+  if (steerPoint && owner) at = {owner->node()->position().x, owner->node()->position().y, 0};
+  Node* tower = world().Instantiate(towerPrefab, towerContainer.get(), at);
   if (!tower) return;
   draggedTowerInstance = tower;
   TowerScript* ts = tower->GetComponent<TowerScript>();
@@ -188,6 +198,14 @@ void TowerSpawnerPro::Update() {
   Vec3 p;
   if (autoMove && tower) {
     p = tower->position();
+  } else if (steerPoint) {
+    p = *steerPoint;
+    if (tower) {
+      // Quick but not instant, so the eye follows the tower from cell to cell.
+      const Vec3 from = tower->position();
+      const float k = 1 - std::exp(-world().deltaTime() * kSteerFollowRate);
+      tower->SetPosition({from.x + (p.x - from.x) * k, from.y + (p.y - from.y) * k, 0});
+    }
   } else {
     p = InputUtils::WorldMousePosition(world()) + Vec3{towerOffset.x, towerOffset.y, 0};
     if (tower) tower->SetPosition({p.x, p.y, 0});
@@ -203,27 +221,28 @@ void TowerSpawnerPro::Update() {
   (void)gm;
 }
 
-void TowerSpawnerPro::PlaceTower(EventTriggerProxy*, const std::string& towerPrefab) {
+bool TowerSpawnerPro::PlaceTower(EventTriggerProxy*, const std::string& towerPrefab) {
   if (draggedTowerPrefab.empty()) {
     Debug::LogWarning("Nothing to place");
-    return;
+    return false;
   }
   if (towerPrefab != draggedTowerPrefab) {
     Debug::LogWarning("Invalid tower to place " + towerPrefab + ", expected " + draggedTowerPrefab);
-    return;
+    return false;
   }
-  if (autoMove) return;
-  PlaceOrReturnTower();
+  if (autoMove) return false;
+  return PlaceOrReturnTower();
 }
 
-void TowerSpawnerPro::PlaceOrReturnTower() {
+bool TowerSpawnerPro::PlaceOrReturnTower() {
   Debug::Log("PlaceOrReturnTower");
   dragging = false;
   if (Tileset* board = tileset.get()) board->CancelBuilding();
   Node* tower = draggedTowerInstance.get();
   if (!tower) {
     Debug::LogWarning("Nothing to place");
-    return;
+    steerPoint.reset();
+    return false;
   }
   draggedTowerPrefab.clear();
   TowerScript* ts = tower->GetComponent<TowerScript>();
@@ -231,15 +250,19 @@ void TowerSpawnerPro::PlaceOrReturnTower() {
   previouslyDraggedTile.reset();
 
   Vec3 dropPoint;
+  const std::optional<Vec3> steered = std::exchange(steerPoint, std::nullopt);
   if (autoMove) {
     dropPoint = tower->position();
     dropPoint.z = 0;
   } else {
-    if (isOverUI && isOverUI->getOverCount(world().input().pointerPosition()) > 0) {
+    // The interface test is made where the tower is let go: under the pointer, or at a steered tower's point.
+    Camera* cam = world().mainCamera();
+    const Vec2 screen = steered && cam ? cam->WorldToScreenPoint(*steered) : world().input().pointerPosition();
+    if (isOverUI && isOverUI->getOverCount(screen) > 0) {
       ReturnTower();
-      return;
+      return false;
     }
-    dropPoint = InputUtils::WorldMousePosition(world()) + Vec3{towerOffset.x, towerOffset.y, 0};
+    dropPoint = steered ? *steered : InputUtils::WorldMousePosition(world()) + Vec3{towerOffset.x, towerOffset.y, 0};
     dropPoint.z = 0;
   }
   Tileset* board = tileset.get();
@@ -265,7 +288,7 @@ void TowerSpawnerPro::PlaceOrReturnTower() {
         if (gm) gm->TowerBuild(owner, tower, tile);
         tile->CancelBuilding();
         tower->SetActive(false);
-        return;
+        return true;
       }
       if (gm) gm->setLockRestartFor(0.2f);
       Ref<TowerSpawnerPro> self = this;
@@ -292,11 +315,12 @@ void TowerSpawnerPro::PlaceOrReturnTower() {
             dragging = false;
             s->TriggerFeedbackHeavy();
           });
-      return;
+      return true;
     }
   }
   if (tileActive) tile->CancelBuildTarget(ts);
   ReturnTower();
+  return false;
 }
 
 bool TowerSpawnerPro::ReturnTower() {
@@ -309,6 +333,7 @@ bool TowerSpawnerPro::ReturnTower() {
   draggedTowerOwner.reset();
   draggedTowerPrefab.clear();
   dragging = false;
+  steerPoint.reset();
   if (PlacementHost* gm = Manager())
     if (EventTriggerProxy* button = gm->towerButton.get()) button->Unlock();
   return true;

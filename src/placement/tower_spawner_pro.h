@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
   bool autoMove = false;
   Ref<Tile> previouslyDraggedTile;
   float mix = 0;
+  // A tower carried without the pointer (the keyboard, a redo) comes out of the gate, follows this world point instead
+  // of the pointer and is dropped on it; the preview, the landing and every rule are those of a drag.
+  std::optional<Vec3> steerPoint;
 
   // When made: becomes the live controller unless one is.
   void Awake() override;
@@ -62,8 +66,9 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
 
   void Reset(LVLsettings* lvlmanager = nullptr);
   void PickTower(EventTriggerProxy* owner, const std::string& towerPrefab, int towerOrderId);
-  void PlaceTower(EventTriggerProxy* owner, const std::string& towerPrefab);
-  void PlaceOrReturnTower();
+  // Both report whether the tower is going onto its tile (landing, or built on a warp gate) rather than back.
+  bool PlaceTower(EventTriggerProxy* owner, const std::string& towerPrefab);
+  bool PlaceOrReturnTower();
   bool ReturnTower();
   void ReturnTower(EventTriggerProxy* button, Node* tower);
   bool isValidTowerPrafab(const std::string& towerPrefab) const;
@@ -71,6 +76,10 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
   void TriggerFeedbackLight();
   void TriggerFeedbackHeavy();
   void TriggerFeedbackFailure();
+
+  // Steering by a world point instead of the pointer, until the tower is dropped or returned.
+  void SteerTo(Vec3 point) { steerPoint = point; }
+  void StopSteering() { steerPoint.reset(); }
 
   // The kind of a template (its place in the registry), -1 when it is not registered.
   int KindOf(const std::string& towerPrefab) const;

@@ -1,6 +1,8 @@
 #include "platform/debug.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -33,9 +35,16 @@ long long Debug::MillisecondsSinceStart() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart)
       .count();
 }
+std::function<double()> Debug::clock_;
+
+void Debug::SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
 
 std::string Debug::Now() {
   using namespace std::chrono;
+  if (clock_) {
+    const long long ms = std::llround(std::max(0.0, clock_()) * 1000);
+    return fmt::format("{:02}:{:02}:{:02}:{:03}", ms / 3600000 % 24, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+  }
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
   const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);

@@ -68,6 +68,8 @@ bool Fill(const Behaviour* b, DrawItem& item) {
       item.align = t->align;
       item.layoutVersion = t->layoutVersion();
       item.rightToLeft = t->rightToLeft;
+      item.shadowColor = t->shadowColor;
+      item.shadowOffset = t->shadowOffset;
       return true;
     }
     case BehaviourKind::Slider: {

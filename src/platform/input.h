@@ -2,7 +2,9 @@
 // frames; the world clears the per-frame flags after each frame. Screen coordinates are pixels from the bottom left.
 #pragma once
 
+#include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -19,7 +21,13 @@ struct Touch {
   float maximumPossiblePressure = 1;
 };
 
-enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace };
+enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace, Ctrl, Shift, U, Y, Z, M };
+
+// Key names as scripts write them ("left", "space", "ctrl", "y", ...), lower case; and back.
+std::optional<Key> KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+// Every name, for messages: "escape, enter, ...".
+const char* KeyNameList();
 
 class Input {
  public:
@@ -32,6 +40,9 @@ class Input {
   bool touchSupported() const { return touchSupported_; }
   bool KeyDown(Key k) const { return keysDown_.count(k) > 0; }  // pressed this frame
   bool KeyHeld(Key k) const { return keysHeld_.count(k) > 0; }
+  bool KeyUp(Key k) const { return keysUp_.count(k) > 0; }      // released this frame
+  // Takes a key press of this frame for one reader: later readers in the frame no longer see it pressed.
+  bool TakeKeyDown(Key k) { return keysDown_.erase(k) > 0; }
 
   // Fed by backends and test scripts.
   void MovePointer(Vec2 screen) { pointer_ = screen; }
@@ -49,7 +60,19 @@ class Input {
     keysDown_.insert(k);
     keysHeld_.insert(k);
   }
-  void ReleaseKey(Key k) { keysHeld_.erase(k); }
+  void ReleaseKey(Key k) {
+    if (keysHeld_.erase(k)) keysUp_.insert(k);
+  }
+  // A modifier's state as the system reports it with every key, so a modifier pressed while another window had the
+  // keyboard still counts; no press or release is reported for it.
+  void SetHeld(Key k, bool held) {
+    if (held) keysHeld_.insert(k);
+    else keysHeld_.erase(k);
+  }
+  // Every held key let go, as when the window loses the keyboard.
+  void ReleaseAllKeys() {
+    for (Key k : std::set<Key>(keysHeld_)) ReleaseKey(k);
+  }
   // Sets or updates a touch; the first touch also drives the pointer. Ended touches vanish after the frame.
   void SetTouch(const Touch& t);
   void SetTouchSupported(bool on) { touchSupported_ = on; }
@@ -62,7 +85,7 @@ class Input {
   bool down_ = false, up_ = false, held_ = false;
   bool touchSupported_ = false;
   std::vector<Touch> touches_;
-  std::set<Key> keysDown_, keysHeld_;
+  std::set<Key> keysDown_, keysHeld_, keysUp_;
 };
 
 }  // namespace sf

@@ -90,7 +90,13 @@ class Text : public UIElement {
   float fontSize = 0.3f;  // line height in world units
   Color color = Color::White();
   TextAlign align = TextAlign::Center;
-  bool rightToLeft = false;  // set for Arabic
+  // Right-to-left text (Arabic): its pieces are laid out from right to left and Left and Right alignment are
+  // mirrored, Left being where its lines start (see DisplayText).
+  bool rightToLeft = false;
+  // A drop shadow under the glyphs, `shadowOffset` world units away (none while its alpha is 0); its alpha is
+  // multiplied by the text's own.
+  Color shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{0.04f, -0.04f};
 
  private:
   std::string text_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/data_folder.h"
 #include "platform/storage.h"
 
 namespace sf {
@@ -88,7 +89,7 @@ std::optional<ProgressSettings> ProgressSettings::LoadFile(const std::filesystem
 }
 
 std::filesystem::path ProgressSettings::DefaultFile() {
-  return std::filesystem::path(SF_SOURCE_DIR) / "levels" / "progress.json";
+  return DataFolder::Find().folder / "levels" / "progress.json";
 }
 
 }  // namespace sf

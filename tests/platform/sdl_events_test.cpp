@@ -35,10 +35,11 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, float pressure)
   return e;
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
   e.key.repeat = repeat;
   return e;
 }
@@ -97,6 +98,28 @@ TEST(SdlEvents, KeysMapToTheGameKeysAndRepeatsAreNotNewPresses) {
   EXPECT_TRUE(in.KeyDown(Key::Escape));
   EXPECT_EQ(KeyFromSdl(SDLK_KP_ENTER), Key::Enter);
   EXPECT_EQ(KeyFromSdl(SDLK_a), std::nullopt);
+}
+
+// Shortcuts read the modifiers the system reports with each key, so Ctrl held down before the window had the keyboard
+// still makes Ctrl+Y; a release is seen for one frame.
+TEST(SdlEvents, ModifiersFollowTheSystemsStateAndReleasesShowForAFrame) {
+  Input in;
+  FeedEvent(KeyEvent(SDL_KEYDOWN, SDLK_y, false, KMOD_LCTRL), in, kHiDpi);
+  EXPECT_TRUE(in.KeyDown(Key::Y));
+  EXPECT_TRUE(in.KeyHeld(Key::Ctrl));
+  EXPECT_FALSE(in.KeyDown(Key::Ctrl));
+  in.EndFrame();
+  FeedEvent(KeyEvent(SDL_KEYUP, SDLK_y, false, KMOD_NONE), in, kHiDpi);
+  EXPECT_TRUE(in.KeyUp(Key::Y));
+  EXPECT_FALSE(in.KeyHeld(Key::Ctrl));
+  in.EndFrame();
+  EXPECT_FALSE(in.KeyUp(Key::Y));
+  FeedEvent(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), in, kHiDpi);
+  in.ReleaseAllKeys();  // the window lost the keyboard
+  EXPECT_FALSE(in.KeyHeld(Key::Backspace));
+  EXPECT_TRUE(in.KeyUp(Key::Backspace));
+  for (Key k : {Key::Left, Key::Space, Key::Ctrl, Key::Y, Key::M}) EXPECT_EQ(KeyFromName(KeyName(k)), k);
+  EXPECT_EQ(KeyFromName("Left"), std::nullopt);
 }
 
 }  // namespace

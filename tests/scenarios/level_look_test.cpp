@@ -314,5 +314,55 @@ TEST(LevelLook, APlayThroughFindsEveryPictureAndSet) {
   }
 }
 
+// Levels 10 and 11 played to their wins, every frame drawn: creep growing and pulsing, a worm biting and its sand
+// burst find every picture and set they ask for. A frame of each while its enemy moves goes to a PNG (and to
+// $SF_SCREENSHOT_DIR when set).
+TEST(LevelLook, TheEnemiesOfLevels10And11FindEveryPictureAndSet) {
+  const struct {
+    const char* scene;
+    std::vector<const char*> moves;
+    int shotAfter;  // the action after which the PNG is taken, while the enemy is on the move
+  } levels[] = {{"LVL10", {"1,0", "4,0", "3,1"}, 1}, {"LVL11", {"2,1", "3,0", "3,1"}, 0}};
+  const char* docs = std::getenv("SF_SCREENSHOT_DIR");
+  const auto shots = std::filesystem::path(::testing::TempDir()) / "sparkfield_enemies";
+  std::filesystem::create_directories(shots);
+  for (const auto& level : levels) {
+    SCOPED_TRACE(level.scene);
+    std::vector<std::string> warnings;
+    const int sink = Debug::AddSink([&](LogLevel l, const std::string& line) {
+      if (l == LogLevel::Warning || l == LogLevel::Error) warnings.push_back(line);
+    });
+    {
+      LookGame g(1280, 720);
+      std::string error;
+      auto play = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+          g.runner->Step();
+          ASSERT_NE(RenderFrame(g.world, g.art.sprites, 256, 144, &error), nullptr) << error;
+        }
+      };
+      ASSERT_TRUE(g.Open(level.scene));
+      for (size_t i = 0; i < level.moves.size(); ++i) {
+        auto parsed = ParseRunActions(level.moves[i], &error);
+        ASSERT_TRUE(parsed) << error;
+        ASSERT_TRUE(g.runner->Perform(parsed->front(), &error)) << level.moves[i] << ": " << error;
+        // The turn runs once the tower's power has spread; the enemy moves within the next second.
+        play(1.1f);
+        if (static_cast<int>(i) == level.shotAfter) {
+          const std::string name = std::string(level.scene) + "-enemies.png";
+          ASSERT_TRUE(g.SavePng(shots / name, &error)) << error;
+          if (docs && *docs) {
+            ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / name, &error)) << error;
+          }
+        }
+        play(1.0f);
+      }
+      EXPECT_TRUE(g.runner->won());
+    }
+    Debug::RemoveSink(sink);
+    for (const std::string& w : warnings) ADD_FAILURE() << w;
+  }
+}
+
 }  // namespace
 }  // namespace sf::test

@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "platform/text_shaping.h"
 
 namespace sf {
 namespace {
@@ -45,10 +46,10 @@ class RunCommand : public ::testing::Test {
       fs::copy_file(kSource / "tests/scenarios/fixtures" / f, root / "levels" / f);
     data = root / "data";
     fs::create_directories(data);
-    setenv("SPARKFIELD_CONTENT", root.c_str(), 1);
+    setenv("SPARKFIELD_DATA", root.c_str(), 1);
   }
   void TearDown() override {
-    unsetenv("SPARKFIELD_CONTENT");
+    unsetenv("SPARKFIELD_DATA");
     fs::remove_all(root);
   }
 
@@ -177,6 +178,36 @@ TEST_F(RunCommand, AnActionThatCannotRunStopsTheRunNamingIt) {
   }
 }
 
+TEST_F(RunCommand, ScenesOutsideTheLevelsOpenByNameAndShowTheirTextsInTheLanguageAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string scene;
+    std::string name;  // a text element
+    std::string text;  // as drawn
+    bool rightToLeft;
+  };
+  const Case cases[] = {
+      {{"END", "--moves", "wait:0.5"}, "END", "Review", "Please leave a review!", false},
+      {{"END", "--language", "11", "--moves", "wait:0.5"}, "END", "EndLine", "끝", false},
+      // The language asked for wins over the one the data folder now holds (Korean). Arabic as drawn: shaped, the number at the right of the word.
+      {{"TITLE", "--language", "8"}, "TITLE", "Year", ShapeArabic(" السنة") + "1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.name);
+    const RunResult r = Run(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last()["scene"], c.scene);
+    bool found = false;
+    for (const auto& t : r.last()["texts"])
+      if (t["name"] == c.name) {
+        found = true;
+        EXPECT_EQ(t["text"], c.text);
+        EXPECT_EQ(t["rightToLeft"], c.rightToLeft);
+      }
+    EXPECT_TRUE(found) << r.last()["texts"].dump();
+  }
+}
+
 TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -188,10 +219,14 @@ TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
       {{"LVL5", "--moves"}, "--moves needs a list of actions"},
       {{"LVL5", "--moves", "0,1", "--moves", "1,1"}, "--moves given twice"},
       {{"LVL5", "--moves", "0,1;9,9"}, "action 2 '9,9': the cell must have X from 0 to 4 and Y from 0 to 3"},
-      {{"LVL5", "--moves", "jump"}, "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard or wait:S"},
+      {{"LVL5", "--moves", "jump"},
+       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S"},
+      {{"LVL5", "--moves", "key:ctrl+q"}, "action 1 'key:ctrl+q': 'q' is not a key (escape, enter, space"},
       {{"LVL5", "--moves", "wait:-1"}, "action 1 'wait:-1': wait needs a number of seconds"},
       {{"LVL5", "--moves", "drop:1"}, "action 1 'drop:1': drop needs a world point"},
       {{"LVL42"}, "no level file or scene named 'LVL42'"},
+      {{"LVL5", "--language", "13"}, "--language needs a language id from 0 to 12"},
+      {{"LVL5", "--language", "8", "--language", "9"}, "--language given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

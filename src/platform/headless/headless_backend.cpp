@@ -1,6 +1,8 @@
 #include "platform/headless/headless_backend.h"
 
 
+#include <algorithm>
+
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -41,7 +43,24 @@ bool SaveFramePng(const World& world, const PictureSource& pictures, const std::
 
 void HeadlessBackend::Attach(World& world) { world.SetAudioBackend(MakeNullAudioBackend()); }
 
-void HeadlessBackend::Step(World& world) { world.Step(kFrameTime); }
+void HeadlessBackend::PressKeys(World& world, const std::vector<Key>& keys, float hold) {
+  const double now = world.time();
+  for (Key k : keys) keyScript_.push_back({now, k, true});
+  for (Key k : keys) keyScript_.push_back({now + std::max(hold, kFrameTime) - 1e-6, k, false});
+}
+
+void HeadlessBackend::Step(World& world) {
+  // In script order, so a release never overtakes its own press.
+  Input& in = world.input();
+  size_t fed = 0;
+  while (fed < keyScript_.size() && keyScript_[fed].at <= world.time()) {
+    const ScriptedKey& k = keyScript_[fed++];
+    if (k.down) in.PressKey(k.key);
+    else in.ReleaseKey(k.key);
+  }
+  keyScript_.erase(keyScript_.begin(), keyScript_.begin() + static_cast<long>(fed));
+  world.Step(kFrameTime);
+}
 
 int HeadlessBackend::Run(World& world, int frames) {
   int run = 0;

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/input.h"
 #include "platform/picture.h"
 
 namespace sf {
@@ -35,8 +37,13 @@ class HeadlessBackend {
 
   // Gives the world the null audio backend. Call before anything makes an audio voice.
   void Attach(World& world);
-  // One frame of exactly 1/60 s.
+  // One frame of exactly 1/60 s; the scripted keys due by its start go into the world's input first, in the order
+  // they were scripted (a key waits for the ones scripted before it).
   void Step(World& world);
+  // Scripted keys: presses `keys` together in the next frame and lets them go `hold` seconds later (at least one
+  // frame), the way a player's keyboard would.
+  void PressKeys(World& world, const std::vector<Key>& keys, float hold = kFrameTime);
+  bool KeysPending() const { return !keyScript_.empty(); }
   // Runs `frames` frames, or until the world asks to quit (frames 0: only then). Returns the frames run.
   int Run(World& world, int frames);
   bool SaveFramePng(const World& world, const std::filesystem::path& path, int width, int height,
@@ -45,7 +52,13 @@ class HeadlessBackend {
   }
 
  private:
+  struct ScriptedKey {
+    double at;  // world time from which it is due
+    Key key;
+    bool down;
+  };
   const PictureSource& pictures_;
+  std::vector<ScriptedKey> keyScript_;
 };
 
 }  // namespace sf

@@ -31,6 +31,14 @@ std::optional<Key> KeyFromSdl(SDL_Keycode key) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_u: return Key::U;
+    case SDLK_y: return Key::Y;
+    case SDLK_z: return Key::Z;
+    case SDLK_m: return Key::M;
     default: return std::nullopt;
   }
 }
@@ -69,10 +77,11 @@ bool FeedEvent(const SDL_Event& e, Input& input, const PointerMapping& m) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       auto key = KeyFromSdl(e.key.keysym.sym);
-      if (!key) return false;
-      if (e.type == SDL_KEYUP) input.ReleaseKey(*key);
-      else if (!e.key.repeat) input.PressKey(*key);
-      return true;
+      if (key && e.type == SDL_KEYUP) input.ReleaseKey(*key);
+      else if (key && !e.key.repeat) input.PressKey(*key);
+      input.SetHeld(Key::Ctrl, (e.key.keysym.mod & KMOD_CTRL) != 0);
+      input.SetHeld(Key::Shift, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+      return key.has_value();
     }
     default: return false;
   }

@@ -89,7 +89,11 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: mustRedraw_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: world.audio().SetPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          world.audio().SetPaused(true);
+          // Keys let go in another window never come back here: a held undo key must not go on undoing.
+          world.input().ReleaseAllKeys();
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: world.audio().SetPaused(false); break;
         default: break;
       }

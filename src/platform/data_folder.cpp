@@ -1,0 +1,80 @@
+#include "platform/data_folder.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+// The build names the install layout; a build without it (a tool compiled on its own) only has the environment.
+#ifndef SF_DATA_FROM_BIN
+#define SF_DATA_FROM_BIN ""
+#endif
+#ifndef SF_INSTALLED_DATA
+#define SF_INSTALLED_DATA ""
+#endif
+#ifndef SF_BUILD_DIR
+#define SF_BUILD_DIR ""
+#endif
+#ifndef SF_SOURCE_DIR
+#define SF_SOURCE_DIR ""
+#endif
+
+namespace sf {
+
+namespace fs = std::filesystem;
+
+bool DataFolder::Holds(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder / "levels", ec) && fs::is_directory(folder / "assets", ec);
+}
+
+DataFolder::Places DataFolder::ThisProgram() {
+  Places p;
+  if (const char* env = std::getenv(kEnvironment); env && *env) p.fromEnvironment = fs::path(env);
+  if (char* base = SDL_GetBasePath()) {
+    p.programDir = fs::path(base).lexically_normal();
+    SDL_free(base);
+    if (!p.programDir.has_filename()) p.programDir = p.programDir.parent_path();
+  }
+  p.besideProgram = SF_DATA_FROM_BIN;
+  p.installed = SF_INSTALLED_DATA;
+  p.buildDir = SF_BUILD_DIR;
+  p.sourceDir = SF_SOURCE_DIR;
+  return p;
+}
+
+DataFolder::Lookup DataFolder::Find(const Places& places) {
+  Lookup out;
+  auto tryPlace = [&](const fs::path& folder, const char* why) {
+    if (folder.empty() || out.found()) return;
+    const fs::path normal = folder.lexically_normal();
+    const std::string line = normal.string() + " (" + why + ")";
+    for (const std::string& l : out.looked)
+      if (l.rfind(normal.string() + " (", 0) == 0) return;  // the same folder by another way
+    out.looked.push_back(line);
+    if (Holds(normal)) out.folder = normal;
+  };
+  if (places.fromEnvironment) {
+    tryPlace(*places.fromEnvironment, kEnvironment);
+    // The override is the player's word: a wrong one is reported, not quietly replaced by another folder.
+    return out;
+  }
+  if (!places.programDir.empty() && !places.besideProgram.empty())
+    tryPlace(places.besideProgram.is_absolute() ? places.besideProgram : places.programDir / places.besideProgram,
+             "beside the program");
+  tryPlace(places.installed, "the install prefix");
+  std::error_code ec;
+  if (!places.programDir.empty() && !places.buildDir.empty() &&
+      fs::equivalent(places.programDir, places.buildDir, ec))
+    tryPlace(places.sourceDir, "the source tree of this build");
+  return out;
+}
+
+std::string DataFolder::Lookup::Message() const {
+  std::string m = "cannot find the game's data (a folder holding levels/ and assets/); looked in:";
+  for (const std::string& l : looked) m += "\n  " + l;
+  if (looked.empty()) m += " nowhere (the program's own folder is unknown)";
+  m += "\nSet " + std::string(kEnvironment) + " to the folder that holds levels/ and assets/.";
+  return m;
+}
+
+}  // namespace sf
