@@ -177,10 +177,11 @@ class Parser {
     size_t pos = 0;
     int line = 0;
     while (pos <= text_.size()) {
-      size_t end = text_.find('\n', pos);
+      // Lines end in LF, CRLF or a lone CR, as different editors write them.
+      size_t end = text_.find_first_of("\r\n", pos);
       if (end == std::string_view::npos) end = text_.size();
       std::string_view s = text_.substr(pos, end - pos);
-      if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+      if (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n') ++end;
       line++;
       size_t start = 0;
       if (line == 1 && s.substr(0, 3) == "\xEF\xBB\xBF") start = 3;  // a byte-order mark some editors write
@@ -490,6 +491,7 @@ class Parser {
       }
       if (t.type == Token::Word && t.text == "-") continue;
       if (auto c = CellOf(line, t)) desc_.settings.autoMoveTargets[i - 1] = *c;
+      autoMoveWhere_[i - 1] = {line, t.column};
     }
   }
 
@@ -1016,6 +1018,7 @@ class Parser {
     }
     CheckWorms();
     CheckFinalStones();
+    if (pictureOk_) CheckAutoMoveTargets();
 
     const Settings& s = desc_.settings;
     if (s.loopTowers && std::all_of(s.towerPrefab.begin(), s.towerPrefab.end(), [](int k) { return k < 0; }))
@@ -1038,6 +1041,23 @@ class Parser {
     if (dx + dy == 1) return true;
     // On a wrapping board the pieces at the two ends of a row or column touch.
     return desc_.settings.edgeLoop && ((dx == kWidth - 1 && dy == 0) || (dy == kHeight - 1 && dx == 0));
+  }
+
+  // A tower flown to a tile it can never be built on would hang in the air and the level could not go on.
+  void CheckAutoMoveTargets() {
+    for (size_t i = 0; i < desc_.settings.autoMoveTargets.size(); ++i) {
+      const auto& target = desc_.settings.autoMoveTargets[i];
+      if (!target) continue;
+      const Tile& tile = desc_.rows[kHeight - 1 - target->y][target->x];
+      std::string what = tile.active ? "" : "is hidden";
+      for (const Content& c : tile.children)
+        if (what.empty() && (c.kind() == ContentKind::House || c.kind() == ContentKind::WarpSwitch ||
+                             c.kind() == ContentKind::Tower || c.kind() == ContentKind::Mine))
+          what = std::string("holds a ") + KindName(c.kind());
+      if (!what.empty())
+        Error(autoMoveWhere_[i], "auto-move target " + CellText(*target) + " of queue place " + std::to_string(i + 1) +
+                                     " " + what + ": a tower can never be built there");
+    }
   }
 
   void CheckWorms() {
@@ -1131,6 +1151,7 @@ class Parser {
   std::map<std::string, SourceLocation> seen_;
   bool levelGiven_ = false;
   SourceLocation loopWhere_;
+  std::array<SourceLocation, 5> autoMoveWhere_{};
 
   bool inBoard_ = false, ignoreBoard_ = false, boardGiven_ = false, boardRowsOk_ = true, pictureOk_ = false;
   SourceLocation boardWhere_;

@@ -161,7 +161,13 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
 
 std::optional<std::filesystem::path> Storage::SetAside(const std::filesystem::path& path, std::string* error) {
   for (int n = 1; n < 1000; ++n) {
-    const std::filesystem::path aside = path.string() + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+    std::string name = path.string();
+    name += ".corrupt";
+    if (n > 1) {
+      name += '.';
+      name += std::to_string(n);
+    }
+    const std::filesystem::path aside = name;
     // Never over an earlier one: each corrupt file keeps its history.
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
     if (errno != EEXIST) {
