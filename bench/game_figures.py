@@ -124,22 +124,25 @@ def idle_cpu(args, x):
 
 
 def first_frame_once(args, x, scratch):
-    """Milliseconds from exec to the log line that says level 0's first frame was drawn."""
+    """Milliseconds from exec to the log lines that say the first frame of any scene, and of level 0, was drawn."""
     start = time.monotonic()
     proc = subprocess.Popen([args.bin, "--dev", "--data-dir", scratch.data, "--windowed"], env=scratch.env(x.display),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    took = None
+    first = level = None
     for line in proc.stderr:
-        if b"First frame of LVL0" in line:
-            took = (time.monotonic() - start) * 1000
-            break
-    # Everything the game does after its first frame (a cache written) finishes before the next run starts.
+        if b"First frame of " in line:
+            now = (time.monotonic() - start) * 1000
+            first = first if first is not None else now
+            if b"First frame of LVL0" in line:
+                level = now
+                break
+    # Everything the game does after its first frames (a cache written) finishes before the next run starts.
     time.sleep(0.5)
     proc.stderr.close()
     stop(proc)
-    if took is None:
+    if level is None:
         sys.exit("game_figures: the game never logged its first frame of LVL0")
-    return took
+    return first, level
 
 
 def first_frame(args, x):
@@ -148,18 +151,17 @@ def first_frame(args, x):
     kept = Scratch()
     first_frame_once(args, x, kept)  # warms the system's caches and fills the game's
     own = os.path.join(kept.cache, "sparkfield")
-    cold, warm = [], []
+    runs = {"cold": [], "warm": []}
     for _ in range(args.runs):
         shutil.rmtree(own, ignore_errors=True)
-        s = Scratch(cache=kept.cache)
-        cold.append(first_frame_once(args, x, s))
-        s.remove()
-        s = Scratch(cache=kept.cache)
-        warm.append(first_frame_once(args, x, s))
-        s.remove()
+        for kind in ("cold", "warm"):
+            s = Scratch(cache=kept.cache)
+            runs[kind].append(first_frame_once(args, x, s))
+            s.remove()
     kept.remove()
-    row("first frame of level 0 from exec, cold cache", cold, "ms", "{:.0f}")
-    row("first frame of level 0 from exec, warm cache", warm, "ms", "{:.0f}")
+    for kind in ("cold", "warm"):
+        row(f"first frame (any scene) from exec, {kind} cache", [r[0] for r in runs[kind]], "ms", "{:.0f}")
+        row(f"first frame of level 0 from exec, {kind} cache", [r[1] for r in runs[kind]], "ms", "{:.0f}")
 
 
 def peak_memory_window(args, x, audio):

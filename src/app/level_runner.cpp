@@ -279,17 +279,10 @@ void LevelRunner::PointerUp(Vec2 screen) {
 }
 
 bool LevelRunner::WaitForLevel(std::string* error) {
-  // A level is ready once the manager has prepared it; a scene without level settings (an ending, the review
-  // request) once it has run a frame of its own.
-  const std::string wanted = world_.scenes().pendingSceneName();
-  bool ranAFrame = false;
   const bool ok = StepUntil(
-      [&] {
-        if (!wanted.empty() && world_.scenes().activeSceneName() != wanted) return false;
+      [this] {
         GameManager* gm = GameManager::instance.get();
-        if (gm && gm->preparedScene) return true;
-        if (!gm || world_.FindWithTag("LVLmanager")) return false;  // a level still to be prepared
-        return std::exchange(ranAFrame, true);
+        return gm && gm->preparedScene;
       },
       kPatience);
   if (!ok && error) *error = "the level was not prepared within 30 s";

@@ -37,8 +37,6 @@ class SceneManager {
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
 
   const std::string& activeSceneName() const { return activeName_; }
-  // The scene of the latest load asked for that has not activated yet, or empty.
-  std::string pendingSceneName() const { return pending_.empty() ? std::string() : pending_.back()->name; }
   int activeScene() const { return activeId_; }
 
   // Called after every load, once the new scene's objects are made. Returns an id for RemoveLoadedCallback.
