@@ -12,6 +12,7 @@
 #include "platform/node.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
+#include "platform/unreadable_files.h"
 #include "store/prefs.h"
 
 namespace sf {
@@ -147,21 +148,9 @@ TEST(MasterVolume, APreferencesFileThatCannotBeWrittenIsReportedNotPassedOffAsSa
 // A preferences file that cannot be used is refused with a message and kept aside, as a refused save file is, and
 // the defaults are used; nothing is read from a FIFO or a device, nor waited on.
 TEST(MasterVolume, APreferencesFileThatCannotBeReadIsKeptAsideAndTheDefaultsUsed) {
-  struct Case {
-    const char* what;
-    std::function<void(const std::filesystem::path&)> plant;
-    const char* reason;
-  } cases[] = {
-      {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "x"); }, "not a regular file"},
-      {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
-      {"a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
-      {"a huge file", [](const auto& p) {
-         std::ofstream(p) << "{}";
-         std::filesystem::resize_file(p, 256u << 20);
-       }, "allowed"},
-      {"not JSON", [](const auto& p) { std::ofstream(p) << "master-volume = 0"; }, "not a JSON object"},
-  };
-  for (const Case& c : cases) {
+  std::vector<test::Unreadable> cases = test::UnreadableFiles();
+  cases.push_back({"not JSON", [](const auto& p) { std::ofstream(p) << "master-volume = 0"; }, "not a JSON object"});
+  for (const test::Unreadable& c : cases) {
     testing::TempDir dir;
     const auto file = dir.path / "prefs.json";
     c.plant(file);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "platform/unreadable_files.h"
 #include "store/store_fixture.h"
 
 namespace sf {
@@ -288,25 +289,12 @@ TEST_F(StoreTest, ASaveNeverWritesThroughALinkPlantedBesideIt) {
 // Only a regular file of a save's size is read: a link to an endless device, a FIFO, a folder or a huge file is
 // refused at once (and moved aside, so the next save can be written), never read into memory or waited on.
 TEST_F(StoreTest, OnlyARegularFileOfASavesSizeIsRead) {
-  struct Case {
-    const char* what;
-    std::function<void(const std::filesystem::path&)> plant;
-    const char* error;
-  } cases[] = {
-      {"a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
-      {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
-      {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "x"); }, "not a regular file"},
-      {"a huge file", [](const auto& p) {
-         WriteFile(p, "");
-         std::filesystem::resize_file(p, 64u << 20);
-       }, "more than the"},
-  };
-  for (const Case& c : cases) {
+  for (const test::Unreadable& c : test::UnreadableFiles()) {
     c.plant(SavePath());
     SaveControl* store = NewRun();
     store->Load();
     EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::MovedAside) << c.what;
-    EXPECT_NE(store->lastLoad().error.find(c.error), std::string::npos) << c.what << ": " << store->lastLoad().error;
+    EXPECT_NE(store->lastLoad().error.find(c.reason), std::string::npos) << c.what << ": " << store->lastLoad().error;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SavePath()))) << c.what;
     store->UpdateSaveStatus(0, 0, 0, 0, 1, true);
     store->Save();
