@@ -123,11 +123,13 @@ def idle_cpu(args, x):
     row("idle level 0 in a window, % of one core", values, "%")
 
 
-def first_frame_once(args, x, scratch):
-    """Milliseconds from exec to the log lines that say the first frame of any scene, and of level 0, was drawn."""
+def first_frame_once(args, x, scratch, direct=False):
+    """Milliseconds from exec to the log lines that say the first frame of any scene, and of level 0, was drawn;
+    `direct` opens level 0 at once (--level 0), without the title that a player's start shows first."""
     start = time.monotonic()
-    proc = subprocess.Popen([args.bin, "--dev", "--data-dir", scratch.data, "--windowed"], env=scratch.env(x.display),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    extra = ["--level", "0"] if direct else []
+    proc = subprocess.Popen([args.bin, "--dev", "--data-dir", scratch.data, "--windowed"] + extra,
+                            env=scratch.env(x.display), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     first = level = None
     for line in proc.stderr:
         if b"First frame of " in line:
@@ -151,17 +153,20 @@ def first_frame(args, x):
     kept = Scratch()
     first_frame_once(args, x, kept)  # warms the system's caches and fills the game's
     own = os.path.join(kept.cache, "sparkfield")
-    runs = {"cold": [], "warm": []}
+    runs = {"cold": [], "warm": [], "cold, --level 0": [], "warm, --level 0": []}
     for _ in range(args.runs):
-        shutil.rmtree(own, ignore_errors=True)
-        for kind in ("cold", "warm"):
-            s = Scratch(cache=kept.cache)
-            runs[kind].append(first_frame_once(args, x, s))
-            s.remove()
+        for direct in (False, True):
+            shutil.rmtree(own, ignore_errors=True)
+            for kind in ("cold", "warm"):
+                s = Scratch(cache=kept.cache)
+                runs[kind + (", --level 0" if direct else "")].append(first_frame_once(args, x, s, direct))
+                s.remove()
     kept.remove()
     for kind in ("cold", "warm"):
         row(f"first frame (any scene) from exec, {kind} cache", [r[0] for r in runs[kind]], "ms", "{:.0f}")
         row(f"first frame of level 0 from exec, {kind} cache", [r[1] for r in runs[kind]], "ms", "{:.0f}")
+    for kind in ("cold, --level 0", "warm, --level 0"):
+        row(f"first frame of level 0 from exec, {kind}", [r[1] for r in runs[kind]], "ms", "{:.0f}")
 
 
 def peak_memory_window(args, x, audio):

@@ -16,6 +16,7 @@ import sys
 sys.dont_write_bytecode = True  # leave no cache beside the script
 sys.path.insert(0, os.path.dirname(__file__))
 from pixel import Canvas, rng  # noqa: E402
+from menu_art import make_menus  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 OUT = os.path.join(ROOT, 'assets', 'sprites')
@@ -1803,6 +1804,7 @@ def main():
     make_intermissions()
     make_icons()
     make_titles()
+    make_menus(sprite, berry)
     print(f'{len(WRITTEN)} sprites written to {OUT}')
 
 

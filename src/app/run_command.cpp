@@ -253,8 +253,10 @@ int RunRunCommand(const Options& o) {
         break;
       }
       if (args.trace) PrintState(runner);
+      // A quit ends the game, and with it the run.
+      if (world.device().quitRequested) break;
     }
-    if (ok) ok = runner.Settle(&why);
+    if (ok && !world.device().quitRequested) ok = runner.Settle(&why);
     PrintState(runner);
     if (!ok) {
       std::fprintf(stderr, "sparkfield run: %s\n", why.c_str());

@@ -6,6 +6,7 @@
 
 #include "audio/sound_player.h"
 #include "content/board_templates.h"
+#include "content/menu_templates.h"
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
@@ -14,11 +15,13 @@
 #include "placement/event_trigger_proxy.h"
 #include "placement/flare_script.h"
 #include "placement/is_over_ui.h"
+#include "placement/quit_on_double_escape.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
 #include "presentation/destroy_on_done.h"
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -27,6 +30,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "store/save_control.h"
+#include "store/services_initializer.h"
 
 namespace sf {
 
@@ -149,12 +153,18 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
   MakeGameSoundPlayer(w, &root);
+  // Phones sign in to the game service and mirror every save to the cloud; elsewhere the initializer does nothing.
+  w.CreateNode("Services", &root)->AddComponent<ServicesInitializer>();
+  // The back key pressed twice quickly leaves the game on Android.
+  root.AddComponent<QuitOnDoubleEscape>();
 
   Node* cam = w.CreateNode("GameCamera", &root);
   cam->SetTag("MainCamera");
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
   cam->AddComponent<PlayAreaFit>();
+  // The warp jump's full-screen pass; the camera survives the jump's scene change, so the pass spans it.
+  cam->AddComponent<FullScreenTransition>()->TransitionMaterial = TransitionEffect{};
 
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});
@@ -238,29 +248,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   boxes->gameManager = gm;
   gm->boxController = boxes;
 
-  // Menus: their windows are laid out in the canvas units of the menu art (1/100 of a world unit).
-  Node* menus = w.CreateNode("Menus", canvas);
-  menus->SetPosition({-4.2f, 2.4f, 0});
-  menus->SetLocalScale({0.01f, 0.01f, 1});
-  Node* menuBar = w.CreateNode("MenuBtnHolder", menus);
-  menuBar->SetTag("BtnHolder");
-  menuBar->SetLocalPosition({-136, 0, 0});
-  gm->MenuBtnHolder = menuBar;
-  Node* options = w.CreateNode("OptionsMenu", menus);
-  options->SetLocalPosition({0, 600, 0});
-  options->SetActive(false);
-  gm->optionsMenu = options;
-  Node* levels = w.CreateNode("LevelSelect", menus);
-  levels->SetLocalPosition({0, -600, 0});
-  Node* left = w.CreateNode("ChangePageLeft", levels);
-  gm->changePageLeft = left->AddComponent<Button>();
-  Node* right = w.CreateNode("ChangePageRight", levels);
-  gm->changePageRight = right->AddComponent<Button>();
-  levels->SetActive(false);
-  gm->levelSelect = levels;
-  Node* exit = w.CreateNode("ExitButton", canvas);
-  exit->SetPosition({-4.6f, -2.5f, 0});
-  gm->exitBtn = exit;
+  BuildMenus(w, *canvas, *gm);
 
   Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", canvas);
   tutorialSpot->SetPosition(kGatePosition);

@@ -17,6 +17,7 @@
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
 #include "presentation/language_manager.h"
 #include "store/prefs.h"
 #include "store/save_control.h"
@@ -71,6 +72,8 @@ void GameManager::Awake() {
     IS_IOS = d.isIOS();
     IS_MOBILE = d.isPhone();
     IS_PC = !d.isPhone();
+    // A run of the game starts on the level select's first page (a process may hold several runs: tools, tests).
+    levelSelectPage = 0;
     if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>(true)) title->node()->SetActive(true);
     world().device().multiTouchEnabled = false;
     world().device().neverSleep = true;
@@ -106,6 +109,14 @@ void GameManager::Start() {
     });
   }
   towerspawner = GetComponent<TowerSpawnerPro>();
+  if (!d.isPhone()) d.answersClose = true;
+  // A cloud record taken over opens its first level not yet won, as that level's button would.
+  if (SaveControl* store = SaveControl::instance.get()) {
+    Ref<GameManager> self = this;
+    store->SetLevelOpener([self](int level) {
+      if (GameManager* gm = self.get()) gm->ClickLevel(level, false);
+    });
+  }
   if (Node* baby = spaceBaby.get()) {
     spaceBabyScale_ = baby->localScale();
     spaceBabyPosition_ = baby->localPosition();
@@ -130,6 +141,7 @@ void GameManager::OnDestroy() {
   isLive_ = false;
   if (instance.get() != this && instance) return;
   Debug::Log("GameManager nuked");
+  world().device().answersClose = false;  // nobody is left to ask
   Sounds::SetLevelClock({});
   game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
@@ -329,6 +341,18 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   cloudsVignette.reset();
   if (currentLvl <= lastLevelId) BackdropFor(LevelSetOf(currentLvl, warpzone));
 
+  // The level select, its padlocks and its icons draw over the interface.
+  if (Canvas* c = canvasLEVELS.get()) c->layer = DrawLayer::GUI;
+  auto toGui = [](Node* n) {
+    if (!n) return;
+    for (UIElement* e : n->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::GUI;
+    for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = DrawLayer::GUI;
+  };
+  toGui(bgLEVELS.get());
+  toGui(padlockfinale.get());
+  toGui(padlockfinalewarp.get());
+  for (const auto* icons : {&lvlstrawberriesBtns, &lvlwarpsBtns})
+    for (const Ref<Node>& icon : *icons) toGui(icon.get());
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
@@ -337,7 +361,14 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (Node* o = endingAnimOverlay.get()) o->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
-  if (Node* menu = MenuBtnHolder.get()) world().tweens().LocalMoveX(menu, -136, 0.2f);
+  // A level picked from the level select (or a question left open) closes with the level it leaves.
+  HideLevels();
+  CloseQuitDialog();
+  HideMenu();
+  // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
+  // (whose jump the scene change cut short).
+  if (FullScreenTransition* pass = GetComponentInChildren<FullScreenTransition>(true); pass && pass->enabled())
+    pass->TweenOut();
 }
 
 // ---- every frame ----
@@ -346,7 +377,14 @@ void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
   if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
-  if (world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // The window's close button asks like the quit control; a second close while asking quits.
+  if (Device& d = world().device(); d.closeRequested) {
+    d.closeRequested = false;
+    if (QuitDialogShown()) QuitApplication();
+    else AskQuit();
+  }
   if (restartDown) {
     restartTouchTime += dt;
     if (restartTouchTime > 0.2f) {
@@ -472,6 +510,8 @@ void GameManager::ContinueWithLevel(int level) {
 
 void GameManager::ResetProgress() {
   SaveControl::ResetProgress();
+  // Progress starts over at level 0, outside any warp level.
+  warpzone = false;
   LoadScene(LevelSceneName(0));
   Sounds::VolumeMusic(0);
   HideOptions();

@@ -61,6 +61,10 @@ class Device {
 
   void Quit() { quitRequested = true; }
   bool quitRequested = false;
+  // The window's close button. A game that answers it itself (it may ask the player first) sets `answersClose`;
+  // the window then only raises `closeRequested` for the game to clear. Otherwise a close quits at once.
+  bool answersClose = false;
+  bool closeRequested = false;
 };
 
 }  // namespace sf

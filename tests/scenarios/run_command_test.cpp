@@ -16,6 +16,7 @@
 #include "app/progress_command.h"
 #include "app/run_command.h"
 #include "platform/text_shaping.h"
+#include "scenarios/run_in_process.h"
 
 namespace sf {
 namespace {
@@ -23,12 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kSource = SF_SOURCE_DIR;
 
-struct RunResult {
-  int status = 0;
-  std::vector<nlohmann::json> states;  // one per printed line
-  std::string err;
-  const nlohmann::json& last() const { return states.back(); }
-};
+using test::RunResult;
 
 class RunCommand : public ::testing::Test {
  protected:
@@ -54,30 +50,9 @@ class RunCommand : public ::testing::Test {
   }
 
   RunResult Run(std::vector<std::string> args, PlatformKind platform = PlatformKind::Desktop) {
-    Options o;
-    o.command = "run";
-    o.args = std::move(args);
-    o.dataDir = data.string();
-    o.platform = platform;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    RunResult r;
-    r.status = RunRunCommand(o);
-    const std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) r.states.push_back(nlohmann::json::parse(line));
-    return r;
+    return test::RunInProcess(std::move(args), data.string(), platform);
   }
-  nlohmann::json Progress() {
-    Options o;
-    o.command = "progress";
-    o.dataDir = data.string();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunProgressCommand(o), 0);
-    return nlohmann::json::parse(testing::internal::GetCapturedStdout());
-  }
+  nlohmann::json Progress() { return test::ProgressIn(data.string()); }
   static const nlohmann::json& Tile(const nlohmann::json& state, int x, int y) {
     for (const auto& t : state["tiles"])
       if (t["x"] == x && t["y"] == y) return t;
@@ -220,7 +195,8 @@ TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
       {{"LVL5", "--moves", "0,1", "--moves", "1,1"}, "--moves given twice"},
       {{"LVL5", "--moves", "0,1;9,9"}, "action 2 '9,9': the cell must have X from 0 to 4 and Y from 0 to 3"},
       {{"LVL5", "--moves", "jump"},
-       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S"},
+       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME, ui:NAME or wait:S"},
+      {{"LVL5", "--moves", "ui:"}, "action 1 'ui:': ui needs the node name of an interface element"},
       {{"LVL5", "--moves", "key:ctrl+q"}, "action 1 'key:ctrl+q': 'q' is not a key (escape, enter, space"},
       {{"LVL5", "--moves", "wait:-1"}, "action 1 'wait:-1': wait needs a number of seconds"},
       {{"LVL5", "--moves", "drop:1"}, "action 1 'drop:1': drop needs a world point"},
