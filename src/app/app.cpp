@@ -15,6 +15,7 @@
 #include "content/sprite_animator.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "app/solve_command.h"
 #include "audio/sound_bank.h"
 #include "content/play_scenes.h"
 #include "content/story_scenes.h"
@@ -35,6 +36,8 @@
 #include "platform/camera.h"
 #include "platform/ui.h"
 #include "store/save_control.h"
+#include "presentation/scene_names.h"
+#include "solver/hint_service.h"
 
 namespace sf {
 
@@ -181,14 +184,16 @@ int RunGame(const Options& o) {
     world.SetGameService(std::make_unique<LocalGameService>(
         LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
     // A level file with errors makes no scene; the game plays the others and says which were refused.
-    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir))
+    auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game.delayPowerFx,
+                                                       content->game.delayPowerLargeFx);
+    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir, hints))
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
     // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
     // the editor would.
-    std::string first = kTitleScene;
-    if (o.level) first = "LVL" + std::to_string(*o.level);
+    std::string first = scene::kTitle;
+    if (o.level) first = scene::Level(*o.level);
     if (!o.scene.empty()) first = o.scene;
     GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();
     if (!world.scenes().Has(first)) {
@@ -221,6 +226,7 @@ const std::map<std::string, Command>& Commands() {
       {"check", RunCheckCommand},
       {"progress", RunProgressCommand},
       {"run", RunRunCommand},
+      {"solve", RunSolveCommand},
   };
   return commands;
 }

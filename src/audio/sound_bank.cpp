@@ -148,12 +148,12 @@ std::filesystem::path SoundBank::CacheFile(const std::filesystem::path& cacheDir
   return cacheDir / (name + "-" + hex + ".pcm");
 }
 
-std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors,
+std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file, std::vector<ContentError>& errors,
                                               const std::filesystem::path& cacheDir) {
   const std::string name = file.string();
   const auto text = Storage::ReadFile(file);
   if (!text) {
-    errors.push_back(name + ": cannot be read");
+    errors.push_back({name, 0, 0, "cannot be read"});
     return std::nullopt;
   }
   const std::string stem = file.stem().string();
@@ -181,7 +181,7 @@ std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file,
     auto render = [sound = std::move(parsed.sound)](const std::atomic<bool>&) { return RenderEffect(sound); };
     asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
   } else {
-    errors.push_back(name + ": not a sound file (.sfx or .song)");
+    errors.push_back({name, 0, 0, "not a sound file (.sfx or .song)"});
     return std::nullopt;
   }
   return asset;
@@ -196,7 +196,7 @@ SoundBank SoundBank::Load(const std::filesystem::path& dir, const std::filesyste
     if (entry.is_regular_file() && (ext == ".sfx" || ext == ".song")) files.push_back(entry.path());
   }
   if (ec) {
-    bank.errors_.push_back(dir.string() + ": cannot be read (" + ec.message() + ")");
+    bank.errors_.push_back({dir.string(), 0, 0, "cannot be read (" + ec.message() + ")"});
     return bank;
   }
   // Sorted, so that messages come in the same order on every machine.
@@ -211,7 +211,7 @@ void SoundBank::SetSharedCache(std::filesystem::path dir) { SharedCache() = std:
 const SoundBank& SoundBank::Shared() {
   static const SoundBank bank = [] {
     SoundBank loaded = Load(DefaultDirectory(), SharedCache());
-    for (const auto& error : loaded.errors()) Debug::LogError(error);
+    for (const auto& error : loaded.errors()) Debug::LogError(error.ToString());
     return loaded;
   }();
   return bank;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <limits>
 
+#include "audio/audio_fixture.h"
 #include "audio/toggle_sfx.h"
-#include "audio_fixture.h"
 #include "platform/node.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
