@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,15 +11,14 @@
 #include "app/progress_command.h"
 #include "app/run_command.h"
 #include "app/solve_command.h"
-#include "audio/sound_bank.h"
+#include "platform/audio.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/prefs.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/storage.h"
+#include "platform/sdl/text_renderer.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -42,38 +42,56 @@ int RunGame(const Options& o) {
     ReportFailure(data.Message());
     return 1;
   }
-  // The sounds take longer to make than the first level takes to show; make them while it does.
-  if (!o.headless) SoundBank::StartBackgroundSynthesis();
-  const std::unique_ptr<GameContent> content = LoadGameContent(data.folder);
-  if (!content) return 1;
+  std::optional<UserFiles> files = OpenUserFiles(o);
+  if (!files) return 2;
+
+  // The sound device, the art, the levels and the fonts are got ready while the window and its renderer are made,
+  // which takes the longest; no step waits for another. SDL's own start-up comes first, on this thread.
+  SDL_Init(0);
+  auto audioOpening = std::async(std::launch::async, [headless = o.headless] {
+    return headless ? MakeNullAudioBackend() : MakeSdlAudioBackend();
+  });
+  GameContent content;
+  std::vector<ContentError> contentErrors;
+  auto loading = std::async(std::launch::async, [&] {
+    const bool loaded = LoadGameContent(data.folder, content, &contentErrors);
+    if (loaded && !o.headless) FontFaceFor(Script::Latin);  // fontconfig's start-up
+    return loaded;
+  });
 
   // The window outlives the world, so nothing in the world draws after its renderer is gone.
   std::unique_ptr<WindowBackend> window;
   std::unique_ptr<HeadlessBackend> headless;
+  std::string windowError;
   if (!o.headless) {
-    window = std::make_unique<WindowBackend>(content->sprites);
-    std::string error;
+    window = std::make_unique<WindowBackend>(content.sprites);
     // --fullscreen / --windowed win over the choice remembered from the last run.
-    const Prefs remembered(Storage::ForUser(o.dataDir).configPath() / "prefs.json");
-    const bool fullscreen = o.fullscreen.value_or(remembered.GetFloat(kFullscreenPref, 0) > 0.5f);
-    if (!window->Open({1280, 720, fullscreen}, &error)) {
-      ReportFailure(error + " (--headless runs without a display)");
-      return 1;
-    }
+    const bool fullscreen = o.fullscreen.value_or(files->prefs.GetFloat(kFullscreenPref, 0) > 0.5f);
+    if (!window->Open({1280, 720, fullscreen}, &windowError)) window.reset();
+  }
+  const bool loaded = loading.get();
+  std::unique_ptr<AudioBackend> audio = audioOpening.get();
+  if (!loaded) {
+    for (const auto& e : contentErrors) ReportFailure(e.ToString());
+    return 1;
+  }
+  if (!o.headless && !window) {
+    ReportFailure(windowError + " (--headless runs without a display)");
+    return 1;
   }
 
   int status = 0;
   {
     World world;
-    if (!SetUpWorld(world, o)) return 2;
+    SetUpWorld(world, o, std::move(*files));
     if (window) {
-      world.SetAudioBackend(MakeSdlAudioBackend());
+      world.SetAudioBackend(std::move(audio));
       Debug::Log(std::string("Renderer ") + window->rendererName() + ", audio " + world.audio().name());
     } else {
-      headless = std::make_unique<HeadlessBackend>(content->sprites);
+      headless = std::make_unique<HeadlessBackend>(content.sprites);
       headless->Attach(world);
     }
-    if (const int started = StartGame(world, *content, o, /*quietRefusals=*/!window)) return started;
+    if (const int started = StartGame(world, content, o)) return started;
 
     if (window) {
       status = window->Run(world, o.frames, o.screenshot);

@@ -1,6 +1,6 @@
 // The game in a browser page (the web build's entry point, instead of main.cpp): the options come from the page's
 // address (?dev&seed=3&platform=android), the content from the files packed with the page, and the frames from the
-// browser once main() has returned.
+// browser once main() has returned. The sounds are made as they are first played, one between two frames.
 #include <memory>
 #include <set>
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "app/game_start.h"
 #include "app/options.h"
-#include "audio/sound_bank.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/web/web_audio.h"
@@ -20,7 +19,7 @@ namespace {
 
 // Everything the page keeps alive after main() has returned.
 struct WebGame {
-  std::unique_ptr<GameContent> content;
+  GameContent content;
   std::unique_ptr<WebBackend> backend;
   std::unique_ptr<World> world;
 };
@@ -56,23 +55,25 @@ int RunInPage() {
   if (o.dev) Debug::SetDevelopment(true);
   if (const int status = CheckDevelopmentOptions(o)) return Fail("?level and ?scene need ?dev as well", status);
 
-  // The sounds are made a piece at a time while the screen is still; the first frames need not wait for them.
-  SoundBank::StartBackgroundSynthesis();
-  auto* game = new WebGame();  // lives as long as the page
   const DataFolder::Lookup data = DataFolder::Find();
   if (!data.found()) return Fail(data.Message(), 1);
-  game->content = LoadGameContent(data.folder);
-  if (!game->content) return Fail("the game's content is damaged", 1);
-  game->backend = std::make_unique<WebBackend>(game->content->sprites);
+  std::optional<UserFiles> files = OpenUserFiles(o);
+  if (!files) return Fail("the browser storage cannot be used", 2);
+  auto* game = new WebGame();  // lives as long as the page
+  std::vector<ContentError> errors;
+  if (!LoadGameContent(data.folder, game->content, &errors)) {
+    for (const auto& e : errors) ReportFailure(e.ToString());
+    return Fail("the game's data is damaged: " + (errors.empty() ? std::string() : errors.front().ToString()), 1);
+  }
+  game->backend = std::make_unique<WebBackend>(game->content.sprites);
   std::string error;
   if (!game->backend->Open(&error)) return Fail(error, 1);
   game->world = std::make_unique<World>();
   World& world = *game->world;
-  if (!SetUpWorld(world, o)) return Fail("the browser storage cannot be used", 2);
+  SetUpWorld(world, o, std::move(*files));
   world.SetAudioBackend(MakeWebAudioBackend());
   Debug::Log(std::string("Renderer WebGL, audio ") + world.audio().name());
-  if (const int status = StartGame(world, *game->content, o, /*quietRefusals=*/false))
-    return Fail("the first scene cannot be opened", status);
+  if (const int status = StartGame(world, game->content, o)) return Fail("the first scene cannot be opened", status);
   game->backend->Run(world);
   return 0;
 }

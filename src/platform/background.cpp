@@ -1,5 +1,8 @@
 #include "platform/background.h"
 
+#include <deque>
+#include <utility>
+
 namespace sf {
 
 namespace {
@@ -14,9 +17,10 @@ void QueueBetweenFrames(std::function<void()> job) { Waiting().push_back(std::mo
 bool RunWaitingJob() {
   auto& waiting = Waiting();
   if (waiting.empty()) return false;
-  auto job = std::move(waiting.front());
+  // Taken out first: a job may queue others.
+  std::function<void()> job = std::move(waiting.front());
   waiting.pop_front();
-  job();  // a job that already ran, because its result was asked for, does nothing
+  job();
   return true;
 }
 

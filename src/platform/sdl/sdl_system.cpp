@@ -1,25 +1,9 @@
-// The desktop's answers: SDL's per-user data folder and preferred locales, the XDG configuration folder.
+// The desktop's answers: SDL's base path and preferred locales.
 #include <SDL.h>
-
-#include <cstdlib>
 
 #include "platform/system.h"
 
 namespace sf::system {
-
-UserDirectories UserFolders() {
-  UserDirectories dirs;
-  if (char* p = SDL_GetPrefPath("Sparkfield", "sparkfield")) {
-    dirs.data = p;
-    SDL_free(p);
-  } else {
-    dirs.data = std::filesystem::temp_directory_path() / "sparkfield";
-  }
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) dirs.config = std::filesystem::path(xdg) / "sparkfield";
-  else if (const char* home = std::getenv("HOME"); home && *home) dirs.config = std::filesystem::path(home) / ".config/sparkfield";
-  else dirs.config = dirs.data;
-  return dirs;
-}
 
 std::filesystem::path ProgramDirectory() {
   std::filesystem::path dir;

@@ -27,12 +27,12 @@ class WebAudioBackend final : public AudioBackend {
   const char* name() const override { return "WebAudio"; }
 
   bool audible() const { return audible_ && !paused_; }
-  // The clip's audio buffer id, made when first asked for.
+  // The clip's audio buffer on the page, made from its samples the first time it sounds.
   int ClipId(const std::shared_ptr<const AudioClip>& clip) {
     auto it = clips_.find(clip.get());
     if (it == clips_.end()) {
       Entry e{clip, nextClip_++};
-      sf_audio_clip(e.id, clip->samples.data(), static_cast<int>(clip->samples.size()), clip->sampleRate);
+      sf_audio_clip(e.id, clip->samples(), static_cast<int>(clip->frames()), clip->sampleRate());
       it = clips_.emplace(clip.get(), std::move(e)).first;
     }
     return it->second.id;
@@ -67,11 +67,14 @@ class WebVoice final : public AudioVoice {
     ++plays_;
     clock_.time = 0;
     clock_.playing = clip_ != nullptr;
+    sounding_ = false;
+    if (clip_) clip_->Request();  // a sound not made yet is made now, and joins in where the voice has got to
     Sound();
   }
   void Stop() override {
     clock_.playing = false;
     clock_.time = 0;
+    sounding_ = false;
     sf_audio_stop(id_);
   }
   bool isPlaying() const override { return clock_.playing; }
@@ -93,18 +96,23 @@ class WebVoice final : public AudioVoice {
   float time() const override { return clock_.time; }
   void SetTime(float seconds) override {
     clock_.time = std::clamp(seconds, 0.0f, clip_ ? clip_->length() : 0.0f);
-    if (clock_.playing) Sound();
+    if (sounding_) {
+      sounding_ = false;
+      Sound();
+    }
   }
   int playCount() const override { return plays_; }
 
-  // The play position is kept here, by the frame clock, as the null backend keeps it.
   void Advance(float dt) {
-    if (clip_) clock_.Advance(dt, clip_->length());
+    if (!clip_) return;
+    clock_.Advance(dt, clip_->length());
+    if (!clock_.playing) sounding_ = false;  // the page's source has ended by itself
   }
-  // Starts the sound from the current position, when sound can be heard.
+  // Starts the page's sound from where the voice is, once sound can be heard and the clip's samples are made.
   void Sound() {
-    if (!clock_.playing || !clip_ || clip_->samples.empty() || !owner_->audible()) return;
+    if (sounding_ || !clock_.playing || !clip_ || !clip_->samples() || !owner_->audible()) return;
     sf_audio_start(id_, owner_->ClipId(clip_), clock_.time, clock_.loop ? 1 : 0, gain());
+    sounding_ = true;
   }
 
  private:
@@ -115,6 +123,7 @@ class WebVoice final : public AudioVoice {
   int id_;
   std::shared_ptr<const AudioClip> clip_;
   VoiceClock clock_;
+  bool sounding_ = false;  // the page plays this voice's sound
   bool mute_ = false;
   float volume_ = 1;
   int plays_ = 0;
@@ -127,13 +136,10 @@ std::unique_ptr<AudioVoice> WebAudioBackend::CreateVoice() {
 }
 
 void WebAudioBackend::Tick(float dt) {
-  const bool audible = sf_audio_running() != 0;
-  const bool unlocked = audible && !audible_;
-  audible_ = audible;
-  // The first touch let sound out: what plays (the music) starts where it has got to.
-  if (unlocked && !paused_)
-    for (WebVoice* v : voices_) v->Sound();
+  audible_ = sf_audio_running() != 0;
   if (paused_) return;
+  // What plays silently (before the first touch, or while its sound is being made) joins in where it has got to.
+  for (WebVoice* v : voices_) v->Sound();
   for (WebVoice* v : voices_) v->Advance(dt);
 }
 

@@ -668,13 +668,14 @@ mergeInto(LibraryManager.library, {
   sf_audio_running: function() { return sfAudio.ctx && sfAudio.ctx.state === 'running' ? 1 : 0; },
 
   sf_audio_clip__deps: ['$sfAudio'],
+  // 16-bit mono samples into an audio buffer.
   sf_audio_clip: function(id, samples, frames, rate) {
     var ctx = sfAudio.ctx;
     if (!ctx || frames <= 0) return;
     var buffer = ctx.createBuffer(1, frames, rate);
-    var data = HEAPF32.subarray(samples >> 2, (samples >> 2) + frames);
-    if (buffer.copyToChannel) buffer.copyToChannel(data, 0);
-    else buffer.getChannelData(0).set(data);
+    var pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + frames);
+    var data = buffer.getChannelData(0);
+    for (var i = 0; i < frames; i++) data[i] = pcm[i] / 32768;
     sfAudio.buffers[id] = buffer;
   },
 

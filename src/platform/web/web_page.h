@@ -30,7 +30,7 @@ int sf_text_make(const char* utf8, int length, int lineHeight, int align, int or
 
 // WebAudio.
 int sf_audio_running();
-void sf_audio_clip(int clip, const float* samples, int frames, int rate);
+void sf_audio_clip(int clip, const int16_t* samples, int frames, int rate);
 void sf_audio_forget_clip(int clip);
 void sf_audio_start(int voice, int clip, double offset, int loop, double gain);
 void sf_audio_stop(int voice);

@@ -13,11 +13,16 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function() {
   addRunDependency('sparkfield-storage');
   FS.syncfs(true, function(err) {
     if (err) {
-      // Private windows and blocked storage: the game plays, its progress lasts as long as the page.
+      // Private windows and blocked storage: the game plays, its progress lasts as long as the page (the XDG
+      // folders stay in the page's memory, under its home folder).
       state.error = String(err);
       console.warn('sparkfield: the browser storage cannot be read (' + err + '); progress will not be kept');
     } else {
       state.ready = true;
+      // The game's per-user folders (data, preferences, the made sounds) inside the mount.
+      ENV['XDG_DATA_HOME'] = state.root + '/data';
+      ENV['XDG_CONFIG_HOME'] = state.root + '/config';
+      ENV['XDG_CACHE_HOME'] = state.root + '/cache';
     }
     removeRunDependency('sparkfield-storage');
   });

@@ -1,5 +1,5 @@
-// The browser's answers: the user folders inside the IndexedDB mount (web_pre.js), the page's language, and a write
-// back to IndexedDB after every file the game writes.
+// The browser's answers: the page's language, and a write back to IndexedDB after every file the game writes under
+// the mount that holds the user folders (web_pre.js points the XDG variables there).
 #include <string>
 
 #include "platform/system.h"
@@ -16,13 +16,6 @@ std::filesystem::path StorageRoot() {
 }
 
 }  // namespace
-
-UserDirectories UserFolders() {
-  const std::filesystem::path root = StorageRoot();
-  // Without IndexedDB the files live in memory for as long as the page does.
-  if (root.empty()) return {"/home/web_user/sparkfield", "/home/web_user/sparkfield"};
-  return {root / "data", root / "config"};
-}
 
 std::filesystem::path ProgramDirectory() { return {}; }
 
