@@ -4,8 +4,9 @@
 //                level 0 opened at once, on a first visit (a fresh browser profile: no cache, no service worker),
 //                phone-sized (target: within 1 s); and of level 0 after the title, which shows for its own while
 //   frame        main-thread time of one frame of level 0 in the page's own measure (the game's step and its drawing,
-//                WebGL calls included), idle and while a cascade plays; and the renderer's whole main-thread task
-//                time per frame from the DevTools protocol (target: under 2 ms)
+//                WebGL calls included, and a sound made on its first play), idle and while a cascade plays, on a
+//                first and a second visit; and the renderer's whole main-thread task time per frame from the DevTools
+//                protocol (target: under 2 ms)
 //
 //   node bench/web_figures.js [--loads N]      (builds build/web/ first with scripts/web)
 'use strict';
@@ -91,21 +92,25 @@ function report(what, w) {
               `all main-thread tasks ${ms(w.taskPerFrame)} a frame`);
 }
 
+// Level 0's idle frames and its one move, on a first visit (each sound is made the first time it plays) and on a
+// second (the made sounds come from the browser's storage).
 async function frameTimes(browser, url) {
   const page = await browser.newPage({isolated: true});
   await page.emulatePhone();
   await page.send('Performance.enable', {timeDomain: 'timeTicks'});
-  await page.goto(url);
-  await page.waitFor("window.sparkfield && sparkfield.pagePointOf('Flare') !== null", 'the gate to open', 30);
-  // The sounds are made on the first still frames; the idle window starts once that work is done.
-  await sleep(3000);
   console.log('A frame of level 0 on the main thread (phone 844x390 @3x; target: under 2 ms)');
-  report('idle, the gate open', await frameWindow(page, 4));
-  const gate = await page.evaluate("sparkfield.pagePointOf('TowerButton')");
-  const drop = await page.evaluate('sparkfield.pagePointOfWorld(0.1, -0.95)');
-  const drag = page.drag(gate, drop);
-  report('the tower carried, built, its cascade and the win', await frameWindow(page, 2.5));
-  await drag;
+  for (const visit of ['first visit', 'second visit']) {
+    await page.goto(url + '?dev&level=0');
+    await page.waitFor("window.sparkfield && sparkfield.pagePointOf('Flare') !== null", 'the gate to open', 30);
+    await sleep(2000);
+    report(visit + ', idle, the gate open', await frameWindow(page, 4));
+    const gate = await page.evaluate("sparkfield.pagePointOf('TowerButton')");
+    const drop = await page.evaluate('sparkfield.pagePointOfWorld(0.1, -0.95)');
+    const drag = page.drag(gate, drop);
+    report(visit + ', the tower carried, built, its cascade and the win', await frameWindow(page, 2.5));
+    await drag;
+    await page.waitFor('sparkfield.storage.syncs > 0 && !sparkfield.storage.busy', 'the storage written', 20);
+  }
   await page.close();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/debug.h"
 #include "platform/input.h"
 #include "platform/node.h"
+#include "platform/redraw_policy.h"
 #include "platform/web/web_page.h"
 #include "platform/world.h"
 
@@ -107,21 +108,32 @@ void WebBackend::Frame() {
     return;
   }
 
-  // A frame that would show exactly what is on the canvas already is not drawn: the browser keeps showing it.
+  // As on the desktop: a frame that would show what is on the canvas already is not drawn (the browser keeps showing
+  // it), ambient decoration alone is drawn at the art's own slow rate, and a scene just made is drawn once it has run
+  // its first frame.
   DrawList list = BuildDrawList(world);
   const CameraView view = CameraView::Of(world, width_, height_);
-  const bool unchanged = !mustRedraw_ && view == shownView_ && list == shown_;
-  if (!unchanged) {
-    mustRedraw_ = false;
-    renderer_.Draw(list, view);
-    shown_ = std::move(list);
-    shownView_ = view;
-    if (!(view.background == background_)) {
-      background_ = view.background;
-      sf_web_background(Byte(background_.r), Byte(background_.g), Byte(background_.b));
+  bool draw = false;
+  if (!world.sceneLoadedThisFrame()) {
+    RedrawPolicy::Frame frame;
+    frame.list = &list;
+    frame.viewChanged = !(view == shownView_);
+    frame.mustDraw = mustRedraw_;
+    frame.input = std::exchange(input_, false);
+    frame.now = start / 1000.0;
+    draw = redraw_.ShouldDraw(frame);
+    if (draw) {
+      mustRedraw_ = false;
+      renderer_.Draw(list, view);
+      redraw_.Drawn(std::move(list), frame.now);
+      shownView_ = view;
+      if (!(view.background == background_)) {
+        background_ = view.background;
+        sf_web_background(Byte(background_.r), Byte(background_.g), Byte(background_.b));
+      }
     }
   }
-  if (const std::string& scene = world.scenes().activeSceneName(); scene != drawnScene_) {
+  if (const std::string& scene = world.scenes().activeSceneName(); draw && scene != drawnScene_) {
     drawnScene_ = scene;
     sf_status_scene(scene.c_str());
     Debug::Log("First frame of " + scene + " drawn " + std::to_string(static_cast<long long>(emscripten_get_now())) +
@@ -129,7 +141,7 @@ void WebBackend::Frame() {
   }
   // Work that waits for its turn (the sounds being made) takes one job a frame, after a frame that left time over.
   if (emscripten_get_now() - start < kJobFrameMs) RunWaitingJob();
-  sf_status_frame(emscripten_get_now() - start, unchanged ? 0 : 1);
+  sf_status_frame(emscripten_get_now() - start, draw ? 1 : 0);
 }
 
 void WebBackend::Pointer(bool touch, int phase, int id, float x, float y, float pressure, float maximumPressure) {
@@ -147,6 +159,7 @@ void WebBackend::ApplyPointerEvents() {
     const bool transition = e.phase != 1;
     if (transition && changed) break;
     pending_.pop_front();
+    input_ = true;
     if (!e.touch) {
       if (e.phase == 0) in.PressPointer(e.at);
       else if (e.phase == 1) in.MovePointer(e.at);
@@ -174,6 +187,7 @@ void WebBackend::Key(int key, bool down, bool ctrl, bool shift) {
   Input& in = world_->input();
   const std::optional<sf::Key> k = KeyOf(key);
   if (!k) return;
+  input_ = true;
   if (down) in.PressKey(*k);
   else in.ReleaseKey(*k);
   in.SetHeld(sf::Key::Ctrl, ctrl);

@@ -13,6 +13,7 @@
 #include "platform/draw_geometry.h"
 #include "platform/draw_list.h"
 #include "platform/picture.h"
+#include "platform/redraw_policy.h"
 #include "platform/web/web_renderer.h"
 
 namespace sf {
@@ -66,7 +67,8 @@ class WebBackend {
   double last_ = 0;
   uint64_t run_ = 0;
   bool mustRedraw_ = true;
-  DrawList shown_;
+  bool input_ = false;  // the player pressed, moved or typed since the frame before
+  RedrawPolicy redraw_;
   CameraView shownView_;
   Color background_{-1, -1, -1, -1};
   std::string drawnScene_;
