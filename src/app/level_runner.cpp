@@ -25,8 +25,11 @@
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
 #include "platform/camera.h"
+#include "presentation/full_screen_transition.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/draw_list.h"
+#include "platform/text_shaping.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -143,7 +146,11 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
       return std::nullopt;
     };
     std::string_view first, second;
-    if (text == "back") a.kind = RunAction::Kind::Back;
+    if (text.rfind("ui:", 0) == 0) {
+      a.kind = RunAction::Kind::Ui;
+      a.name = Trim(std::string_view(text).substr(3));
+      if (a.name.empty()) return fail("ui needs the node name of an interface element, such as ui:MenuTab");
+    } else if (text == "back") a.kind = RunAction::Kind::Back;
     else if (text == "undo") a.kind = RunAction::Kind::Undo;
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
@@ -178,7 +185,7 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
         return fail("a cell is X,Y with whole numbers");
       if (a.x < 0 || a.x > 4 || a.y < 0 || a.y > 3) return fail("the cell must have X from 0 to 4 and Y from 0 to 3");
     } else {
-      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S");
+      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME, ui:NAME or wait:S");
     }
     out.push_back(std::move(a));
   }
@@ -285,6 +292,16 @@ bool LevelRunner::WaitForLevel(std::string* error) {
   return ok;
 }
 
+bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
+  if (!StepUntil([&] { return world_.scenes().activeSceneName() == scene; }, kPatience)) {
+    if (error) *error = "the scene '" + scene + "' did not open within 30 s";
+    return false;
+  }
+  Step();  // its objects start
+  if (!world_.FindWithTag("LVLmanager")) return true;
+  return WaitForLevel(error);
+}
+
 bool LevelRunner::GateOpen() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
@@ -305,6 +322,8 @@ bool LevelRunner::KeysReady(const std::vector<Key>& keys) const {
   auto has = [&](Key k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
+  // An open window takes the keys once it has come to rest.
+  if (gm->AnyWindowOpen()) return MenusSettled();
   const bool ctrl = has(Key::Ctrl), shift = has(Key::Shift);
   if (ctrl && (has(Key::Y) || (shift && has(Key::Z)))) return gm->CanRedo();
   if ((!ctrl && (has(Key::Backspace) || has(Key::U))) || (ctrl && has(Key::Z))) return RestartReady();
@@ -320,6 +339,7 @@ bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& wha
   Step();
   for (Key k : keys) in.ReleaseKey(k);
   Step();
+  AfterMenuAction();
   return true;
 }
 
@@ -329,6 +349,7 @@ bool LevelRunner::Settled() const {
   if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
+  if (!MenusSettled()) return false;
   TweenEngine& tw = world_.tweens();
   for (Node* tower : world_.FindNodesWithTag("Tower"))
     if (tw.IsTweening(tower->id())) return false;
@@ -336,6 +357,50 @@ bool LevelRunner::Settled() const {
     for (const auto& b : queue->boxes)
       if (TowerBox* box = b.get(); box && box->tween.IsActive()) return false;
   return true;
+}
+
+bool LevelRunner::MenusSettled() const {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return true;
+  TweenEngine& tw = world_.tweens();
+  for (const Ref<Node>* w : {&gm->MenuBtnHolder, &gm->optionsMenu, &gm->levelSelect, &gm->quitDialog})
+    if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
+  return true;
+}
+
+UIElement* LevelRunner::VisibleElement(const std::string& name) const {
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return nullptr;
+  const Vec3 c = cam->node()->position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  for (UIElement* e : world_.FindObjectsOfType<UIElement>()) {
+    if (e->node()->name() != name || !e->isActiveAndEnabled()) continue;
+    const Rect r = e->WorldRect();
+    const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+    if (std::fabs(mid.x - c.x) <= halfW && std::fabs(mid.y - c.y) <= halfH) return e;
+  }
+  return nullptr;
+}
+
+bool LevelRunner::PressElement(const std::string& name, std::string* error) {
+  // The element is there to press once it shows and its window has stopped sliding.
+  if (!WaitToAct([&] { return VisibleElement(name) && MenusSettled(); },
+                 "no interface element named '" + name + "' showed", error))
+    return false;
+  const Rect r = VisibleElement(name)->WorldRect();
+  const Vec2 at = ScreenOf({r.x + r.w / 2, r.y + r.h / 2, 0});
+  PointerDown(at);
+  Step();
+  PointerUp(at);
+  Step();
+  AfterMenuAction();
+  return true;
+}
+
+void LevelRunner::AfterMenuAction() {
+  // The press is done once the window it opened or closed has come to rest and the focus has followed it.
+  Step();
+  StepUntil([this] { return MenusSettled(); }, 1);
 }
 
 bool LevelRunner::Settle(std::string* error) {
@@ -407,6 +472,8 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       Step();
       return true;
     }
+    case K::Ui:
+      return PressElement(a.name, error);
     case K::Redo: {
       GameManager* gm = GameManager::instance.get();
       if (!gm || gm->redoTowers.empty()) {
@@ -511,7 +578,73 @@ nlohmann::json LevelRunner::Snapshot() const {
   out["houses"] = houses;
   out["creep"] = board ? CreepCells(*board) : json::array();
   out["worms"] = gm ? Worms(*gm) : json::array();
+  out["warpzone"] = gm && gm->warpzone;
+  out["quitRequested"] = world_.device().quitRequested;
+  out["windows"] = {{"menu", gm && gm->MenuShown()},
+                    {"options", gm && gm->OptionsShown()},
+                    {"levels", gm && gm->LevelsShown()},
+                    {"quit", gm && gm->QuitDialogShown()},
+                    {"page", GameManager::levelSelectPage}};
+  out["ui"] = InterfaceJson();
+  json texts = json::array();
+  for (const DrawItem& item : BuildDrawList(world_)) {
+    if (item.kind != DrawKind::Text || item.color.a <= 0) continue;
+    const Object* source = world_.FindObject(item.source);
+    const auto* label = dynamic_cast<const Text*>(source);
+    texts.push_back({{"name", label ? label->node()->name() : std::string()},
+                     {"text", DisplayText(item.text, item.rightToLeft)},
+                     {"rightToLeft", item.rightToLeft}});
+  }
+  out["texts"] = texts;
   out["log"] = log;
+  return out;
+}
+
+nlohmann::json LevelRunner::InterfaceJson() const {
+  using nlohmann::json;
+  json out = json::array();
+  GameManager* gm = GameManager::instance.get();
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return out;
+  const Vec3 c = cam->node()->position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  const FullScreenTransition* pass = world_.FindObjectOfType<FullScreenTransition>(true);
+  const Node* diamonds = pass ? pass->holder() : nullptr;
+  for (UIElement* e : world_.FindObjectsOfType<UIElement>()) {
+    // The warp's full-screen pass is no interface element of its own.
+    if (!e->isActiveAndEnabled() || (diamonds && e->node()->IsChildOf(diamonds))) continue;
+    const Rect r = e->WorldRect();
+    const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+    if (std::fabs(mid.x - c.x) > halfW || std::fabs(mid.y - c.y) > halfH) continue;
+    auto* text = dynamic_cast<Text*>(e);
+    if (text && text->text().empty()) continue;
+    auto* button = dynamic_cast<Button*>(e);
+    auto* image = dynamic_cast<Image*>(e);
+    json item = {{"name", e->node()->name()},
+                 {"kind", button ? "button" : text ? "text" : "image"},
+                 {"x", std::round(static_cast<double>(mid.x) * 1000) / 1000},
+                 {"y", std::round(static_cast<double>(mid.y) * 1000) / 1000},
+                 {"interactable", button && button->interactable},
+                 {"focused", button && button->focused}};
+    if (text) item["text"] = text->text();
+    else if (image) item["picture"] = button ? button->CurrentSprite() : image->sprite;
+    if (gm && button) {
+      for (int j = 0; j < 18; ++j) {
+        if (gm->lvlBtns[static_cast<size_t>(j)].get() != button) continue;
+        static const char* kStates[] = {"open", "locked", "current"};
+        const size_t i = static_cast<size_t>(j);
+        item["level"] = j + 18 * GameManager::levelSelectPage;
+        item["state"] = kStates[static_cast<int>(gm->SlotStateOf(j))];
+        item["strawberry"] = gm->lvlstrawberriesBtns[i] && gm->lvlstrawberriesBtns[i]->activeSelf();
+        item["warp"] = gm->lvlwarpsBtns[i] && gm->lvlwarpsBtns[i]->activeSelf();
+      }
+      if (button == gm->finalbtn.get()) {
+        item["level"] = 79;
+        item["state"] = button->interactable ? "open" : "locked";
+      }
+    }
+    out.push_back(item);
+  }
   return out;
 }
 

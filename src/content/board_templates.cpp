@@ -19,6 +19,8 @@
 #include "placement/teleporter_script.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
+#include "platform/particle_system.h"
+#include "presentation/destroy_on_done.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -169,7 +171,9 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kHouse, [](World&, Node& root) { MakeHouse(root); });
   r.Register(bt::kWarpSwitch, [](World&, Node& root) {
     MakeHouse(root);
-    root.AddComponent<WarpSwitch>()->warpObject = bt::kWarpGate;
+    WarpSwitch* sw = root.AddComponent<WarpSwitch>();
+    sw->warpObject = bt::kWarpGate;
+    sw->dustFx = bt::kWarpDust;
   });
   const std::vector<TowerOffset> minePattern = kinds.minePowerOffsets;
   r.Register(bt::kMine, [minePattern](World& world, Node& root) {
@@ -219,10 +223,41 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
     Animated(root, "strawberry");
     root.AddComponent<StrawberryScript>();
   });
-  r.Register(bt::kWarpGate, [](World&, Node& root) {
+  r.Register(bt::kWarpGate, [](World& world, Node& root) {
     Picture(root, "warp", DrawLayer::Buildings, order::kWarpGate);
     Animated(root, "warp");
-    root.AddComponent<WarpScript>();
+    // The jump's sparks spiral out of the gate over the board and its interface while the view closes in.
+    Node* sparks = world.CreateNode("WarpParticles", &root);
+    ParticleSystem* p = sparks->AddComponent<ParticleSystem>();
+    p->sprite = "warp_spark";
+    p->layer = DrawLayer::GUI;
+    p->order = 40;
+    p->burstCount = 24;
+    p->rate = 30;
+    p->duration = 2;
+    p->lifetimeMin = 0.6f;
+    p->lifetimeMax = 1.3f;
+    p->speedMin = 0.8f;
+    p->speedMax = 2.2f;
+    p->swirl = 1.2f;
+    p->radius = 0.15f;
+    p->spinMin = -180;
+    p->spinMax = 180;
+    p->startScale = 1;
+    p->endScale = 0.2f;
+    p->startColor = {1, 1, 1, 1};
+    p->endColor = {0.73f, 0.47f, 0.95f, 0};
+    root.AddComponent<WarpScript>()->parts = p;
+  });
+  // The puff of sand where a warp switch's gate comes up; it plays once and goes.
+  r.Register(bt::kWarpDust, [](World& world, Node& root) {
+    Node* puff = world.CreateNode("sandExplosion", &root);
+    puff->SetLocalPosition({0, -0.3f, 0});
+    Picture(*puff, "sandExplosion", DrawLayer::Efects, 60);
+    Animator* a = root.AddComponent<Animator>();
+    a->animationSet = "sandExplosion";
+    a->Play("Play");
+    root.AddComponent<DestroyOnDone>()->time = 0.6f;
   });
   // The fields a level file puts on a tile look like the resources the board replaces them with at start.
   r.Register(bt::kEnergyField, Prop("EnergyField", "crystal", DrawLayer::Default, order::kResource, false));

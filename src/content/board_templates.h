@@ -27,6 +27,7 @@ inline constexpr const char* kWorm = "worm";
 inline constexpr const char* kSandExplosion = "sandExplosion";
 inline constexpr const char* kStrawberry = "strawberry";
 inline constexpr const char* kWarpGate = "warp";
+inline constexpr const char* kWarpDust = "warpDust";
 inline constexpr const char* kEnergyField = "energyField";
 inline constexpr const char* kWaterField = "waterField";
 inline constexpr const char* kStone = "stone";

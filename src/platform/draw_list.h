@@ -50,6 +50,8 @@ struct DrawItem {
   TextAlign align = TextAlign::Center;
   int layoutVersion = 0;
   bool rightToLeft = false;
+  Color shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset;
 
   bool operator==(const DrawItem&) const = default;
 };

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/pixels.h"
+#include "platform/camera.h"
 #include "scenarios/look_game.h"
 
 namespace sf::test {
@@ -46,10 +47,13 @@ void PlayTo(LookGame& g, Moment m) {
   g.runner->StepSeconds(0.9f);
 }
 
-// What is seen: the draw list without items faded out to nothing.
+// What is seen: the draw list without items faded out to nothing or left beside the view (the menu bar, slid away
+// past the left edge).
 DrawList Visible(const LookGame& g) {
   DrawList list = g.Drawn();
-  std::erase_if(list, [](const DrawItem& i) { return i.color.a <= 0; });
+  const Camera* cam = g.world.mainCamera();
+  const float halfWidth = cam->orthographicSize * cam->aspect();
+  std::erase_if(list, [&](const DrawItem& i) { return i.color.a <= 0 || std::fabs(i.position.x) > halfWidth + 0.5f; });
   return list;
 }
 
@@ -84,6 +88,7 @@ std::vector<Vec2> FloorsBut(std::set<std::pair<int, int>> covered) {
 
 const Vec2 kGate{4.35f, -1.9f};
 const Vec2 kRestart{4.35f, 2.25f};
+const Vec2 kMenuTab{-1280.0f / 720 * 3 + 0.5f, 2.55f};  // half a unit inside the left edge of a 16:9 view
 const Vec2 kTowerFoot{0, -0.4f};  // a landed tower stands 0.05 below its tile's centre, its foot 0.35 lower
 
 // Every moment draws the backdrop and the interface beside the board.
@@ -96,6 +101,7 @@ std::vector<Expect> Surroundings() {
       {"towerArc_0", DrawLayer::GUI, -3, {kGate}},  // level 0's one crate, gone into the gate
       {"gate", DrawLayer::GUI, 0, {kGate}},
       {"restart", DrawLayer::GUI, 0, {kRestart}},
+      {"menu_tab", DrawLayer::GUI, 202, {kMenuTab}},
   };
 }
 
