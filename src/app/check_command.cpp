@@ -5,6 +5,7 @@
 
 #include "content/game_settings.h"
 #include "content/level_parser.h"
+#include "content/level_set_check.h"
 #include "content/tower_kinds.h"
 #include "store/progress_settings.h"
 
@@ -20,7 +21,8 @@ std::vector<ContentError> Check(const std::string& arg) {
   if (name == "game.json") return LoadGameSettings(path).errors;
   if (name == "progress.json") {
     std::string error;
-    if (ProgressSettings::LoadFile(path, &error)) return {};
+    // The lists are checked against the level files beside them: the set they describe.
+    if (const auto lists = ProgressSettings::LoadFile(path, &error)) return CheckLevelSet(path, *lists);
     if (error.rfind(arg + ": ", 0) == 0) error.erase(0, arg.size() + 2);  // the loader names the file itself
     return {{arg, 0, 0, error}};
   }
