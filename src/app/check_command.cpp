@@ -20,11 +20,10 @@ std::vector<ContentError> Check(const std::string& arg) {
   if (name == "towers.json") return LoadTowerKinds(path).errors;
   if (name == "game.json") return LoadGameSettings(path).errors;
   if (name == "progress.json") {
-    std::string error;
     // The lists are checked against the level files beside them: the set they describe.
-    if (const auto lists = ProgressSettings::LoadFile(path, &error)) return CheckLevelSet(path, *lists);
-    if (error.rfind(arg + ": ", 0) == 0) error.erase(0, arg.size() + 2);  // the loader names the file itself
-    return {{arg, 0, 0, error}};
+    ProgressSettingsResult r = ProgressSettings::LoadFile(path);
+    if (!r.ok()) return r.errors;
+    return CheckLevelSet(path, *r.settings);
   }
   return {{arg, 0, 0,
            "not a file 'check' reads: expected a level file (.lvl), towers.json, game.json or progress.json"}};

@@ -2,25 +2,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
+#include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/stoney.h"
-#include "board/toggle_rocks.h"
-#include "board/lvl_settings.h"
+#include "board/stoney_switch_script.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "board/toggle_rocks.h"
 #include "board/tower_script.h"
 #include "content/level_description.h"
 #include "enemies/worm.h"
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
+#include "flow/level_hint.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
-#include "placement/tower_box.h"
 #include "placement/strawberry_script.h"
+#include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
@@ -29,12 +33,13 @@
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/draw_list.h"
-#include "platform/text_shaping.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "platform/text_shaping.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -84,10 +89,10 @@ nlohmann::json ContentKindOf(const Node* c) {
   if (c->GetComponent<StrawberryScript>()) return name(ContentKind::Strawberry);
   if (c->GetComponent<Stoney>()) return name(ContentKind::Stone);
   if (c->GetComponent<StoneySwitchScript>()) return name(ContentKind::FinalSwitch);
-  if (c->CompareTag("Creep")) return name(ContentKind::Creep);
-  if (c->CompareTag("Blocker")) return name(ContentKind::Rocks);
-  if (c->CompareTag("EnergyField")) return name(ContentKind::EnergyField);
-  if (c->CompareTag("WaterField")) return name(ContentKind::WaterField);
+  if (c->CompareTag(tag::kCreep)) return name(ContentKind::Creep);
+  if (c->CompareTag(tag::kBlocker)) return name(ContentKind::Rocks);
+  if (c->CompareTag(tag::kEnergyField)) return name(ContentKind::EnergyField);
+  if (c->CompareTag(tag::kWaterField)) return name(ContentKind::WaterField);
   return nullptr;
 }
 
@@ -198,7 +203,6 @@ LevelRunner::LevelRunner(World& world) : world_(world) {
 
 LevelRunner::~LevelRunner() { Debug::RemoveSink(sink_); }
 
-Vec3 LevelRunner::CellCentre(int x, int y) { return {-2.9f + 1.2f * (x + 0.5f), -2.5f + 1.2f * (y + 0.5f), 0}; }
 
 Vec2 LevelRunner::ScreenOf(Vec3 p) const {
   Camera* cam = world_.mainCamera();
@@ -298,7 +302,7 @@ bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
     return false;
   }
   Step();  // its objects start
-  if (!world_.FindWithTag("LVLmanager")) return true;
+  if (!world_.FindWithTag(tag::kLevelSettings)) return true;
   return WaitForLevel(error);
 }
 
@@ -351,12 +355,18 @@ bool LevelRunner::Settled() const {
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
   if (!MenusSettled()) return false;
   TweenEngine& tw = world_.tweens();
-  for (Node* tower : world_.FindNodesWithTag("Tower"))
+  for (Node* tower : world_.FindNodesWithTag(tag::kTower))
     if (tw.IsTweening(tower->id())) return false;
   if (BoxController* queue = gm->boxController.get())
     for (const auto& b : queue->boxes)
       if (TowerBox* box = b.get(); box && box->tween.IsActive()) return false;
   return true;
+}
+
+bool LevelRunner::HintBusy() const {
+  GameManager* gm = GameManager::instance.get();
+  const LevelHint* hint = gm ? gm->GetComponent<LevelHint>() : nullptr;
+  return hint && hint->busy();
 }
 
 bool LevelRunner::MenusSettled() const {
@@ -404,7 +414,15 @@ void LevelRunner::AfterMenuAction() {
 }
 
 bool LevelRunner::Settle(std::string* error) {
-  const bool ok = StepUntil([this] { return Settled(); }, kPatience);
+  const bool ok = StepUntil(
+      [this] {
+        if (!Settled()) return false;
+        if (!HintBusy()) return true;
+        // The hint is worked out on a thread of its own, in real time: give it a moment between frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+      },
+      kPatience);
   if (!ok && error) *error = "the board did not settle within 30 s";
   return ok;
 }
@@ -448,7 +466,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       StepSeconds(a.seconds);
       return true;
     case K::Cell:
-      return Drag(CellCentre(a.x, a.y), false, error);
+      return Drag(Tileset::CellCentre(a.x, a.y), false, error);
     case K::Drop:
       return Drag({a.point.x, a.point.y, 0}, false, error);
     case K::Back:

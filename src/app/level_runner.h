@@ -58,9 +58,8 @@ class LevelRunner {
   void StepSeconds(float seconds);
   bool won() const { return won_; }
 
-  // Where the pointer goes for a world point, and the centre of a cell.
+  // Where the pointer goes for a world point.
   Vec2 ScreenOf(Vec3 world) const;
-  static Vec3 CellCentre(int x, int y);
 
   // Pointer primitives (touches on phones, the mouse elsewhere; `hard` always uses a touch).
   void PointerDown(Vec2 screen, float pressure = 1);
@@ -72,6 +71,8 @@ class LevelRunner {
   bool GateOpen() const;
   bool RestartReady() const;
   bool Settled() const;
+  // A hint asked for with key:h is still being worked out (Settle waits for it too).
+  bool HintBusy() const;
   // No menu window on the move.
   bool MenusSettled() const;
   // The visible interface element (active, enabled, its centre in the view) with this node name, if any.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 #include "store/progress_settings.h"
 
 namespace sf {

@@ -10,6 +10,7 @@
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
+#include "flow/level_hint.h"
 #include "flow/keyboard_play.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -22,9 +23,11 @@
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
+#include "presentation/tags.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -39,6 +42,9 @@ namespace {
 // Where the interface sits beside the board (world units; the board spans x -2.9..3.1, y -2.5..2.3).
 constexpr Vec3 kGatePosition{4.35f, -1.9f, 0};
 constexpr Vec3 kRestartPosition{4.35f, 2.25f, 0};
+// The hint control on phones sits left of the restart control, between it and the board's edge (x 3.1).
+constexpr Vec3 kHintPosition{3.5f, 2.3f, 0};
+constexpr Vec2 kHintSize{0.7f, 0.7f};
 constexpr float kSlotSpacing = 0.62f;
 // The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
 // restart control 20 x 20.
@@ -64,6 +70,18 @@ Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int
   img->raycastTarget = raycast;
   img->order = order;
   return img;
+}
+
+// A control of the interface: its picture, and the picture + "_pressed" while it is held.
+Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 position, const std::string& sprite,
+                   Vec2 size) {
+  Node* n = w.CreateNode(name, parent);
+  n->SetPosition(position);
+  Button* b = n->AddComponent<Button>();
+  b->sprite = sprite;
+  b->pressedSprite = sprite + "_pressed";
+  b->size = size;
+  return b;
 }
 
 SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, int order) {
@@ -159,7 +177,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   root.AddComponent<QuitOnDoubleEscape>();
 
   Node* cam = w.CreateNode("GameCamera", &root);
-  cam->SetTag("MainCamera");
+  cam->SetTag(tag::kMainCamera);
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
   cam->AddComponent<PlayAreaFit>();
@@ -205,12 +223,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->towerButton = proxy;
 
   // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
-  Node* restart = w.CreateNode("RestartButton", canvas);
-  restart->SetPosition(kRestartPosition);
-  Button* restartControl = restart->AddComponent<Button>();
-  restartControl->sprite = "restart";
-  restartControl->pressedSprite = "restart_pressed";
-  restartControl->size = kRestartSize;
+  Button* restartControl = AddControl(w, canvas, "RestartButton", kRestartPosition, "restart", kRestartSize);
+  Node* restart = restartControl->node();
   restartControl->interactable = false;
   Ref<GameManager> gmRef = gm;
   restartControl->onClick.push_back([gmRef] {
@@ -229,6 +243,16 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   restartFlare->SetActive(false);
   gm->restartButton = restartControl;
   gm->restartFlareFx = restartFlare;
+
+  // The hint: the H key, and on phones a small control beside the restart control.
+  LevelHint* hint = root.AddComponent<LevelHint>();
+  hint->source = settings.hints;
+  Button* hintControl = AddControl(w, canvas, "HintButton", kHintPosition, "hint", kHintSize);
+  Ref<LevelHint> hintRef = hint;
+  hintControl->onClick.push_back([hintRef] {
+    if (LevelHint* h = hintRef.get()) h->Request();
+  });
+  hintControl->node()->SetActive(w.device().isPhone() && settings.hints != nullptr);
 
   // The tower queue: six slots rising from the gate, and the belt.
   Node* queue = w.CreateNode("BoxController", &root);
@@ -277,8 +301,8 @@ SpriteRenderer* SplashDecoration(World& w, Node& root, const std::string& sprite
 
 void BuildSplash(World& w, Node& root, const GameSettings& settings) {
   YearSplashScript* splash = root.AddComponent<YearSplashScript>();
-  splash->markerLevels = settings.yearMarkerLevels;
-  splash->restartMusicLevel = settings.rocketLevel;
+  splash->markerLevels = settings.specialLevels.yearMarkerLevels;
+  splash->restartMusicLevel = settings.specialLevels.rocketLevel;
   // The night over the village: a plain fill of the sky's top colour, stretched over the view by the level flow,
   // and the sky, its stars and the skyline at the art's own size, fading with it.
   Node* bg = w.CreateNode("bg", &root);

@@ -13,6 +13,7 @@
 #include "app/run_command.h"
 #include "platform/text_shaping.h"
 #include "scenarios/run_in_process.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
@@ -27,9 +28,7 @@ class RunCommand : public ::testing::Test {
   fs::path root, data;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(::testing::TempDir()) / (std::string("sparkfield_run_") + info->name());
-    fs::remove_all(root);
+    root = test::FreshTestDir();
     fs::create_directories(root / "assets");
     fs::create_directories(root / "levels");
     for (const char* f : {"game.json", "towers.json", "progress.json"})
@@ -126,6 +125,16 @@ TEST_F(RunCommand, AHoldTakesEveryTurnBackAndAHardPressDoesToo) {
     EXPECT_FALSE(r.last()["restartInteractable"].get<bool>());
     EXPECT_EQ(r.last()["houses"][0]["current"], nlohmann::json::array());
   }
+}
+
+TEST_F(RunCommand, TheHintKeyLogsWhereTheNextTowerGoesOrThatNoWinIsLeft) {
+  const RunResult start = Run({"LVL5", "--moves", "key:h"});
+  ASSERT_EQ(start.status, 0) << start.err;
+  EXPECT_EQ(Lines(start.last(), "Hint: 0,1"), 1);
+  // Three side towers along the bottom row leave one tower for a house that still needs two sparks.
+  const RunResult lost = Run({"LVL5", "--moves", "0,0;1,0;2,0;key:h"});
+  ASSERT_EQ(lost.status, 0) << lost.err;
+  EXPECT_EQ(Lines(lost.last(), "Hint: no win from here"), 1);
 }
 
 TEST_F(RunCommand, AnActionThatCannotRunStopsTheRunNamingIt) {
