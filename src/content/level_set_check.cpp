@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/level_parser.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 
@@ -55,13 +56,11 @@ LevelFacts Read(const fs::path& path) {
   return f;
 }
 
-// The number after `prefix` in a file name ("LVL12" with "LVL" gives 12), or nullopt.
-std::optional<int> NumberIn(const std::string& stem, const std::string& prefix) {
-  if (stem.rfind(prefix, 0) != 0 || stem.size() == prefix.size() || stem.size() > prefix.size() + 2) return std::nullopt;
-  const std::string digits = stem.substr(prefix.size());
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
-  return std::stoi(digits);
+// "LVLwarp3" -> 3; nullopt for any other name.
+std::optional<int> WarpZone(std::string_view stem) {
+  if (!stem.starts_with(scene::kWarpPrefix)) return std::nullopt;
+  // A warp level's zone reads like a level's number.
+  return scene::LevelNumber(std::string(scene::kLevelPrefix) + std::string(stem.substr(scene::kWarpPrefix.size())));
 }
 
 ContentError At(const LevelFacts& f, level::SourceLocation where, std::string message) {
@@ -90,11 +89,11 @@ std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const Prog
     const fs::path named = progressFile.parent_path() / path.filename();
     std::map<int, LevelFacts>* into = nullptr;
     std::optional<int> n;
-    if ((n = NumberIn(stem, "LVLwarp"))) {
+    if ((n = WarpZone(stem))) {
       into = &warps;
-    } else if ((n = NumberIn(stem, "LVL"))) {
+    } else if ((n = scene::LevelNumber(stem))) {
       into = &levels;
-    } else if (stem != "FINAL") {
+    } else if (stem != scene::kFinal) {
       continue;
     }
     LevelFacts facts = Read(named);
@@ -110,7 +109,7 @@ std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const Prog
     if (it == levels.end()) {
       out.push_back({progress, 0, 0,
                      std::string(list) + " lists level " + std::to_string(n) + ", but there is no " +
-                         fileOf("LVL" + std::to_string(n))});
+                         fileOf(scene::Level(n))});
       return nullptr;
     }
     return it->second.ok ? &it->second : nullptr;
@@ -134,7 +133,7 @@ std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const Prog
     if (levels.count(n)) continue;
     int last = n;
     while (last + 1 <= lists.lastLevelId && !levels.count(last + 1)) ++last;
-    const std::string first = fileOf("LVL" + std::to_string(n));
+    const std::string first = fileOf(scene::Level(n));
     out.push_back({progress, 0, 0,
                    "lastLevelId is " + std::to_string(lists.lastLevelId) + ", but " +
                        (last == n ? "there is no " + first
@@ -173,8 +172,8 @@ std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const Prog
       if (number) gatesTo[g.zone].insert(*number);
       if (!warps.count(g.zone))
         out.push_back(At(f, g.where, std::string(g.isSwitch ? "warp switch" : "warp gate") + " zone=" +
-                                          std::to_string(g.zone) + " leads to LVLwarp" + std::to_string(g.zone) +
-                                          ", but there is no " + fileOf("LVLwarp" + std::to_string(g.zone))));
+                                          std::to_string(g.zone) + " leads to " + scene::Warp(g.zone) +
+                                          ", but there is no " + fileOf(scene::Warp(g.zone))));
     }
   };
   for (const auto& [n, f] : levels) contents(f, n);
@@ -186,10 +185,10 @@ std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const Prog
     if (!f.ok) continue;
     const auto it = gatesTo.find(k);
     if (it == gatesTo.end()) {
-      out.push_back(At(f, {}, "no level's warp gate or switch leads to LVLwarp" + std::to_string(k)));
+      out.push_back(At(f, {}, "no level's warp gate or switch leads to " + scene::Warp(k)));
     } else if (!it->second.count(f.number)) {
       out.push_back(At(f, f.numberWhere,
-                       "LVLwarp" + std::to_string(k) + " says level " + std::to_string(f.number) +
+                       scene::Warp(k) + " says level " + std::to_string(f.number) +
                            ", but the gate that leads here is in level " + std::to_string(*it->second.begin()) +
                            "; a warp level says the number of the level whose gate leads there"));
     }

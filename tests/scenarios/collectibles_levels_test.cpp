@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "presentation/scene_names.h"
 #include "scenarios/run_in_process.h"
+#include "support/test_support.h"
 
 namespace sf::test {
 namespace {
@@ -50,19 +52,14 @@ class LevelFinds : public ::testing::Test {
  protected:
   fs::path data;
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data = fs::path(::testing::TempDir()) / (std::string("sparkfield_finds_") + info->name());
-    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
-  }
+  void SetUp() override { setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1); }
   void TearDown() override {
     unsetenv("SPARKFIELD_DATA");
     fs::remove_all(data);
   }
   // A fresh progress folder for each run.
   std::string Fresh() {
-    fs::remove_all(data);
-    fs::create_directories(data);
+    data = FreshTestDir();
     return data.string();
   }
 };
@@ -71,7 +68,7 @@ TEST_F(LevelFinds, EveryStrawberryAndStoneIsTakenOnAWinningLine) {
   for (const Find& f : kFinds) {
     SCOPED_TRACE("level " + std::to_string(f.level) + " " + f.line);
     const std::string dir = Fresh();
-    const RunResult r = RunInProcess({"LVL" + std::to_string(f.level), "--moves", std::string(f.line) + ";wait:8"}, dir);
+    const RunResult r = RunInProcess({scene::Level(f.level), "--moves", std::string(f.line) + ";wait:8"}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.last()["won"], true);
     const json p = ProgressIn(dir);
@@ -83,7 +80,7 @@ TEST_F(LevelFinds, EveryStrawberryAndStoneIsTakenOnAWinningLine) {
 TEST_F(LevelFinds, EveryWarpGateLeadsToItsWarpLevelWhoseWinComesBackWithTheWarpFound) {
   for (const Warp& w : kWarps) {
     SCOPED_TRACE("level " + std::to_string(w.level));
-    const std::string gateLevel = "LVL" + std::to_string(w.level);
+    const std::string gateLevel = scene::Level(w.level);
     const std::string dir = Fresh();
     const RunResult jump = RunInProcess({gateLevel, "--moves", w.toGate}, dir);
     ASSERT_EQ(jump.status, 0) << jump.err;
