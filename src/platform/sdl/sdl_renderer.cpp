@@ -61,20 +61,6 @@ bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std
   return ok;
 }
 
-CameraView CameraView::Of(const World& world, int width, int height) {
-  CameraView view;
-  view.width = width;
-  view.height = height;
-  float halfHeight = 3;
-  if (const Camera* cam = world.mainCamera()) {
-    view.center = cam->node()->position().xy();
-    halfHeight = cam->orthographicSize;
-    view.background = cam->background;
-  }
-  view.pixelsPerUnit = halfHeight > 0 ? height / (2 * halfHeight) : 1.0f;
-  return view;
-}
-
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const PictureSource& pictures)
     : renderer_(renderer), pictures_(pictures), text_(renderer) {}
 

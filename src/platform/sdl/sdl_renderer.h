@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "platform/draw_geometry.h"
 #include "platform/draw_list.h"
 #include "platform/picture.h"
 #include "platform/sdl/text_renderer.h"
@@ -22,22 +23,6 @@
 namespace sf {
 
 class World;
-
-// How world units map onto the output: the camera's position sits in the middle, `pixelsPerUnit` from its
-// orthographic half-height and the output height.
-struct CameraView {
-  Vec2 center;
-  float pixelsPerUnit = 1;
-  int width = 0, height = 0;
-  Color background{0, 0, 0, 1};
-  // World to output pixels (top-left origin, y down).
-  Vec2 ToPixels(Vec3 world) const {
-    return {width * 0.5f + (world.x - center.x) * pixelsPerUnit, height * 0.5f - (world.y - center.y) * pixelsPerUnit};
-  }
-  // The view of the world's main camera (a default one at the origin when there is none).
-  static CameraView Of(const World& world, int width, int height);
-  bool operator==(const CameraView&) const = default;
-};
 
 // Writes the surface to `path` as PNG and makes sure every byte arrived (a full disk is a failure, not a short file).
 bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error);
