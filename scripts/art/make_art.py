@@ -1217,8 +1217,9 @@ GROUNDS = [
 
 
 def make_grounds():
-    # Wide enough for phones up to 21:9 (14 units); the view is 6 units high.
-    W, H = 280, 132
+    # Wide enough for screens up to 2.5:1 (15 units) and high enough for 4:3 (6.75 of the 7.2 units); a phone held
+    # upright shows it at a whole multiple (ViewCover).
+    W, H = 300, 144
     for idx, (name, about, base, spots) in enumerate(GROUNDS):
         c = Canvas(W, H)
         rnd = rng(100 + idx)

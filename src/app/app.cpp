@@ -104,7 +104,8 @@ int RunGame(const Options& o) {
     // --fullscreen / --windowed win over the choice remembered from the last run.
     const Prefs remembered(Storage::ForUser(o.dataDir).configPath() / "prefs.json");
     const bool fullscreen = o.fullscreen.value_or(remembered.GetFloat(kFullscreenPref, 0) > 0.5f);
-    if (!window->Open({1280, 720, fullscreen}, &error)) {
+    const int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
+    if (!window->Open({w, h, fullscreen}, &error)) {
       Fail(error + " (--headless runs without a display)");
       return 1;
     }
@@ -120,6 +121,7 @@ int RunGame(const Options& o) {
     } else {
       headless = std::make_unique<HeadlessBackend>(sprites);
       headless->Attach(world);
+      if (o.width > 0) world.device().SetScreenSize(o.width, o.height);
     }
     AttachSpriteAnimators(world, animations);
     world.SetGameService(std::make_unique<LocalGameService>(

@@ -1,7 +1,5 @@
 #include "content/play_templates.h"
 
-#include "presentation/play_area_fit.h"
-
 #include <fmt/format.h>
 
 #include "audio/sound_player.h"
@@ -16,6 +14,7 @@
 #include "placement/is_over_ui.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
+#include "presentation/camera_resize.h"
 #include "presentation/destroy_on_done.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/year_splash_script.h"
@@ -31,9 +30,15 @@ namespace sf {
 
 namespace {
 
-// Where the interface sits beside the board (world units; the board spans x -2.9..3.1, y -2.5..2.3).
-constexpr Vec3 kGatePosition{4.35f, -1.9f, 0};
-constexpr Vec3 kRestartPosition{4.35f, 2.25f, 0};
+// Where the interface sits beside the board, in the canvas's own units: the canvas hangs 1.98 inside the view's
+// right edge (CameraResize), so the gate's right side stays 0.1 inside that edge on every screen, and on the
+// narrowest view (9 units, at 4:3 and in portrait) the gate still clears the board's right side (3.1) by 0.1. At
+// 16:9 the canvas is at x 3.35, y 0.01.
+constexpr Vec3 kGateLocal{1.28f, -1.91f, 0};
+constexpr Vec3 kRestartLocal{1.28f, 2.24f, 0};
+// The menus and the exit hang from the left panel, which sits 0.2 inside the view's left edge at y 1.01.
+constexpr Vec3 kMenusLocal{0.3f, 1.39f, 0};
+constexpr Vec3 kExitLocal{0.3f, -3.51f, 0};
 constexpr float kSlotSpacing = 0.62f;
 // The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
 // restart control 20 x 20.
@@ -110,7 +115,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   cam->SetTag("MainCamera");
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
-  cam->AddComponent<PlayAreaFit>();
+  CameraResize* fit = cam->AddComponent<CameraResize>();
 
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});
@@ -121,12 +126,20 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Node* canvas = w.CreateNode("Canvas", cam);
   canvas->SetLocalPosition({0, 0, 10});
   canvas->AddComponent<Canvas>();
+  // The left panel is placed by the fitting in world units; it hangs under the canvas so that it shakes and draws
+  // with the rest of the interface.
+  Node* leftPanel = w.CreateNode("LeftPanel", canvas);
+  Node* notch = w.CreateNode("NotchMask", cam);
+  fit->guiCanvas = canvas;
+  fit->leftPanel = leftPanel;
+  fit->notchMask = notch;
+  gm->leftPanel = leftPanel;
 
   // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
   // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps
   // down the opening while a tower waits. The queue's crates pass under the gate (kBoxOrder).
   Node* gate = w.CreateNode("TowerButton", canvas);
-  gate->SetPosition(kGatePosition);
+  gate->SetLocalPosition(kGateLocal);
   Button* gateControl = gate->AddComponent<Button>();
   gateControl->sprite = "gate";
   gateControl->size = kGateSize;
@@ -152,7 +165,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
 
   // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
   Node* restart = w.CreateNode("RestartButton", canvas);
-  restart->SetPosition(kRestartPosition);
+  restart->SetLocalPosition(kRestartLocal);
   Button* restartControl = restart->AddComponent<Button>();
   restartControl->sprite = "restart";
   restartControl->pressedSprite = "restart_pressed";
@@ -177,12 +190,12 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->restartFlareFx = restartFlare;
 
   // The tower queue: six slots rising from the gate, and the belt.
-  Node* queue = w.CreateNode("BoxController", &root);
-  queue->SetPosition(kGatePosition);
+  Node* queue = w.CreateNode("BoxController", canvas);
+  queue->SetLocalPosition(kGateLocal);
   BoxController* boxes = queue->AddComponent<BoxController>();
   for (int i = 0; i < 6; ++i) {
     Node* slot = w.CreateNode("Slot" + std::to_string(i), queue);
-    slot->SetPosition(kGatePosition + Vec3{0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
+    slot->SetLocalPosition({0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
     boxes->slots[static_cast<size_t>(i)] = slot;
   }
   Node* belt = w.CreateNode("Belt", queue);
@@ -194,8 +207,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->boxController = boxes;
 
   // Menus: their windows are laid out in the canvas units of the menu art (1/100 of a world unit).
-  Node* menus = w.CreateNode("Menus", canvas);
-  menus->SetPosition({-4.2f, 2.4f, 0});
+  Node* menus = w.CreateNode("Menus", leftPanel);
+  menus->SetLocalPosition(kMenusLocal);
   menus->SetLocalScale({0.01f, 0.01f, 1});
   Node* menuBar = w.CreateNode("MenuBtnHolder", menus);
   menuBar->SetTag("BtnHolder");
@@ -213,16 +226,18 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->changePageRight = right->AddComponent<Button>();
   levels->SetActive(false);
   gm->levelSelect = levels;
-  Node* exit = w.CreateNode("ExitButton", canvas);
-  exit->SetPosition({-4.6f, -2.5f, 0});
+  Node* exit = w.CreateNode("ExitButton", leftPanel);
+  exit->SetLocalPosition(kExitLocal);
   gm->exitBtn = exit;
 
   Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", canvas);
-  tutorialSpot->SetPosition(kGatePosition);
+  tutorialSpot->SetLocalPosition(kGateLocal);
   gm->towerDragTutorialContainer = tutorialSpot;
-  // The intermission pictures show while a won level fades to white, so they draw over the tint (300).
+  // The intermission pictures show while a won level fades to white, so they draw over the tint (300); they hang
+  // from the camera, in the middle of the view whatever its shape.
   for (int i = 0; i < 5; ++i) {
-    Node* pic = w.CreateNode("intermission" + std::to_string(i), canvas);
+    Node* pic = w.CreateNode("intermission" + std::to_string(i), cam);
+    pic->SetLocalPosition({0, 0, 10});
     AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 310);
     pic->SetActive(false);
     gm->intermissions[static_cast<size_t>(i)] = pic;

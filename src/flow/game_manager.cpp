@@ -16,6 +16,7 @@
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
+#include "presentation/camera_resize.h"
 #include "presentation/full_screen_tint_script.h"
 #include "store/prefs.h"
 #include "presentation/year_splash_script.h"
@@ -46,7 +47,9 @@ int GameManager::easterGot = 0;
 
 float GameManager::ViewWidth() const {
   Camera* cam = world().mainCamera();
-  return cam ? cam->orthographicSize * 2 * cam->aspect() : 0;
+  if (!cam) return 0;
+  if (const CameraResize* fit = cam->GetComponent<CameraResize>(); fit && fit->widX > 0) return fit->widX;
+  return cam->orthographicSize * 2 * cam->aspect();
 }
 
 int GameManager::LevelSetOf(int level, bool warp) {

@@ -68,6 +68,7 @@ class GameManager : public PlacementHost {
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
   Ref<Node> spaceBaby, spaceBabyOverlay;
+  Ref<Node> leftPanel;  // the side panel at the view's left edge, placed by CameraResize
 
   // ---- turn cycle ----
   int turnId = 0;

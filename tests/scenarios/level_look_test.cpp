@@ -82,8 +82,8 @@ std::vector<Vec2> FloorsBut(std::set<std::pair<int, int>> covered) {
   return out;
 }
 
-const Vec2 kGate{4.35f, -1.9f};
-const Vec2 kRestart{4.35f, 2.25f};
+const Vec2 kGate{4.63f, -1.9f};  // at 16:9 the canvas is at (3.35, 0.01)
+const Vec2 kRestart{4.63f, 2.25f};
 const Vec2 kTowerFoot{0, -0.4f};  // a landed tower stands 0.05 below its tile's centre, its foot 0.35 lower
 
 // Every moment draws the backdrop and the interface beside the board.

@@ -1,0 +1,158 @@
+// Every control and every picture of the interface stays inside the screen, clear of a notch, and usable at every
+// screen shape the game meets: 4:3, 16:10, 16:9, 19.5:9 and 21:9 across, and a phone held upright; the keyboard's
+// cursor stays in view on every cell and on the gate; level 0 is won through the pointer at each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "flow/keyboard_play.h"
+#include "platform/camera.h"
+#include "platform/event_system.h"
+#include "platform/ui.h"
+#include "presentation/camera_resize.h"
+#include "scenarios/look_game.h"
+
+namespace sf::test {
+namespace {
+
+struct Screen {
+  const char* name;
+  int w, h;
+  PlatformKind platform = PlatformKind::Desktop;
+  Rect safe{};  // pixels, bottom-left origin; empty: the whole screen
+};
+
+const Screen kScreens[] = {
+    {"4:3", 1024, 768},
+    {"16:10", 1280, 800},
+    {"16:9", 1280, 720},
+    {"19.5:9 notch left", 2340, 1080, PlatformKind::IOS, {132, 0, 2340 - 132, 1080}},
+    {"19.5:9 notch right", 2340, 1080, PlatformKind::IOS, {0, 63, 2340 - 132, 1080 - 63}},
+    {"21:9", 2560, 1080},
+    {"phone upright", 1080, 2340, PlatformKind::Android, {0, 0, 1080, 2340 - 100}},
+};
+
+void Notch(LookGame& g, const Screen& s) {
+  if (s.safe.w > 0) g.world.device().safeArea = s.safe;
+}
+
+// The world rectangle a draw item covers (a sprite by its picture, an element by its size), ignoring rotation.
+Rect Bounds(const DrawItem& item) {
+  Vec2 size = item.size, pivot = item.pivot;
+  if (item.kind == DrawKind::Sprite) {
+    const Picture* pic = ShippedArt::Get().sprites.FindPicture(item.picture);
+    if (!pic) return {item.position.x, item.position.y, 0, 0};
+    size = pic->worldSize();
+    pivot = pic->pivot;
+  }
+  const float w = size.x * std::fabs(item.scale.x), h = size.y * std::fabs(item.scale.y);
+  return {item.position.x - pivot.x * w, item.position.y - pivot.y * h, w, h};
+}
+
+bool Inside(const Rect& inner, const Rect& outer, float slack = 1e-3f) {
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
+         inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+std::string Show(const Rect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") to (" + std::to_string(r.x + r.w) + ", " +
+         std::to_string(r.y + r.h) + ")";
+}
+
+const Rect kBoard{-2.9f, -2.5f, 6.0f, 4.8f};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(ScreenFit, EveryControlAndInterfacePictureIsInsideTheSafeAreaAndTakesItsPresses) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    LookGame g(s.w, s.h, s.platform);
+    Notch(g, s);
+    ASSERT_TRUE(g.Open("LVL0"));
+    g.runner->StepSeconds(1.5f);  // the lid has flown off the open gate
+    const CameraResize* fit = g.world.mainCamera()->GetComponent<CameraResize>();
+    ASSERT_NE(fit, nullptr);
+    const Rect view = fit->VisibleRect(), safe = fit->SafeRect();
+    EXPECT_TRUE(Inside(kBoard, view)) << "the board " << Show(view);
+
+    // Every picture of the interface (the GUI layer: the gate, its lid and tower, the belt, the crates, the
+    // restart control) is seen whole, clear of a notch.
+    int interfacePictures = 0;
+    for (const DrawItem& item : g.Drawn()) {
+      if (item.layer != DrawLayer::GUI || item.color.a <= 0) continue;
+      ++interfacePictures;
+      EXPECT_TRUE(Inside(Bounds(item), safe)) << item.picture << " " << Show(Bounds(item)) << " outside "
+                                              << Show(safe);
+    }
+    EXPECT_GE(interfacePictures, 5);
+
+    // Every control that takes presses: inside the safe area, off the board (a drop on a tile never lands on a
+    // control), and the first thing a press on its middle reaches.
+    int controls = 0;
+    for (Button* b : g.world.FindObjectsOfType<Button>()) {
+      if (!b->isActiveAndEnabled() || !b->raycastTarget) continue;
+      ++controls;
+      const Rect r = b->WorldRect();
+      SCOPED_TRACE(b->node()->name());
+      EXPECT_TRUE(Inside(r, safe)) << Show(r) << " outside " << Show(safe);
+      EXPECT_FALSE(Overlap(r, kBoard)) << Show(r);
+      const Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
+      const auto hits = g.world.events().RaycastAll(g.runner->ScreenOf(middle));
+      ASSERT_FALSE(hits.empty());
+      EXPECT_EQ(hits.front(), b) << hits.front()->node()->name() << " is over it";
+    }
+    EXPECT_GE(controls, 2) << "the gate and the restart control";
+  }
+}
+
+TEST(ScreenFit, TheKeyboardCursorIsSeenWholeOnEveryCellAndOnTheGate) {
+  const Picture* cursorArt = ShippedArt::Get().sprites.FindPicture("boardCursor");
+  ASSERT_NE(cursorArt, nullptr);
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    LookGame g(s.w, s.h, s.platform);
+    Notch(g, s);
+    ASSERT_TRUE(g.Open("LVL0"));
+    KeyboardPlay* keys = g.world.FindObjectOfType<KeyboardPlay>();
+    ASSERT_NE(keys, nullptr);
+    const Rect view = g.world.mainCamera()->GetComponent<CameraResize>()->VisibleRect();
+    auto check = [&](const std::string& where) {
+      keys->shown = true;
+      g.runner->Step();
+      const Node* cursor = keys->cursor.get();
+      ASSERT_TRUE(cursor && cursor->activeInHierarchy()) << where;
+      const Vec2 size = cursorArt->worldSize();
+      const Vec3 p = cursor->position();
+      const Rect r{p.x - cursorArt->pivot.x * size.x, p.y - cursorArt->pivot.y * size.y, size.x, size.y};
+      EXPECT_TRUE(Inside(r, view)) << where << " " << Show(r) << " outside " << Show(view);
+    };
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) {
+        keys->onGate = false;
+        keys->cursorX = x;
+        keys->cursorY = y;
+        check("cell " + std::to_string(x) + "," + std::to_string(y));
+      }
+    keys->onGate = true;
+    check("the gate");
+  }
+}
+
+TEST(ScreenFit, Level0IsWonThroughThePointerOnEveryScreen) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    LookGame g(s.w, s.h, s.platform);
+    Notch(g, s);
+    ASSERT_TRUE(g.Open("LVL0"));
+    std::string why;
+    const auto actions = ParseRunActions("back;2,1", &why);
+    ASSERT_TRUE(actions) << why;
+    for (const RunAction& a : *actions) ASSERT_TRUE(g.runner->Perform(a, &why)) << a.text << ": " << why;
+    EXPECT_TRUE(g.StepUntil([&] { return g.runner->won(); }, 3));
+  }
+}
+
+}  // namespace
+}  // namespace sf::test
