@@ -17,6 +17,7 @@
 #include "presentation/camera_resize.h"
 #include "presentation/destroy_on_done.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -53,6 +54,8 @@ constexpr int kBeltOrder = -5;
 constexpr int kBoxOrder = -3;
 constexpr int kGateOrder = 0;
 constexpr int kCursorOrder = 20;
+// The warp levels' night violet (the palette's darkest warp shade).
+constexpr Color kWarpViolet{0.16f, 0.09f, 0.27f, 1};
 
 Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int order = 0) {
   Image* img = n->AddComponent<Image>();
@@ -116,6 +119,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
   CameraResize* fit = cam->AddComponent<CameraResize>();
+  // The warp jump's cover: deep violet diamonds swelling from the middle of the view.
+  cam->AddComponent<FullScreenTransition>()->TransitionMaterial = ImageEffect{"diamondWipe", kWarpViolet, {}};
 
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});

@@ -4,11 +4,18 @@
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "presentation/full_screen_transition.h"
 
 namespace sf {
 
 namespace {
 constexpr float kJumpTime = 2.5f;
+
+// The pass hangs from the manager's camera, which outlives the scene change.
+FullScreenTransition* Transition() {
+  LevelHost* host = LevelHost::instance.get();
+  return host ? host->GetComponentInChildren<FullScreenTransition>(true) : nullptr;
+}
 }  // namespace
 
 void WarpScript::Start() {
@@ -20,8 +27,14 @@ void WarpScript::JumpWarp() {
   if (LevelHost* gm = LevelHost::instance.get()) gm->setLockRestartFor(2);
   if (!sr) sr = GetComponent<SpriteRenderer>();
   if (SpriteRenderer* r = sr.get()) r->layer = DrawLayer::GUI;
+  if (FullScreenTransition* t = Transition()) t->TweenIn(1, 1.5f);
   const int zone = warpZoneNumber;
-  Invoke([zone] { LevelHost::JumpWarp(zone); }, kJumpTime);
+  Invoke(
+      [zone] {
+        LevelHost::JumpWarp(zone);
+        if (FullScreenTransition* t = Transition()) t->TweenOut();
+      },
+      kJumpTime);
 }
 
 }  // namespace sf

@@ -1,7 +1,7 @@
 // WarpScript: a warp gate on a tile; building a tower on its tile jumps to the secret warp level.
 //
-// This is its first form: the jump locks the restart control and, 2.5 s later, asks the manager for the warp level;
-// the gate's particles and the full-screen transition come with the warp zones.
+// The jump locks the restart control, covers the view with the full-screen transition and, 2.5 s later, asks the
+// manager for the warp level and lets the transition fade away over it.
 #pragma once
 
 #include "board/tile_warp.h"

@@ -9,6 +9,7 @@
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/node.h"
+#include "platform/screen_pass.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/world.h"
 
@@ -233,6 +234,43 @@ TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
   for (int y = 0; y < 100; ++y)
     for (int x : {0, 1, 398, 399}) stray += PixelAt(frame.get(), x, y).r > 128;
   EXPECT_EQ(stray, 0);
+}
+
+// A pass on the camera whose effect the test sets.
+struct TestPass : ScreenPass {
+  ImageEffect effect;
+  const ImageEffect* PassEffect() const override { return &effect; }
+};
+
+TEST_F(FrameRenderTest, AFullScreenPassCoversTheFrameFromTheMiddleAsItsCutoffRisesAndGoesAsItFades) {
+  Sprite("rb");
+  auto* pass = world.mainCamera()->node()->AddComponent<TestPass>();
+  pass->effect = {"diamondWipe", Color{0, 1, 0, 1}, {{"_Cutoff", 0}, {"_Fade", 1}}};
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << "a cutoff of 0 covers nothing";
+  pass->effect.SetFloat("_Cutoff", 0.5f);
+  Draw();
+  EXPECT_TRUE(At(20, 20).Near(kGreen)) << "the middle first: " << At(20, 20);
+  EXPECT_TRUE(At(0, 0).Near(kBlack)) << "not yet the corners";
+  pass->effect.SetFloat("_Cutoff", 1);
+  Draw();
+  for (auto [x, y] : {std::pair{0, 0}, {39, 39}, {0, 39}, {20, 20}, {11, 20}, {33, 7}})
+    EXPECT_TRUE(At(x, y).Near(kGreen)) << "all of it at 1: (" << x << ", " << y << ") " << At(x, y);
+  pass->effect.SetFloat("_Fade", 0.5f);
+  Draw();
+  EXPECT_TRUE(At(0, 0).Near({0, 128, 0}, 3)) << "half strength over black: " << At(0, 0);
+  pass->effect.SetFloat("_Fade", 0);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << "faded to nothing";
+  // A switched-off pass is not drawn; nor is one the backend does not know.
+  pass->effect.SetFloat("_Fade", 1);
+  pass->SetEnabled(false);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed));
+  pass->SetEnabled(true);
+  pass->effect.shader = "noSuchPass";
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/node.h"
+#include "platform/sdl/screen_passes.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -29,6 +30,7 @@ CameraView CameraView::Of(const World& world, int width, int height) {
     view.background = cam->background;
   }
   view.pixelsPerUnit = halfHeight > 0 ? height / (2 * halfHeight) : 1.0f;
+  view.passes = CollectScreenPasses(world);
   return view;
 }
 
@@ -211,6 +213,9 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
       case DrawKind::Text: DrawText(item, view); break;
     }
   }
+  for (const ImageEffect& pass : view.passes)
+    if (!DrawScreenPass(renderer_, pass, view.width, view.height) && warned_.insert("pass " + pass.shader).second)
+      Debug::LogWarning("No full-screen pass named '" + pass.shader + "'");
   text_.EndFrame();
 }
 
