@@ -16,6 +16,7 @@ import sys
 sys.dont_write_bytecode = True  # leave no cache beside the script
 sys.path.insert(0, os.path.dirname(__file__))
 from pixel import Canvas, rng  # noqa: E402
+from ambient_art import make_ambient  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 OUT = os.path.join(ROOT, 'assets', 'sprites')
@@ -1592,6 +1593,7 @@ def main():
     make_misc()
     make_intermissions()
     make_icons()
+    make_ambient(sprite)
     print(f'{len(WRITTEN)} sprites written to {OUT}')
 
 

@@ -11,12 +11,14 @@
 #include "board/stoney.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_script.h"
+#include "content/ambience.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
 #include "enemies/worm.h"
 #include "placement/strawberry_script.h"
 #include "placement/teleporter_script.h"
 #include "placement/warp_script.h"
+#include "platform/particle_system.h"
 #include "placement/warp_switch.h"
 #include "platform/animator.h"
 #include "platform/node.h"
@@ -55,6 +57,7 @@ constexpr int kTeleporter = 8;
 // Efects: flashes under explosions.
 constexpr int kFlash = 0;
 constexpr int kBombExplosion = 10;
+constexpr int kWarpSparks = 20;
 // GUI: bubbles under the house markers (99, HouseScript's).
 constexpr int kBubble = 50;
 }  // namespace order
@@ -207,10 +210,30 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
     Animated(root, "strawberry");
     root.AddComponent<StrawberryScript>();
   });
-  r.Register(bt::kWarpGate, [](World&, Node& root) {
+  r.Register(bt::kWarpGate, [](World& world, Node& root) {
     Picture(root, "warp", DrawLayer::Buildings, order::kWarpGate);
     Animated(root, "warp");
-    root.AddComponent<WarpScript>();
+    WarpScript* warp = root.AddComponent<WarpScript>();
+    // The jump's sparks: thrown in on a ring round the gate and spiralling into it while the view is covered.
+    ParticleSystem* sparks = world.CreateNode("Parts", &root)->AddComponent<ParticleSystem>();
+    sparks->sprite = "warpSpark";
+    sparks->frames = 4;
+    sparks->layer = DrawLayer::Efects;
+    sparks->order = order::kWarpSparks;
+    sparks->burstCount = 24;
+    sparks->rate = 40;
+    sparks->duration = 1.8f;
+    sparks->radius = 0.9f;
+    sparks->speedMin = -0.9f;
+    sparks->speedMax = -0.5f;
+    sparks->swirl = 1.4f;
+    sparks->lifetimeMin = 0.6f;
+    sparks->lifetimeMax = 0.9f;
+    sparks->startScale = 1;
+    sparks->endScale = 0.5f;
+    sparks->endColor = {1, 1, 1, 0.4f};
+    sparks->maxParticles = 120;
+    warp->parts = sparks;
   });
   // The fields a level file puts on a tile look like the resources the board replaces them with at start.
   r.Register(bt::kEnergyField, Prop("EnergyField", "crystal", DrawLayer::Default, order::kResource, false));
@@ -318,6 +341,7 @@ void RegisterBoardTemplates(TemplateRegistry& registry, const GameSettings& sett
   RegisterLevelObjects(registry, kinds);
   RegisterTowers(registry, kinds);
   RegisterEffects(registry, settings);
+  RegisterAmbienceTemplates(registry);
 }
 
 }  // namespace sf

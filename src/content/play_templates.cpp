@@ -18,6 +18,7 @@
 #include "presentation/destroy_on_done.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
+#include "presentation/view_cover.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -54,6 +55,8 @@ constexpr int kBeltOrder = -5;
 constexpr int kBoxOrder = -3;
 constexpr int kGateOrder = 0;
 constexpr int kCursorOrder = 20;
+// The grounds' size (the art's 300 x 144 pixels).
+constexpr Vec2 kGroundSize{15, 7.2f};
 // The warp levels' night violet (the palette's darkest warp shade).
 constexpr Color kWarpViolet{0.16f, 0.09f, 0.27f, 1};
 
@@ -125,6 +128,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});
   AddSprite(ground, settings.game.grounds[0], DrawLayer::Default, -100);
+  ground->AddComponent<ViewCover>()->size = kGroundSize;
   gm->ground = ground;
 
   // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster.

@@ -3,6 +3,7 @@
 #include "board/level_host.h"
 #include "platform/animator.h"
 #include "platform/node.h"
+#include "platform/particle_system.h"
 #include "platform/render.h"
 #include "presentation/full_screen_transition.h"
 
@@ -25,6 +26,7 @@ void WarpScript::Start() {
 void WarpScript::JumpWarp() {
   if (auto* a = GetComponent<Animator>()) a->SetBool("active", true);
   if (LevelHost* gm = LevelHost::instance.get()) gm->setLockRestartFor(2);
+  if (ParticleSystem* p = parts.get()) p->Play();
   if (!sr) sr = GetComponent<SpriteRenderer>();
   if (SpriteRenderer* r = sr.get()) r->layer = DrawLayer::GUI;
   if (FullScreenTransition* t = Transition()) t->TweenIn(1, 1.5f);

@@ -10,11 +10,13 @@
 
 namespace sf {
 
+class ParticleSystem;
 class SpriteRenderer;
 
 class WarpScript : public Behaviour, public TileWarp {
  public:
   int warpZoneNumber = 0;  // the jump loads "LVLwarp" + warpZoneNumber
+  Ref<ParticleSystem> parts;  // played at the jump
   Ref<SpriteRenderer> sr;
 
   // Before the first frame: takes its picture.

@@ -67,6 +67,15 @@ void Collect(const Node& node, DrawList& out) {
       item.fillPicture = s->fillSprite;
       item.fillColor = s->fillColor;
       item.fillAmount = s->normalizedValue();
+    } else if (auto* ps = dynamic_cast<const ParticleSystem*>(b)) {
+      if (ps->liveCount() == 0 || ps->sprite.empty()) continue;
+      item.kind = DrawKind::Particles;
+      item.source = ps->id();
+      item.layer = ps->layer;
+      item.order = ps->order;
+      item.position = node.position();
+      item.picture = ps->sprite;
+      ps->AppendQuads(item.particles);
     } else {
       continue;
     }

@@ -9,6 +9,7 @@
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/node.h"
+#include "platform/particle_system.h"
 #include "platform/screen_pass.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/world.h"
@@ -271,6 +272,33 @@ TEST_F(FrameRenderTest, AFullScreenPassCoversTheFrameFromTheMiddleAsItsCutoffRis
   pass->effect.shader = "noSuchPass";
   Draw();
   EXPECT_TRUE(At(11, 20).Near(kRed));
+}
+
+TEST_F(FrameRenderTest, ParticlesDrawTheirPictureAtTheirPlaceTurnedAndTinted) {
+  world.BeginBatch();
+  auto* p = world.CreateNode("sparks")->AddComponent<ParticleSystem>();
+  p->sprite = "rb";
+  p->burstCount = 1;
+  p->speedMin = p->speedMax = 0;
+  p->endScale = 1;
+  p->endColor = Color::White();
+  world.EndBatch();
+  p->Play();
+  Draw();
+  // As the sprite: red on the left, blue on the right, 20 x 10 pixels about the middle.
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << At(11, 20);
+  EXPECT_TRUE(At(28, 20).Near(kBlue)) << At(28, 20);
+  EXPECT_TRUE(At(20, 13).Near(kBlack));
+  // Turned half round and tinted: blue on the left, and the red gone to black through a blue tint.
+  p->spinMin = p->spinMax = 180;
+  p->lifetimeMin = p->lifetimeMax = 2;
+  p->startColor = p->endColor = {0, 0, 1, 1};
+  p->Play();
+  p->Simulate(1);
+  ASSERT_NEAR(p->particles().front().rotation, 180, 1e-3);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kBlue)) << At(11, 20);
+  EXPECT_TRUE(At(28, 20).Near(kBlack)) << At(28, 20);
 }
 
 }  // namespace

@@ -46,10 +46,17 @@ void PlayTo(LookGame& g, Moment m) {
   g.runner->StepSeconds(0.9f);
 }
 
-// What is seen: the draw list without items faded out to nothing.
+// The ambience comes and goes at random (its own test looks at it).
+bool Ambient(const DrawItem& i) {
+  for (const char* prefix : {"cloudShadow", "crystalBit", "groundMote"})
+    if (i.picture.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// What is seen: the draw list without items faded out to nothing, and without the ambience.
 DrawList Visible(const LookGame& g) {
   DrawList list = g.Drawn();
-  std::erase_if(list, [](const DrawItem& i) { return i.color.a <= 0; });
+  std::erase_if(list, [](const DrawItem& i) { return i.color.a <= 0 || Ambient(i); });
   return list;
 }
 
@@ -199,6 +206,52 @@ TEST(LevelLook, EachMomentDrawsItsPicturesOnTheirLayersAndPlaces) {
       }
     }
   }
+}
+
+// The ambience of a level: cloud shadows drift under the board, specks of the ground come alive over it and go,
+// the crystals beside the board glint each at its own time; none of it is drawn with the interface.
+TEST(LevelLook, TheAmbienceMovesAndStaysOutOfTheWay) {
+  LookGame g(1280, 720);
+  ASSERT_TRUE(g.Open("LVL0"));
+  auto key = [](ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; };
+  std::map<uint64_t, Vec2> cloudsAtStart;
+  for (const DrawItem& i : g.Drawn())
+    if (Base(i.picture).rfind("cloudShadow", 0) == 0) cloudsAtStart[key(i.source)] = i.position.xy();
+  ASSERT_EQ(cloudsAtStart.size(), 4u);
+  int motesSeen = 0, longestMote = 0;
+  std::map<uint64_t, int> moteFrames;
+  std::set<std::string> crystalFrames;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    g.runner->Step();
+    std::set<std::string> crystalsNow;
+    for (const DrawItem& i : g.Drawn()) {
+      const std::string base = Base(i.picture);
+      if (!Ambient(i)) continue;
+      EXPECT_NE(i.layer, DrawLayer::GUI) << i.picture;
+      EXPECT_NE(i.layer, DrawLayer::overEverything) << i.picture;
+      if (base == "groundMote") {
+        int& seen = moteFrames[key(i.source)];
+        if (++seen == 1) ++motesSeen;
+        longestMote = std::max(longestMote, seen);
+        EXPECT_EQ(i.layer, DrawLayer::Efects);
+      } else {
+        // Under the board's floor tiles.
+        EXPECT_EQ(i.layer, DrawLayer::Default) << i.picture;
+        EXPECT_LT(i.order, 0) << i.picture;
+      }
+      if (base == "crystalBit") crystalsNow.insert(i.picture);
+    }
+    // Not every crystal on the same frame all the time.
+    if (crystalsNow.size() > 1) crystalFrames.insert("mixed");
+  }
+  EXPECT_GE(motesSeen, 4) << "about four in ten checks, a check a second or so";
+  EXPECT_LE(longestMote, 60 * 1.3 + 2) << "a speck is gone after its idle";
+  EXPECT_EQ(crystalFrames.count("mixed"), 1u);
+  for (const DrawItem& i : g.Drawn())
+    if (auto it = cloudsAtStart.find(key(i.source)); it != cloudsAtStart.end()) {
+      // Drifted right, or started a new pass far left of the view.
+      EXPECT_GT(std::fabs(i.position.x - it->second.x), 0.5f) << it->second.x << " to " << i.position.x;
+    }
 }
 
 struct Shot {

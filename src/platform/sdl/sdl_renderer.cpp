@@ -201,6 +201,27 @@ void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
   }
 }
 
+void FrameRenderer::DrawParticles(const DrawItem& item, const CameraView& view) {
+  // One copy a particle: the renderer batches copies of one texture into a single draw, and the software renderer
+  // draws turned copies exactly as it draws turned sprites.
+  int lastFrame = 0;
+  for (const ParticleQuad& q : item.particles) lastFrame = std::max(lastFrame, q.frame);
+  for (int frame = 0; frame <= lastFrame; ++frame) {
+    const std::string name = frame == 0 ? item.picture : item.picture + ":" + std::to_string(frame);
+    PictureTextures* t = nullptr;
+    for (const ParticleQuad& q : item.particles) {
+      if (q.frame != frame || q.color.a <= 0 || q.scale <= 0) continue;
+      if (!t && !(t = TexturesFor(name, false))) break;
+      const Picture& pic = *t->picture;
+      const Vec2 size{pic.worldSize().x * q.scale * view.pixelsPerUnit, pic.worldSize().y * q.scale * view.pixelsPerUnit};
+      const Color c{q.color.r * item.color.r, q.color.g * item.color.g, q.color.b * item.color.b,
+                    q.color.a * item.color.a};
+      Blit(t->plain, nullptr, view.ToPixels({q.position.x, q.position.y, 0}), size, pic.pivot, q.rotation, false,
+           false, c);
+    }
+  }
+}
+
 void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(view.background.r), Byte(view.background.g), Byte(view.background.b), 255);
@@ -211,6 +232,7 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
       case DrawKind::Image: DrawImage(item, view); break;
       case DrawKind::Slider: DrawSlider(item, view); break;
       case DrawKind::Text: DrawText(item, view); break;
+      case DrawKind::Particles: DrawParticles(item, view); break;
     }
   }
   for (const ImageEffect& pass : view.passes)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/picture.h"
@@ -68,6 +69,7 @@ class FrameRenderer {
   void DrawImage(const DrawItem& item, const CameraView& view);
   void DrawSlider(const DrawItem& item, const CameraView& view);
   void DrawText(const DrawItem& item, const CameraView& view);
+  void DrawParticles(const DrawItem& item, const CameraView& view);
   void DrawPicture(const std::string& name, Vec2 pivotPx, Vec2 size, Vec2 pivot, float rotation, bool flipX,
                    bool flipY, Color color, Color flashColor, float flashMix, float fill);
   void WarnMissing(const std::string& name);
