@@ -1,7 +1,7 @@
-"""The ambience's pictures: the ground's motes, the drifting cloud shadows, the small crystals of the clusters laid
-round the board, and the warp gate's sparks.
+"""The ambience's pictures: the ground's motes, the drifting cloud shadows and the small crystals of the clusters laid
+round the board.
 
-They are small and quiet, so they never compete with the pieces in play: the motes and sparks are a few pixels of
+They are small and quiet, so they never compete with the pieces in play: the motes are a few pixels of
 light, the cloud shadows the palette's faintest see-through black, the crystals pale quartz. Called by
 make_art.py, which owns the palette and writes the files.
 """
@@ -9,21 +9,6 @@ make_art.py, which owns the palette and writes the files.
 import math
 
 from pixel import Canvas, rng
-
-
-def make_warp_spark(sprite):
-    # A four-pointed twinkle that shrinks to a dot: frames 0-3 over a spark's life.
-    frames = []
-    for f in range(4):
-        c = Canvas(5, 5)
-        arm = 2 - f // 2
-        for k in range(1, arm + 1):
-            for (dx, dy) in ((k, 0), (-k, 0), (0, k), (0, -k)):
-                c.set(2 + dx, 2 + dy, 'P' if k == arm else 'V')
-        c.set(2, 2, 'W' if f < 3 else 'V')
-        frames.append(c)
-    sprite('warpSpark', frames, about="""A spark of the warp gate's jump, thrown in on a ring and spiralling into the gate:
-        frames 0-3 over its life, a violet twinkle shrinking to a dot (the particle system plays them).""")
 
 
 def make_ground_motes(sprite):
@@ -95,7 +80,6 @@ def make_crystal_bits(sprite):
 
 
 def make_ambient(sprite):
-    make_warp_spark(sprite)
     make_ground_motes(sprite)
     make_cloud_shadows(sprite)
     make_crystal_bits(sprite)

@@ -17,6 +17,7 @@ sys.dont_write_bytecode = True  # leave no cache beside the script
 sys.path.insert(0, os.path.dirname(__file__))
 from pixel import Canvas, rng  # noqa: E402
 from ambient_art import make_ambient  # noqa: E402
+from menu_art import make_menus  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 OUT = os.path.join(ROOT, 'assets', 'sprites')
@@ -1294,14 +1295,21 @@ def make_vignettes():
 def make_misc():
     c = Canvas(4, 4, 'W')
     sprite('white', c, about="Plain white: the full-screen tint and other stretched fills.")
-    sprite('splash_bg', Canvas(4, 4, 'W'), about="The title splash's backdrop, tinted by its image colour.")
+    def star(lit):
+        st = Canvas(11, 11)
+        st.poly([(5.5, 1), (7, 4.3), (10, 4.5), (7.6, 6.6), (8.4, 10), (5.5, 8.1), (2.6, 10), (3.4, 6.6), (1, 4.5),
+                 (4, 4.3)], 'Y' if lit else 'l')
+        if lit:
+            st.set(5, 4, 'O'); st.set(5, 5, 'O')
+        return st
     for i in range(1, 6):
-        s = Canvas(9, 9)
-        s.poly([(4.5, 0), (6, 3.3), (9, 3.5), (6.6, 5.6), (7.4, 9), (4.5, 7.1), (1.6, 9), (2.4, 5.6), (0, 3.5),
-                (3, 3.3)], 'Y')
-        s.set(4, 3, 'O'); s.set(4, 4, 'O')
-        s.outline('o')
-        sprite(f'year_marker{i}', s, about=f"Star {i} under the level title's year line.")
+        s = Canvas(5 * 11, 11)
+        for k in range(5):
+            part = star(k < i)
+            part.outline('o' if k < i else 'k')
+            s.paste(part, k * 11, 0)
+        sprite(f'year_marker{i}', s, about=f"""The stars under the level title of the last levels: {i} of five lit, one
+            more for each level nearer the end.""")
     for side, (w, h) in (('left', (6, 96)), ('right', (6, 96)), ('top', (120, 6)), ('bottom', (120, 6))):
         c = Canvas(w, h)
         for y in range(h):
@@ -1408,6 +1416,210 @@ def make_intermissions():
         sprite(f'intermission{i}', pic, about=f"Intermission picture {i}: " + (
             "dawn on the meadow.", "night in the village.", "an autumn dusk.", "a snowfall.", "the stars.")[i] +
             " Shown over the white of a won level before the next levels.")
+
+
+# --- Titles, the loader and the endings ------------------------------------------------------------------------
+
+SKY = ['k', 'M', 'N', 'L']  # night, top to horizon
+
+
+def dithered_gradient(c, x0, y0, x1, y1, ramp, edge=1.0):
+    """Fills a rectangle with `ramp` from top to bottom. Each step is mixed into the next by an ordered dither over
+    the last `edge` of its band (1: all of it; less leaves solid bands with dithered seams)."""
+    bayer = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+    bands = len(ramp)
+    for y in range(y0, y1 + 1):
+        t = (y - y0 + 0.5) / (y1 - y0 + 1) * bands
+        i = min(bands - 1, int(t))
+        frac = t - i
+        mix = max(0.0, (frac - (1 - edge)) / edge) if edge > 0 else 0
+        for x in range(x0, x1 + 1):
+            step = i + 1 if i + 1 < bands and mix > (bayer[y % 4][x % 4] + 0.5) / 16.0 else i
+            c.set(x, y, ramp[step])
+
+
+def starfield(c, count, seed, cols=('W', 'X', 'H'), top=0, bottom=None, twinkles=0, clear=None):
+    """Scattered stars and a few twinkles; `clear` (cx, cy, rx, ry) keeps an ellipse free of them for text."""
+    rnd = rng(seed)
+    bottom = c.h - 1 if bottom is None else bottom
+
+    def free(x, y):
+        return clear is None or ((x - clear[0]) / clear[2]) ** 2 + ((y - clear[1]) / clear[3]) ** 2 > 1
+    for _ in range(count):
+        x, y = rnd.randrange(c.w), rnd.randrange(top, bottom + 1)
+        if free(x, y):
+            c.set(x, y, rnd.choice(cols))
+    for _ in range(twinkles):
+        x, y = rnd.randrange(4, c.w - 4), rnd.randrange(top + 2, bottom - 1)
+        if free(x, y):
+            sparkle(c, x, y, 1)
+
+
+def night_cottage(c, x, base, w=9, lit=True):
+    """A village house against the night: dark walls, a red roof catching the last light, a lit window."""
+    c.rect(x, base - 6, x + w - 1, base, 'e')
+    c.rect(x, base - 6, x + w - 1, base - 6, 'm')
+    c.poly([(x - 1, base - 6), (x + w / 2, base - 11), (x + w + 0.5, base - 6)], 'Q')
+    c.line(x, base - 7, x + w // 2, base - 11, 'q')
+    c.rect(x + 1, base - 3, x + 2, base, 'n')
+    c.rect(x + w - 4, base - 5, x + w - 3, base - 4, 'Y' if lit else 'd')
+    if lit:
+        c.set(x + w - 4, base - 5, 'O')
+
+
+def make_titles():
+    # The splash's backdrop: a night sky at the art's own size (14 x 7 units, wide enough for 21:9) over a plain fill
+    # of its top colour, with the stars and the village skyline over it.
+    sky = Canvas(280, 140)
+    dithered_gradient(sky, 0, 0, 279, 139, SKY, edge=0.45)
+    sprite('splash_sky', sky, about="""The level title's night sky, from black at the top to the blue over the horizon,
+        14 x 7 units; the stars and the skyline are drawn over it.""")
+    stars = Canvas(280, 140)
+    starfield(stars, 170, 21, top=0, bottom=110, twinkles=10, clear=(140, 72, 95, 38))
+    sprite('splash_stars', stars, about="The stars over the level title, 14 x 7 units: wide enough for 21:9.")
+    W, H = 280, 40
+    sk = Canvas(W, H)
+    far = [22 + int(5 * math.sin(x / 23.0 + 1.3) + 3 * math.sin(x / 9.0)) for x in range(W)]
+    near = [30 + int(4 * math.sin(x / 31.0 + 4) + 2 * math.sin(x / 7.0 + 2)) for x in range(W)]
+    for x in range(W):
+        sk.rect(x, far[x], x, H - 1, 'n')
+    for x in range(W):
+        sk.rect(x, near[x], x, H - 1, 'J')
+        sk.set(x, near[x], 'j')
+    for x in (34, 58, 196, 232):
+        night_cottage(sk, x, near[x + 4] + 1, 9, True)
+    for x in (90, 168):
+        night_cottage(sk, x, far[x + 4] + 1, 7, x == 168)
+    # A tower on the hill in the middle, its spark alight: the game's one emblem.
+    tx = 140
+    ty = near[tx] + 1
+    sk.rect(tx - 2, ty - 12, tx + 2, ty, 'l')
+    sk.rect(tx - 1, ty - 12, tx - 1, ty, 'r')
+    sk.rect(tx - 4, ty - 2, tx + 4, ty, 'm')
+    sk.rect(tx - 3, ty - 14, tx + 3, ty - 13, 'r')
+    sk.ellipse(tx + 0.5, ty - 17, 3, 3, 'Y')
+    sk.ellipse(tx + 0.5, ty - 17, 1.5, 1.5, 'O')
+    sparkle(sk, tx, ty - 17, 2)
+    for x in range(W):
+        if (x * 7) % 23 == 0:
+            sk.set(x, near[x] - 1, 'G')          # grass tufts catching the starlight
+    sprite('splash_skyline', sk, pivot=(0.5, 0), about="""The skyline under the level title: dark hills, the village with
+        its lit windows and a tower with its spark on the hill in the middle; the pivot is its foot.""")
+
+    # The loader's bar.
+    for name, fill, about in (('loader_track', None, "The title's load bar: its empty track, 3 x 0.25 units."),
+                              ('loader_fill', 'y', "The title's load bar: its amber fill, drawn from the left.")):
+        c = Canvas(60, 5)
+        if fill:
+            c.rect(1, 1, 58, 3, 'y')
+            c.rect(1, 1, 58, 1, 'Y')
+            c.rect(1, 3, 58, 3, 'o')
+        else:
+            c.rect(0, 0, 59, 4, 'k')
+            c.rect(1, 1, 58, 3, 'd')
+            c.rect(1, 3, 58, 3, 'e')
+        sprite(name, c, about=about)
+
+    # The ending of the last level: deep space fading in, and the figure that grows out of it.
+    sp = Canvas(140, 80)
+    dithered_gradient(sp, 0, 0, 139, 79, ['k', 'M', 'M', 'k'], edge=0.5)
+    neb = rng(41)
+    for _ in range(14):
+        cx, cy = neb.randrange(10, 130), neb.randrange(8, 72)
+        sp.ellipse(cx, cy, neb.randrange(6, 16), neb.randrange(3, 8), None,
+                   lambda nx, ny, d: ('N' if d < 0.35 else ('v' if (int(nx * 9) + int(ny * 7)) % 3 else None)))
+    starfield(sp, 120, 43, cols=('W', 'X', 'V', 'H'), twinkles=6)
+    sprite('space_overlay', sp, ppu=10, about="""Deep space over the last level's board as its ending plays: 14 x 8 units
+        at 10 pixels a unit, faded in over a minute.""")
+    frames = []
+    for f in range(4):
+        c = Canvas(24, 24)
+        glow = [0, 1, 2, 1][f]
+        c.ellipse(12, 12, 11 + glow * 0.4, 11 + glow * 0.4, 'D')
+        c.ellipse(12, 12, 10, 10, 'v')
+        c.ellipse(12, 12, 9, 9, None, lambda nx, ny, d: 'p' if d > 0.55 else None)
+        # The figure, curled up: head, a closed eye, an arm round its knees.
+        body = Canvas(24, 24)
+        body.ellipse(14, 10, 4.2, 4.2, 'S')
+        body.ellipse(14.5, 9.5, 3.4, 3.4, 's')
+        body.rect(14, 10, 16, 10, 't')
+        body.ellipse(10.5, 14.5, 4.5, 3.5, 'S')
+        body.ellipse(10.5, 14, 3.6, 2.6, 's')
+        body.rect(8, 13, 13, 13, 'S')
+        body.outline('t')
+        c.paste(body, 0, 0)
+        for (x, y) in ((5, 6), (18, 18), (19, 5))[: 1 + f % 3]:
+            sparkle(c, x, y, 1)
+        c.set(7, 6, 'V'); c.set(17, 19, 'V')
+        frames.append(c)
+    sprite('spaceBaby', frames, pivot=(0.625, 0.5625), about="""The figure of the ending: a child of light curled up in a
+        violet bubble, breathing (frames 0-3); it grows to fill the sky. The pivot is its closed eye, which the growing
+        figure keeps in the middle of the view.""")
+
+    # The fake ending: a star shining over the night, then a painted level whose tower carries the game on.
+    frames = []
+    for f in range(6):
+        c = Canvas(40, 40)
+        spin = f * math.pi / 12
+        r = 9 + [0, 1, 2, 3, 2, 1][f]
+        for k in range(8):
+            ang = spin + k * math.pi / 4
+            ln = (r + 8) if k % 2 == 0 else (r + 3)
+            c.line(20, 20, 20 + math.cos(ang) * ln, 20 + math.sin(ang) * ln, 'i' if k % 2 else 'Y')
+        c.ellipse(20, 20, r * 0.75, r * 0.75, 'I')
+        c.ellipse(20, 20, 6, 6, 'y')
+        c.ellipse(20, 20, 4.5, 4.5, 'Y')
+        c.ellipse(19, 19, 2.5, 2.5, 'O')
+        c.set(18, 18, 'W')
+        frames.append(c)
+    sprite('fakeend_star', frames, about="""The star of the fake ending: its rays turn and its glow breathes (frames 0-5).""")
+    PW, PH = 132, 100
+    pl = Canvas(PW, PH)
+    pl.rect(0, 0, PW - 1, PH - 1, 'u')
+    pl.frame(0, 0, PW - 1, PH - 1, 'k')
+    pl.frame(2, 2, PW - 3, PH - 3, 'a')
+    pl.frame(3, 3, PW - 4, PH - 4, 'Y')
+    pl.rect(5, 5, PW - 6, PH - 6, 's')
+    IW, IH = PW - 12, PH - 12
+    inner = Canvas(IW, IH, 'C')
+    inner.rect(0, 0, IW - 1, 9, 'B')
+    for x in range(IW):                                  # broad strokes where the blue meets the pale sky
+        if (x * 5) % 7 < 3:
+            inner.set(x, 10, 'B')
+    inner.ellipse(96, 14, 6, 6, 'Y'); inner.ellipse(96, 14, 3.5, 3.5, 'O')
+    for x in range(IW):
+        top = 30 + int(3 * math.sin(x / 11.0) + 2 * math.sin(x / 5.0 + 1))
+        inner.rect(x, top, x, IH - 1, 'G')
+        inner.set(x, top, 'K')
+    # The board as a painter would: soft tiles with brushed edges, energy pools and houses waiting for power.
+    for gy in range(3):
+        for gx in range(5):
+            x0, y0 = 8 + gx * 21, 38 + gy * 16
+            inner.rect(x0, y0, x0 + 18, y0 + 13, 'S' if (gx + gy) % 2 else '4')
+            inner.rect(x0, y0 + 13, x0 + 18, y0 + 13, 'T')
+            inner.rect(x0, y0, x0 + 18, y0, 's')
+    for (gx, gy) in ((0, 2), (1, 1), (3, 2), (4, 0)):
+        x0, y0 = 8 + gx * 21, 38 + gy * 16
+        inner.ellipse(x0 + 9.5, y0 + 7, 6.5, 4.5, 'y'); inner.ellipse(x0 + 8.5, y0 + 6, 4, 2.5, 'Y')
+    for (gx, gy) in ((1, 0), (3, 0)):
+        x0, y0 = 8 + gx * 21, 38 + gy * 16
+        inner.rect(x0 + 5, y0 + 3, x0 + 13, y0 + 11, 's')
+        inner.poly([(x0 + 3, y0 + 4), (x0 + 9.5, y0 - 3), (x0 + 16, y0 + 4)], 'R')
+        inner.rect(x0 + 10, y0 + 6, x0 + 11, y0 + 7, 'c')
+    brush = rng(51)
+    for _ in range(220):
+        x, y = brush.randrange(IW), brush.randrange(IH)
+        if inner.get(x, y) in ('G', 'K'):
+            inner.set(x, y, brush.choice(['K', 'j']))
+    pl.paste(inner, 6, 6)
+    sprite('painted_level', pl, about="""The fake ending's painted level: a board painted in a gilded frame, 6.6 x 5
+        units; a real tower stands on its middle tile (0.45 below the picture's centre) to be tapped.""")
+    c = Canvas(22, 22)
+    c.ellipse(11, 11.5, 10.5, 10.5, 'k')
+    c.sphere(11, 11, 9.5, 9.5, ['o', 'y', 'Y', 'O'])
+    c.art(7, 6, ["..W.....", "..WW....", "..WWW...", "..WWWW..", "..WWWWW.", "..WWWW..", "..WWW...",
+                 "..WW....", "..W....."], {'W': 'k'})
+    sprite('continue_button', c, about="The review scene's continue control: an amber button with a play arrow.")
 
 
 def energy_pad(w, h, cx, cy, rx, ry, crystals=True, rune=True):
@@ -1593,6 +1805,8 @@ def main():
     make_misc()
     make_intermissions()
     make_icons()
+    make_titles()
+    make_menus(sprite, berry)
     make_ambient(sprite)
     print(f'{len(WRITTEN)} sprites written to {OUT}')
 

@@ -16,6 +16,7 @@
 #include "app/run_command.h"
 #include "audio/sound_bank.h"
 #include "content/play_scenes.h"
+#include "content/story_scenes.h"
 #include "flow/game_manager.h"
 #include "platform/local_game_service.h"
 #include "content/sprite_library.h"
@@ -50,7 +51,8 @@ bool SetUpWorld(World& world, const Options& o) {
   device.DetectLanguage();
   const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
   world.random().Seed(seed);
-  Debug::Log("Random seed " + std::to_string(seed) + ", language " + device.language);
+  Debug::Log("Random seed " + std::to_string(seed) + ", language " + SystemLanguageName(device.language) + " (" +
+             device.localeCode + ")");
   return true;
 }
 
@@ -131,8 +133,9 @@ int RunGame(const Options& o) {
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
-    // The manager's own scene opens the first level not yet won; --level opens one directly, as the editor would.
-    std::string first = kMainScene;
+    // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
+    // the editor would.
+    std::string first = kTitleScene;
     if (o.level) first = "LVL" + std::to_string(*o.level);
     if (!o.scene.empty()) first = o.scene;
     GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();

@@ -8,10 +8,10 @@
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-#include "platform/text_shaping.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/language_manager.h"
 
 namespace sf {
 
@@ -27,28 +27,6 @@ class QuitOnBack : public Behaviour {
   void Update() override {
     if (world().input().KeyDown(Key::Escape)) world().device().Quit();
   }
-};
-
-struct Line {
-  const char* language;
-  const char* text;
-};
-
-// The options' reset button in every language the game speaks.
-constexpr Line kResetProgress[] = {
-    {"English", "Reset progress"},
-    {"Polish", "Resetuj postęp"},
-    {"Japanese", "進行状況をリセットする"},
-    {"French", "Réinitialiser le progrès"},
-    {"German", "Fortschritt zurücksetzen"},
-    {"Korean", "진행 상황 재설정"},
-    {"Italian", "Resetta progresso"},
-    {"Russian", "Сбросить прогресс"},
-    {"Arabic", "إعادة ضبط التقدم"},
-    {"Portuguese", "Repor progresso"},
-    {"Spanish", "Restablecer progreso"},
-    {"Chinese", "重置进度"},
-    {"Hindi", "प्रगति रीसेट करें"},
 };
 
 Text* AddText(World& world, Node* parent, const std::string& name, const std::string& text, Vec3 at, Vec2 size,
@@ -94,18 +72,18 @@ void BuildDemo(World& world) {
   AddText(world, nullptr, "Hint", "Esc quits", {0, -3.35f, 0}, {8, 0.4f}, 0.3f, TextAlign::Center,
           {0.55f, 0.6f, 0.7f, 1});
 
+  // The options' reset button in every language the game speaks, as the language tables hold it.
   Node* texts = world.CreateNode("Reset Progress Texts");
   const float boardHalfHeight = kRows * kCell * 0.5f;
-  const int count = static_cast<int>(std::size(kResetProgress));
+  const auto& table = LanguageManager::RESET_PROGRESS();
+  const int count = LanguageManager::kLanguageCount;
   const float pitch = 2 * boardHalfHeight / count;
   for (int i = 0; i < count; ++i) {
-    const Line& line = kResetProgress[i];
-    const bool arabic = std::string(line.language) == "Arabic";
-    // The language tables keep Arabic shaped; do as they do.
-    Text* t = AddText(world, texts, std::string("Text ") + line.language, arabic ? ShapeArabic(line.text) : line.text,
+    const LanguageManager::LanguageCode code = LanguageManager::LANGUAGE_IDS[static_cast<size_t>(i)];
+    Text* t = AddText(world, texts, "Text " + LanguageManager::NameOf(code), table.at(code),
                       {kColumns * kCell * 0.5f + 0.45f, boardHalfHeight - (i + 0.5f) * pitch, 0},
                       {4.5f, pitch}, pitch * 0.92f, TextAlign::Left, ink);
-    t->rightToLeft = arabic;
+    t->rightToLeft = code == LanguageManager::ARABIC;
   }
 }
 

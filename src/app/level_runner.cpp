@@ -27,6 +27,8 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/draw_list.h"
+#include "platform/text_shaping.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/tween.h"
@@ -88,6 +90,42 @@ nlohmann::json ContentKindOf(const Node* c) {
   return nullptr;
 }
 
+nlohmann::json Cell(const Tile* t) {
+  if (!t) return {{"x", nullptr}, {"y", nullptr}};
+  return {{"x", t->x}, {"y", t->y}};
+}
+
+// The cells under creep that counts (a piece blown away by a bomb does not), top row first.
+nlohmann::json CreepCells(Tileset& board) {
+  nlohmann::json out = nlohmann::json::array();
+  for (int y = 3; y >= 0; --y)
+    for (int x = 0; x < 5; ++x)
+      if (Tile* t = board.GetTileAt(x, y, false); t && t->HasCreep()) out.push_back(Cell(t));
+  return out;
+}
+
+// Every worm in the order the worms crawl, each with its pieces from the head to the tail.
+nlohmann::json Worms(const GameManager& gm) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const GameManager::TurnListener& l : GameManager::SortDelegates(gm.onNextTurn)) {
+    const auto* head = dynamic_cast<const Worm*>(l.subscriber.get());
+    if (!head || !head->isHead) continue;
+    nlohmann::json pieces = nlohmann::json::array();
+    auto piece = [&](const Worm* w) {
+      const Node* parent = w->node()->parent();
+      pieces.push_back(Cell(parent ? parent->GetComponent<Tile>() : nullptr));
+    };
+    piece(head);
+    for (const Ref<Worm>& s : head->segments)
+      if (const Worm* w = s.get()) piece(w);
+    out.push_back({{"turnOrder", head->turnOrder},
+                   {"moveCount", head->moveCount},
+                   {"disabled", head->disabledOnTurn != -1},
+                   {"pieces", pieces}});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error) {
@@ -107,7 +145,11 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
       return std::nullopt;
     };
     std::string_view first, second;
-    if (text == "back") a.kind = RunAction::Kind::Back;
+    if (text.rfind("ui:", 0) == 0) {
+      a.kind = RunAction::Kind::Ui;
+      a.name = Trim(std::string_view(text).substr(3));
+      if (a.name.empty()) return fail("ui needs the node name of an interface element, such as ui:MenuTab");
+    } else if (text == "back") a.kind = RunAction::Kind::Back;
     else if (text == "undo") a.kind = RunAction::Kind::Undo;
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
@@ -142,7 +184,7 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
         return fail("a cell is X,Y with whole numbers");
       if (a.x < 0 || a.x > 4 || a.y < 0 || a.y > 3) return fail("the cell must have X from 0 to 4 and Y from 0 to 3");
     } else {
-      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S");
+      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME, ui:NAME or wait:S");
     }
     out.push_back(std::move(a));
   }
@@ -249,6 +291,16 @@ bool LevelRunner::WaitForLevel(std::string* error) {
   return ok;
 }
 
+bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
+  if (!StepUntil([&] { return world_.scenes().activeSceneName() == scene; }, kPatience)) {
+    if (error) *error = "the scene '" + scene + "' did not open within 30 s";
+    return false;
+  }
+  Step();  // its objects start
+  if (!world_.FindWithTag("LVLmanager")) return true;
+  return WaitForLevel(error);
+}
+
 bool LevelRunner::GateOpen() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
@@ -269,6 +321,8 @@ bool LevelRunner::KeysReady(const std::vector<Key>& keys) const {
   auto has = [&](Key k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
+  // An open window takes the keys once it has come to rest.
+  if (gm->AnyWindowOpen()) return MenusSettled();
   const bool ctrl = has(Key::Ctrl), shift = has(Key::Shift);
   if (ctrl && (has(Key::Y) || (shift && has(Key::Z)))) return gm->CanRedo();
   if ((!ctrl && (has(Key::Backspace) || has(Key::U))) || (ctrl && has(Key::Z))) return RestartReady();
@@ -284,6 +338,7 @@ bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& wha
   Step();
   for (Key k : keys) in.ReleaseKey(k);
   Step();
+  AfterMenuAction();
   return true;
 }
 
@@ -293,6 +348,7 @@ bool LevelRunner::Settled() const {
   if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
+  if (!MenusSettled()) return false;
   TweenEngine& tw = world_.tweens();
   for (Node* tower : world_.FindNodesWithTag("Tower"))
     if (tw.IsTweening(tower->id())) return false;
@@ -300,6 +356,50 @@ bool LevelRunner::Settled() const {
     for (const auto& b : queue->boxes)
       if (TowerBox* box = b.get(); box && box->tween.IsActive()) return false;
   return true;
+}
+
+bool LevelRunner::MenusSettled() const {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return true;
+  TweenEngine& tw = world_.tweens();
+  for (const Ref<Node>* w : {&gm->MenuBtnHolder, &gm->optionsMenu, &gm->levelSelect, &gm->quitDialog})
+    if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
+  return true;
+}
+
+UIElement* LevelRunner::VisibleElement(const std::string& name) const {
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return nullptr;
+  const Vec3 c = cam->node()->position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  for (UIElement* e : world_.FindObjectsOfType<UIElement>()) {
+    if (e->node()->name() != name || !e->isActiveAndEnabled()) continue;
+    const Rect r = e->WorldRect();
+    const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+    if (std::fabs(mid.x - c.x) <= halfW && std::fabs(mid.y - c.y) <= halfH) return e;
+  }
+  return nullptr;
+}
+
+bool LevelRunner::PressElement(const std::string& name, std::string* error) {
+  // The element is there to press once it shows and its window has stopped sliding.
+  if (!WaitToAct([&] { return VisibleElement(name) && MenusSettled(); },
+                 "no interface element named '" + name + "' showed", error))
+    return false;
+  const Rect r = VisibleElement(name)->WorldRect();
+  const Vec2 at = ScreenOf({r.x + r.w / 2, r.y + r.h / 2, 0});
+  PointerDown(at);
+  Step();
+  PointerUp(at);
+  Step();
+  AfterMenuAction();
+  return true;
+}
+
+void LevelRunner::AfterMenuAction() {
+  // The press is done once the window it opened or closed has come to rest and the focus has followed it.
+  Step();
+  StepUntil([this] { return MenusSettled(); }, 1);
 }
 
 bool LevelRunner::Settle(std::string* error) {
@@ -371,6 +471,8 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       Step();
       return true;
     }
+    case K::Ui:
+      return PressElement(a.name, error);
     case K::Redo: {
       GameManager* gm = GameManager::instance.get();
       if (!gm || gm->redoTowers.empty()) {
@@ -473,7 +575,72 @@ nlohmann::json LevelRunner::Snapshot() const {
     }
   out["tiles"] = tiles;
   out["houses"] = houses;
+  out["creep"] = board ? CreepCells(*board) : json::array();
+  out["worms"] = gm ? Worms(*gm) : json::array();
+  out["warpzone"] = gm && gm->warpzone;
+  out["quitRequested"] = world_.device().quitRequested;
+  out["windows"] = {{"menu", gm && gm->MenuShown()},
+                    {"options", gm && gm->OptionsShown()},
+                    {"levels", gm && gm->LevelsShown()},
+                    {"quit", gm && gm->QuitDialogShown()},
+                    {"page", GameManager::levelSelectPage}};
+  out["ui"] = InterfaceJson();
+  json texts = json::array();
+  for (const DrawItem& item : BuildDrawList(world_)) {
+    if (item.kind != DrawKind::Text || item.color.a <= 0) continue;
+    const Object* source = world_.FindObject(item.source);
+    const auto* label = dynamic_cast<const Text*>(source);
+    texts.push_back({{"name", label ? label->node()->name() : std::string()},
+                     {"text", DisplayText(item.text, item.rightToLeft)},
+                     {"rightToLeft", item.rightToLeft}});
+  }
+  out["texts"] = texts;
   out["log"] = log;
+  return out;
+}
+
+nlohmann::json LevelRunner::InterfaceJson() const {
+  using nlohmann::json;
+  json out = json::array();
+  GameManager* gm = GameManager::instance.get();
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return out;
+  const Vec3 c = cam->node()->position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  for (UIElement* e : world_.FindObjectsOfType<UIElement>()) {
+    if (!e->isActiveAndEnabled()) continue;
+    const Rect r = e->WorldRect();
+    const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+    if (std::fabs(mid.x - c.x) > halfW || std::fabs(mid.y - c.y) > halfH) continue;
+    auto* text = dynamic_cast<Text*>(e);
+    if (text && text->text().empty()) continue;
+    auto* button = dynamic_cast<Button*>(e);
+    auto* image = dynamic_cast<Image*>(e);
+    json item = {{"name", e->node()->name()},
+                 {"kind", button ? "button" : text ? "text" : "image"},
+                 {"x", std::round(static_cast<double>(mid.x) * 1000) / 1000},
+                 {"y", std::round(static_cast<double>(mid.y) * 1000) / 1000},
+                 {"interactable", button && button->interactable},
+                 {"focused", button && button->focused}};
+    if (text) item["text"] = text->text();
+    else if (image) item["picture"] = button ? button->CurrentSprite() : image->sprite;
+    if (gm && button) {
+      for (int j = 0; j < 18; ++j) {
+        if (gm->lvlBtns[static_cast<size_t>(j)].get() != button) continue;
+        static const char* kStates[] = {"open", "locked", "current"};
+        const size_t i = static_cast<size_t>(j);
+        item["level"] = j + 18 * GameManager::levelSelectPage;
+        item["state"] = kStates[static_cast<int>(gm->SlotStateOf(j))];
+        item["strawberry"] = gm->lvlstrawberriesBtns[i] && gm->lvlstrawberriesBtns[i]->activeSelf();
+        item["warp"] = gm->lvlwarpsBtns[i] && gm->lvlwarpsBtns[i]->activeSelf();
+      }
+      if (button == gm->finalbtn.get()) {
+        item["level"] = 79;
+        item["state"] = button->interactable ? "open" : "locked";
+      }
+    }
+    out.push_back(item);
+  }
   return out;
 }
 

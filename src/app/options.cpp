@@ -101,10 +101,11 @@ ParseResult ParseOptions(int argc, char** argv) {
       o.command = s;
     } else if (!o.command.empty() && (s.empty() || s[0] != '-' || s == "-")) {
       o.args.push_back(s);
-    } else if (!o.command.empty() && o.command == "run" && s.rfind("--", 0) == 0 && (s == "--moves" || s == "--trace")) {
+    } else if (!o.command.empty() && o.command == "run" &&
+               (s == "--moves" || s == "--trace" || s == "--language")) {
       // The run command's own options are handed to it in order.
       o.args.push_back(s);
-      if (s == "--moves") { if (auto v = value(i, s)) o.args.push_back(*v); }
+      if (s != "--trace") { if (auto v = value(i, s)) o.args.push_back(*v); }
     } else if (s.rfind("-", 0) == 0) {
       r.error = "unknown option '" + s + "'";
     } else {

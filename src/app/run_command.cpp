@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <charconv>
+#include <optional>
 #include <random>
 
 #include "app/level_runner.h"
@@ -16,19 +18,21 @@
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "presentation/language_manager.h"
 
 namespace sf {
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: sparkfield run LEVEL [--moves ACTIONS] [--trace] [--platform desktop|android|ios] [--data-dir DIR] "
-    "[--seed N]\n";
+    "Usage: sparkfield run LEVEL|SCENE [--moves ACTIONS] [--trace] [--language ID] [--platform desktop|android|ios] "
+    "[--data-dir DIR] [--seed N]\n";
 
 struct RunArgs {
   std::string level;
   std::string moves;
   bool trace = false;
+  std::optional<int> language;  // an id of the options' language buttons
 };
 
 int BadArguments(const std::string& message) {
@@ -42,6 +46,21 @@ bool ParseRunArgs(const std::vector<std::string>& args, RunArgs& out, std::strin
     const std::string& a = args[i];
     if (a == "--trace") {
       out.trace = true;
+    } else if (a == "--language") {
+      if (out.language) {
+        error = "--language given twice";
+        return false;
+      }
+      int id = -1;
+      const std::string v = i + 1 < args.size() ? args[++i] : "";
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), id);
+      if (v.empty() || ec != std::errc() || end != v.data() + v.size() || id < 0 ||
+          id >= LanguageManager::kLanguageCount) {
+        error = "--language needs a language id from 0 to 12 (0 English ... 8 Arabic, 9 Hindi ... 12 Japanese), not '" +
+                v + "'";
+        return false;
+      }
+      out.language = id;
     } else if (a == "--moves") {
       if (haveMoves) {
         error = "--moves given twice";
@@ -77,6 +96,22 @@ std::filesystem::path ScratchDataDir() {
 }
 
 void PrintState(const LevelRunner& runner) { std::cout << runner.Snapshot().dump() << "\n" << std::flush; }
+
+// The run's device speaks the language of the options' id, and every text is looked up in it even where a stored
+// choice names another.
+void UseLanguage(World& world, int id) {
+  const LanguageManager::LanguageCode code = LanguageManager::LANGUAGE_IDS[static_cast<size_t>(id)];
+  Device& device = world.device();
+  if (code == LanguageManager::HINDI) {
+    device.language = SystemLanguage::Unknown;
+    device.localeCode = "hi";
+  } else {
+    device.language = static_cast<SystemLanguage>(code);
+    device.localeCode = "";
+  }
+  LanguageManager::USE_DEBUG_LANGUAGE = true;
+  LanguageManager::DEBUG_LANGUAGE = code;
+}
 
 }  // namespace
 
@@ -127,7 +162,13 @@ int RunRunCommand(const Options& o) {
   {
     Debug::SetDevelopment(true);
     Debug::SetStderr(false);
+    // The run's lines carry its game time, so that the same seed prints the same run byte for byte. Set back once the
+    // world (whose teardown logs too) is gone.
+    struct RunClock {
+      ~RunClock() { Debug::SetClock({}); }
+    } runClock;
     World world;
+    Debug::SetClock([&world] { return world.time(); });
     LevelRunner runner(world);
     if (o.dataDir.empty()) {
       scratch = ScratchDataDir();
@@ -143,6 +184,7 @@ int RunRunCommand(const Options& o) {
     world.prefs() = Prefs(world.storage().configPath() / "prefs.json");
     world.device().platform = o.platform;
     world.random().Seed(o.seedSet ? o.seed : 1);
+    if (args.language) UseLanguage(world, *args.language);
     // A run plays the scene it names, whatever the first level not yet won is.
     GameManager::IS_DEV = true;
 
@@ -157,7 +199,7 @@ int RunRunCommand(const Options& o) {
     world.scenes().LoadScene(scene);
 
     std::string why;
-    bool ok = runner.WaitForLevel(&why);
+    bool ok = runner.WaitForScene(scene, &why);
     for (size_t i = 0; ok && i < actions->size(); ++i) {
       const RunAction& a = (*actions)[i];
       if (!runner.Perform(a, &why)) {
@@ -166,8 +208,10 @@ int RunRunCommand(const Options& o) {
         break;
       }
       if (args.trace) PrintState(runner);
+      // A quit ends the game, and with it the run.
+      if (world.device().quitRequested) break;
     }
-    if (ok) ok = runner.Settle(&why);
+    if (ok && !world.device().quitRequested) ok = runner.Settle(&why);
     PrintState(runner);
     if (!ok) {
       std::fprintf(stderr, "sparkfield run: %s\n", why.c_str());
@@ -175,6 +219,7 @@ int RunRunCommand(const Options& o) {
     }
   }
   Debug::SetStderr(true);
+  LanguageManager::USE_DEBUG_LANGUAGE = false;
   if (!scratch.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);

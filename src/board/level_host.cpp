@@ -13,6 +13,17 @@ void LevelHost::RemoveListeners(std::vector<TurnListener>& list, const Behaviour
   });
 }
 
+void LevelHost::Subscribe(Behaviour* piece, std::function<void(int)> turn, std::function<void(int)> undo,
+                          std::function<int()> order) {
+  AddListener(onNextTurn, piece, std::move(turn), order);
+  AddListener(onUndoTurn, piece, std::move(undo), std::move(order));
+}
+
+void LevelHost::Unsubscribe(const Behaviour* piece) {
+  RemoveListeners(onNextTurn, piece);
+  RemoveListeners(onUndoTurn, piece);
+}
+
 void LevelHost::GotStrawberry() {
   if (LevelHost* host = instance.get()) host->OnGotStrawberry();
 }

@@ -1,7 +1,7 @@
 // LevelHost: what the board and the enemies need of the turn cycle that runs them. GameManager implements it; code
 // below the level flow reaches the live one through `LevelHost::instance` and sees only this part of the manager:
 // whether actions are allowed, the restart lock, the level number and its creep mode, the templates the board makes
-// things from, the bomb explosion, the collectibles the board hands out and the turn listeners.
+// things from, the bomb explosion, the screen shake, the collectibles the board hands out and the turn listeners.
 #pragma once
 
 #include <functional>
@@ -55,6 +55,10 @@ class LevelHost : public Behaviour {
   static void AddListener(std::vector<TurnListener>& list, Behaviour* subscriber, std::function<void(int)> callback,
                           std::function<int()> order = {});
   static void RemoveListeners(std::vector<TurnListener>& list, const Behaviour* subscriber);
+  // A piece's turn handler and undo handler, on both lists at once (creep and worms), and off both again.
+  void Subscribe(Behaviour* piece, std::function<void(int)> turn, std::function<void(int)> undo,
+                 std::function<int()> order = {});
+  void Unsubscribe(const Behaviour* piece);
 
   // The level runs in creep-interface mode.
   virtual bool isCreepInterface() const = 0;
@@ -62,6 +66,8 @@ class LevelHost : public Behaviour {
   virtual void setLockRestartFor(float time) = 0;
   // The bomb explosion over `target`; `reverse` plays it backwards (an undone bomb).
   virtual void spawnExplosion(Node* target, bool reverse = false) = 0;
+  // Shakes the screen with `amount` of strength (a worm's bite).
+  virtual void ScreenShake(float amount) = 0;
 
   // The collectibles the board hands out; each does nothing while no host is live.
   static void GotStrawberry();

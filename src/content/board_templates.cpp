@@ -14,12 +14,14 @@
 #include "content/ambience.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
+#include "enemies/creep_spreading.h"
 #include "enemies/worm.h"
 #include "placement/strawberry_script.h"
 #include "placement/teleporter_script.h"
 #include "placement/warp_script.h"
-#include "platform/particle_system.h"
 #include "placement/warp_switch.h"
+#include "platform/particle_system.h"
+#include "presentation/destroy_on_done.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -56,8 +58,8 @@ constexpr int kEdgeSeam = 0;
 constexpr int kTeleporter = 8;
 // Efects: flashes under explosions.
 constexpr int kFlash = 0;
+constexpr int kSandBurst = 5;
 constexpr int kBombExplosion = 10;
-constexpr int kWarpSparks = 20;
 // GUI: bubbles under the house markers (99, HouseScript's).
 constexpr int kBubble = 50;
 }  // namespace order
@@ -170,7 +172,9 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kHouse, [](World&, Node& root) { MakeHouse(root); });
   r.Register(bt::kWarpSwitch, [](World&, Node& root) {
     MakeHouse(root);
-    root.AddComponent<WarpSwitch>()->warpObject = bt::kWarpGate;
+    WarpSwitch* sw = root.AddComponent<WarpSwitch>();
+    sw->warpObject = bt::kWarpGate;
+    sw->dustFx = bt::kWarpDust;
   });
   const std::vector<TowerOffset> minePattern = kinds.minePowerOffsets;
   r.Register(bt::kMine, [minePattern](World& world, Node& root) {
@@ -197,12 +201,22 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
     Picture(root, "enemyCrystal", DrawLayer::Buildings, order::kProp);
     root.AddComponent<EnemyCrystal>()->animator = Animated(root, "enemyCrystal");
   });
-  r.Register(bt::kCreep, Prop("Creep", "creep", DrawLayer::Buildings, order::kProp, true));
+  r.Register(bt::kCreep, [](World& world, Node& root) {
+    Prop("Creep", "creep", DrawLayer::Buildings, order::kProp, true)(world, root);
+    root.AddComponent<CreepSpreading>()->creepPrefab = bt::kCreep;  // creep grows more of itself
+  });
   r.Register(bt::kWorm, [](World&, Node& root) {
     root.SetTag("Worm");
     Picture(root, "wormBody", DrawLayer::Buildings, order::kWorm);
-    Animated(root, "wormBody");
-    root.AddComponent<Worm>();
+    auto* worm = root.AddComponent<Worm>();
+    worm->animator = Animated(root, "wormBody");
+    worm->sandExplosionPrefab = bt::kSandExplosion;
+  });
+  // Sand thrown up where a worm's head arrives: over the head, gone once the art's six frames have played.
+  r.Register(bt::kSandExplosion, [](World&, Node& root) {
+    Picture(root, "sandExplosion", DrawLayer::Efects, order::kSandBurst);
+    Animated(root, "sandExplosion")->Play("Play");
+    root.AddComponent<DestroyOnDone>()->time = 0.5f;
   });
   r.Register(bt::kStrawberry, [](World&, Node& root) {
     root.SetTag("Strawberry");
@@ -213,27 +227,38 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kWarpGate, [](World& world, Node& root) {
     Picture(root, "warp", DrawLayer::Buildings, order::kWarpGate);
     Animated(root, "warp");
-    WarpScript* warp = root.AddComponent<WarpScript>();
-    // The jump's sparks: thrown in on a ring round the gate and spiralling into it while the view is covered.
-    ParticleSystem* sparks = world.CreateNode("Parts", &root)->AddComponent<ParticleSystem>();
-    sparks->sprite = "warpSpark";
-    sparks->frames = 4;
-    sparks->layer = DrawLayer::Efects;
-    sparks->order = order::kWarpSparks;
-    sparks->burstCount = 24;
-    sparks->rate = 40;
-    sparks->duration = 1.8f;
-    sparks->radius = 0.9f;
-    sparks->speedMin = -0.9f;
-    sparks->speedMax = -0.5f;
-    sparks->swirl = 1.4f;
-    sparks->lifetimeMin = 0.6f;
-    sparks->lifetimeMax = 0.9f;
-    sparks->startScale = 1;
-    sparks->endScale = 0.5f;
-    sparks->endColor = {1, 1, 1, 0.4f};
-    sparks->maxParticles = 120;
-    warp->parts = sparks;
+    // The jump's sparks spiral out of the gate over the board and its interface while the view closes in.
+    Node* sparks = world.CreateNode("WarpParticles", &root);
+    ParticleSystem* p = sparks->AddComponent<ParticleSystem>();
+    p->sprite = "warp_spark";
+    p->layer = DrawLayer::GUI;
+    p->order = 40;
+    p->burstCount = 24;
+    p->rate = 30;
+    p->duration = 2;
+    p->lifetimeMin = 0.6f;
+    p->lifetimeMax = 1.3f;
+    p->speedMin = 0.8f;
+    p->speedMax = 2.2f;
+    p->swirl = 1.2f;
+    p->radius = 0.15f;
+    p->spinMin = -180;
+    p->spinMax = 180;
+    p->startScale = 1;
+    p->endScale = 0.2f;
+    p->startColor = {1, 1, 1, 1};
+    p->endColor = {0.73f, 0.47f, 0.95f, 0};
+    root.AddComponent<WarpScript>()->parts = p;
+  });
+  // The puff of sand where a warp switch's gate comes up; it plays once and goes.
+  r.Register(bt::kWarpDust, [](World& world, Node& root) {
+    Node* puff = world.CreateNode("sandExplosion", &root);
+    puff->SetLocalPosition({0, -0.3f, 0});
+    Picture(*puff, "sandExplosion", DrawLayer::Efects, 60);
+    Animator* a = root.AddComponent<Animator>();
+    a->animationSet = "sandExplosion";
+    a->Play("Play");
+    root.AddComponent<DestroyOnDone>()->time = 0.6f;
   });
   // The fields a level file puts on a tile look like the resources the board replaces them with at start.
   r.Register(bt::kEnergyField, Prop("EnergyField", "crystal", DrawLayer::Default, order::kResource, false));
@@ -249,8 +274,7 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   });
   r.Register(bt::kTeleporter, [](World&, Node& root) {
     Picture(root, "teleporter", DrawLayer::Hooks, order::kTeleporter);
-    Animated(root, "teleporter");
-    root.AddComponent<TeleporterScript>();
+    root.AddComponent<TeleporterScript>()->animator = Animated(root, "teleporter");
   });
 }
 

@@ -81,6 +81,29 @@ void ReadNames(JsonReader& r, const nlohmann::json& group, const std::string& pa
   }
 }
 
+void ReadSpecialLevels(JsonReader& r, const nlohmann::json& root, GameSettings& s) {
+  const auto sl = root.find("specialLevels");
+  if (sl == root.end() || !sl->is_object()) {
+    r.Fail("specialLevels", "expected an object of level numbers (rocket, strawberryGate, yearMarkers)");
+    return;
+  }
+  r.OnlyKeys(*sl, "specialLevels", {"rocket", "strawberryGate", "yearMarkers"});
+  if (auto v = r.Int(*sl, "specialLevels", "rocket", -1, 99)) s.rocketLevel = *v;
+  if (auto v = r.Int(*sl, "specialLevels", "strawberryGate", -1, 99)) s.strawberryGateLevel = *v;
+  const auto m = sl->find("yearMarkers");
+  if (m == sl->end() || !m->is_array() || m->size() != s.yearMarkerLevels.size()) {
+    r.Fail("specialLevels.yearMarkers", "expected a list of 5 level numbers");
+    return;
+  }
+  for (size_t i = 0; i < s.yearMarkerLevels.size(); ++i) {
+    const auto& v = (*m)[i];
+    if (!v.is_number_integer() || v.get<int>() < -1 || v.get<int>() > 99)
+      r.Fail("specialLevels.yearMarkers[" + std::to_string(i) + "]", "expected a level number from -1 to 99");
+    else
+      s.yearMarkerLevels[i] = v.get<int>();
+  }
+}
+
 }  // namespace
 
 GameSettingsResult ParseGameSettings(std::string_view text, const std::string& file) {
@@ -96,11 +119,13 @@ GameSettingsResult ParseGameSettings(std::string_view text, const std::string& f
     r.Fail("", "expected an object");
   } else {
     r.OnlyKeys(root, "",
-               {"delayPowerFx", "delayPowerLargeFx", "lastLevelIdBEFOREFAKE", "OPENlastLEVEL", "templates", "sprites"});
+               {"delayPowerFx", "delayPowerLargeFx", "lastLevelIdBEFOREFAKE", "OPENlastLEVEL", "specialLevels",
+                "templates", "sprites"});
     if (auto v = r.Number(root, "", "delayPowerFx", 0, 10)) s.delayPowerFx = static_cast<float>(*v);
     if (auto v = r.Number(root, "", "delayPowerLargeFx", 0, 10)) s.delayPowerLargeFx = static_cast<float>(*v);
     if (auto v = r.Int(root, "", "lastLevelIdBEFOREFAKE", -1, 99)) s.lastLevelIdBEFOREFAKE = *v;
     if (auto v = r.Bool(root, "", "OPENlastLEVEL")) s.OPENlastLEVEL = *v;
+    ReadSpecialLevels(r, root, s);
     const auto t = root.find("templates");
     if (t == root.end() || !t->is_object()) {
       r.Fail("templates", "expected an object of template names");
@@ -151,6 +176,8 @@ void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   gm.delayPowerLargeFx = s.delayPowerLargeFx;
   gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
   gm.OPENlastLEVEL = s.OPENlastLEVEL;
+  gm.rocketLevel = s.rocketLevel;
+  gm.strawberryGateLevel = s.strawberryGateLevel;
   gm.CrystalPrefab = s.CrystalPrefab;
   gm.CrystalSpreadPrefab = s.CrystalSpreadPrefab;
   gm.CrystalSpread0Prefab = s.CrystalSpread0Prefab;

@@ -21,6 +21,11 @@ struct GameSettings {
   int lastLevelIdBEFOREFAKE = 0;  // `lastLevelIdBEFOREFAKE`: winning this level loads "FAKEEND"
   bool OPENlastLEVEL = true;      // `OPENlastLEVEL`: at start, open the first level not yet won
 
+  // The levels with scripted wins and titles ("specialLevels"); the ending level is the last level (progress.json).
+  int rocketLevel = -1;                 // "rocket": its win shakes the screen, its title restarts the music
+  int strawberryGateLevel = -1;         // "strawberryGate": its win stops the game while strawberries are missing
+  std::array<int, 5> yearMarkerLevels{-1, -1, -1, -1, -1};  // "yearMarkers": the titles showing the stars m1 .. m5
+
   // Template names.
   std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
   std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;

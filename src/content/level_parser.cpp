@@ -864,7 +864,8 @@ class Parser {
             ok = false;
           }
       }
-      ok = intKey("order", -1000, 1000, w.turnOrder) && ok;
+      // Creep spreads before every worm: a worm cannot share its place in the turn.
+      ok = intKey("order", 0, 1000, w.turnOrder) && ok;
       ok = intKey("moves", 0, 20, w.moveCount) && ok;
       if (!ok) return false;
       worms_.push_back({w.name, w.segment, {cell, static_cast<int>(children.size())}, where});

@@ -183,10 +183,13 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
   for (size_t i = 0; i < s.autoMoveTargets.size(); ++i)
     if (const auto& cell = s.autoMoveTargets[i]) settings->autoMoveTargets[i] = links.tiles[cell->x][cell->y];
 
+  // A worm's segments sort with its head among the turn listeners.
   for (auto& [head, values] : links.heads)
     for (const level::ContentRef& ref : values->segments)
-      if (auto it = links.worms.find({ref.cell.x, ref.cell.y, ref.child}); it != links.worms.end())
+      if (auto it = links.worms.find({ref.cell.x, ref.cell.y, ref.child}); it != links.worms.end()) {
+        it->second->turnOrder = head->turnOrder;
         head->segments.emplace_back(it->second);
+      }
 
   if (!links.finalSwitches.empty()) {
     auto* final = world.CreateNode("FinalLevel")->AddComponent<FinalLevelScript>();

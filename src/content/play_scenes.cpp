@@ -6,6 +6,7 @@
 #include "content/level_parser.h"
 #include "content/level_scene.h"
 #include "content/play_templates.h"
+#include "content/story_scenes.h"
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -14,7 +15,7 @@ namespace sf {
 
 namespace {
 
-// A scene outside the level sequence: the manager's copy and a title. Their own scripts come with the endings.
+// A scene not made yet: the manager's copy and a title.
 void BuildPlainScene(World& world, const std::string& title) {
   world.BeginBatch();
   world.Instantiate(play::kManager, nullptr, {});
@@ -85,7 +86,8 @@ std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& co
   }
 
   world.scenes().Register(kMainScene, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-  for (const char* scene : {"FAKEEND", "END", "RATEME", "FINAL"})
+  RegisterStoryScenes(world, {content.game, content.progress, silent});
+  for (const char* scene : {"FINAL"})
     if (!world.scenes().Has(scene))
       world.scenes().Register(scene, [name = std::string(scene)](World& w) { BuildPlainScene(w, name); });
   return errors;

@@ -4,6 +4,7 @@
 
 #include "audio/sound_player.h"
 #include "content/board_templates.h"
+#include "content/menu_templates.h"
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
@@ -12,10 +13,12 @@
 #include "placement/event_trigger_proxy.h"
 #include "placement/flare_script.h"
 #include "placement/is_over_ui.h"
+#include "placement/quit_on_double_escape.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
 #include "presentation/camera_resize.h"
 #include "presentation/destroy_on_done.h"
+#include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
 #include "presentation/view_cover.h"
@@ -27,20 +30,18 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "store/save_control.h"
+#include "store/services_initializer.h"
 
 namespace sf {
 
 namespace {
 
-// Where the interface sits beside the board, in the canvas's own units: the canvas hangs 1.98 inside the view's
-// right edge (CameraResize), so the gate's right side stays 0.1 inside that edge on every screen, and on the
+// Where the interface sits beside the board, in the units of its holder ("Interface", which CameraResize hangs 1.98
+// inside the view's right edge), so the gate's right side stays 0.1 inside that edge on every screen, and on the
 // narrowest view (9 units, at 4:3 and in portrait) the gate still clears the board's right side (3.1) by 0.1. At
-// 16:9 the canvas is at x 3.35, y 0.01.
+// 16:9 the holder is at x 3.35, y 0.01.
 constexpr Vec3 kGateLocal{1.28f, -1.91f, 0};
 constexpr Vec3 kRestartLocal{1.28f, 2.24f, 0};
-// The menus and the exit hang from the left panel, which sits 0.2 inside the view's left edge at y 1.01.
-constexpr Vec3 kMenusLocal{0.3f, 1.39f, 0};
-constexpr Vec3 kExitLocal{0.3f, -3.51f, 0};
 constexpr float kSlotSpacing = 0.62f;
 // The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
 // restart control 20 x 20.
@@ -59,6 +60,9 @@ constexpr int kCursorOrder = 20;
 constexpr Vec2 kGroundSize{15, 7.2f};
 // The warp levels' night violet (the palette's darkest warp shade).
 constexpr Color kWarpViolet{0.16f, 0.09f, 0.27f, 1};
+// The level title's year line, over the middle of the board, and the colour at the top of its night sky.
+constexpr float kSplashYearY = 0.45f;
+constexpr Color kNightSky{0x11 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1};
 
 Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int order = 0) {
   Image* img = n->AddComponent<Image>();
@@ -89,6 +93,46 @@ void Effect(World& w, Node& root, const std::string& sprite, float dy, float lif
   root.AddComponent<DestroyOnDone>()->time = life;
 }
 
+// What the scripted wins show over the level: the intermission pictures (which draw over the white tint, 300), the
+// strawberry count of the gate, and the ending's deep space, its figure and the light of its flashes. The pictures and
+// the figure hang under a holder at 1/100 scale, so that their shakes and the figure's growth are in the ending's own
+// units (a shake of 20 is 0.2 world units; the figure is at the art's size at scale 100).
+void BuildEnding(World& w, Node& canvas, GameManager& gm) {
+  Node* holder = w.CreateNode("Ending", &canvas);
+  holder->SetLocalScale({0.01f, 0.01f, 1});
+  for (int i = 0; i < 5; ++i) {
+    Node* pic = w.CreateNode("intermission" + std::to_string(i), holder);
+    pic->SetLocalScale({200, 200, 1});  // twice the art's size
+    AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 310);
+    pic->SetActive(false);
+    gm.intermissions[static_cast<size_t>(i)] = pic;
+  }
+  Node* count = w.CreateNode("textStrawberriesFinal", &canvas);
+  count->SetPosition({0, -2.5f, 0});
+  Text* countText =
+      AddTitleLabel(count, 0.55f, {6, 0.8f}, 320, {0.85f, 0.32f, 0.29f, 1}, {0.37f, 0.13f, 0.19f, 0.6f});
+  count->SetActive(false);
+  gm.textStrawberriesFinal = countText;
+
+  Node* space = w.CreateNode("spaceBabyOverlay", &canvas);
+  SpriteRenderer* spaceSprite = AddSprite(space, "space_overlay", DrawLayer::overEverything, 290);
+  spaceSprite->color.a = 0;
+  space->SetActive(false);
+  gm.spaceBabyOverlay = space;
+  Node* baby = w.CreateNode("spaceBaby", holder);
+  baby->SetLocalPosition({0, 20, 0});
+  baby->SetLocalScale({100, 100, 1});
+  AddSprite(baby, "spaceBaby", DrawLayer::overEverything, 295);
+  baby->AddComponent<Animator>()->animationSet = "spaceBaby";
+  baby->SetActive(false);
+  gm.spaceBaby = baby;
+  Node* light = w.CreateNode("endingAnimOverlay", &canvas);
+  light->SetLocalScale({200, 100, 1});  // the 4 x 4 white picture over 40 x 20 units
+  AddSprite(light, "white", DrawLayer::overEverything, 305)->color = {1, 0.97f, 0.88f, 0.55f};
+  light->SetActive(false);
+  gm.endingAnimOverlay = light;
+}
+
 void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The manager first, so that a level's copy finds the live one and removes itself before anything else wakes.
   GameManager* gm = root.AddComponent<GameManager>();
@@ -116,13 +160,18 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
   MakeGameSoundPlayer(w, &root, settings.silent);
+  // Phones sign in to the game service and mirror every save to the cloud; elsewhere the initializer does nothing.
+  w.CreateNode("Services", &root)->AddComponent<ServicesInitializer>();
+  // The back key pressed twice quickly leaves the game on Android.
+  root.AddComponent<QuitOnDoubleEscape>();
 
   Node* cam = w.CreateNode("GameCamera", &root);
   cam->SetTag("MainCamera");
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
   CameraResize* fit = cam->AddComponent<CameraResize>();
-  // The warp jump's cover: deep violet diamonds swelling from the middle of the view.
+  // The warp jump's cover: deep violet diamonds swelling from the middle of the view. The camera survives the
+  // jump's scene change, so the pass spans it.
   cam->AddComponent<FullScreenTransition>()->TransitionMaterial = ImageEffect{"diamondWipe", kWarpViolet, {}};
 
   Node* ground = w.CreateNode("Ground", &root);
@@ -131,15 +180,17 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   ground->AddComponent<ViewCover>()->size = kGroundSize;
   gm->ground = ground;
 
-  // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster.
+  // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster. The canvas
+  // stays in the middle of the view, with the windows and pictures that show there (menus, endings); the fitting
+  // moves the two parts that belong to the edges: the interface beside the board (the gate, the belt, the restart
+  // control) by the right edge, the left panel (the menu tab) by the left edge, clear of a notch.
   Node* canvas = w.CreateNode("Canvas", cam);
   canvas->SetLocalPosition({0, 0, 10});
   canvas->AddComponent<Canvas>();
-  // The left panel is placed by the fitting in world units; it hangs under the canvas so that it shakes and draws
-  // with the rest of the interface.
+  Node* side = w.CreateNode("Interface", canvas);
   Node* leftPanel = w.CreateNode("LeftPanel", canvas);
   Node* notch = w.CreateNode("NotchMask", cam);
-  fit->guiCanvas = canvas;
+  fit->guiCanvas = side;
   fit->leftPanel = leftPanel;
   fit->notchMask = notch;
   gm->leftPanel = leftPanel;
@@ -147,7 +198,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
   // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps
   // down the opening while a tower waits. The queue's crates pass under the gate (kBoxOrder).
-  Node* gate = w.CreateNode("TowerButton", canvas);
+  Node* gate = w.CreateNode("TowerButton", side);
   gate->SetLocalPosition(kGateLocal);
   Button* gateControl = gate->AddComponent<Button>();
   gateControl->sprite = "gate";
@@ -173,7 +224,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->towerButton = proxy;
 
   // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
-  Node* restart = w.CreateNode("RestartButton", canvas);
+  Node* restart = w.CreateNode("RestartButton", side);
   restart->SetLocalPosition(kRestartLocal);
   Button* restartControl = restart->AddComponent<Button>();
   restartControl->sprite = "restart";
@@ -199,7 +250,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->restartFlareFx = restartFlare;
 
   // The tower queue: six slots rising from the gate, and the belt.
-  Node* queue = w.CreateNode("BoxController", canvas);
+  Node* queue = w.CreateNode("BoxController", side);
   queue->SetLocalPosition(kGateLocal);
   BoxController* boxes = queue->AddComponent<BoxController>();
   for (int i = 0; i < 6; ++i) {
@@ -215,42 +266,12 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   boxes->gameManager = gm;
   gm->boxController = boxes;
 
-  // Menus: their windows are laid out in the canvas units of the menu art (1/100 of a world unit).
-  Node* menus = w.CreateNode("Menus", leftPanel);
-  menus->SetLocalPosition(kMenusLocal);
-  menus->SetLocalScale({0.01f, 0.01f, 1});
-  Node* menuBar = w.CreateNode("MenuBtnHolder", menus);
-  menuBar->SetTag("BtnHolder");
-  menuBar->SetLocalPosition({-136, 0, 0});
-  gm->MenuBtnHolder = menuBar;
-  Node* options = w.CreateNode("OptionsMenu", menus);
-  options->SetLocalPosition({0, 600, 0});
-  options->SetActive(false);
-  gm->optionsMenu = options;
-  Node* levels = w.CreateNode("LevelSelect", menus);
-  levels->SetLocalPosition({0, -600, 0});
-  Node* left = w.CreateNode("ChangePageLeft", levels);
-  gm->changePageLeft = left->AddComponent<Button>();
-  Node* right = w.CreateNode("ChangePageRight", levels);
-  gm->changePageRight = right->AddComponent<Button>();
-  levels->SetActive(false);
-  gm->levelSelect = levels;
-  Node* exit = w.CreateNode("ExitButton", leftPanel);
-  exit->SetLocalPosition(kExitLocal);
-  gm->exitBtn = exit;
+  BuildMenus(w, *canvas, *gm);
 
-  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", canvas);
+  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", side);
   tutorialSpot->SetLocalPosition(kGateLocal);
   gm->towerDragTutorialContainer = tutorialSpot;
-  // The intermission pictures show while a won level fades to white, so they draw over the tint (300); they hang
-  // from the camera, in the middle of the view whatever its shape.
-  for (int i = 0; i < 5; ++i) {
-    Node* pic = w.CreateNode("intermission" + std::to_string(i), cam);
-    pic->SetLocalPosition({0, 0, 10});
-    AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 310);
-    pic->SetActive(false);
-    gm->intermissions[static_cast<size_t>(i)] = pic;
-  }
+  BuildEnding(w, *canvas, *gm);
 }
 
 void BuildTowerBox(World&, Node& root) {
@@ -264,24 +285,38 @@ void BuildTowerBox(World&, Node& root) {
   box->towerBomb_5 = "towerBomb_5";
 }
 
-void BuildSplash(World& w, Node& root) {
+// A decoration of the splash at the art's own size, fading with the backdrop.
+SpriteRenderer* SplashDecoration(World& w, Node& root, const std::string& sprite, Vec3 at, int order, Image* backdrop) {
+  Node* n = w.CreateNode(sprite, &root);
+  n->SetLocalPosition(at);
+  SpriteRenderer* r = AddSprite(n, sprite, DrawLayer::overEverything, order);
+  n->AddComponent<FadeWithImage>()->leader = backdrop;
+  return r;
+}
+
+void BuildSplash(World& w, Node& root, const GameSettings& settings) {
   YearSplashScript* splash = root.AddComponent<YearSplashScript>();
+  splash->markerLevels = settings.yearMarkerLevels;
+  splash->restartMusicLevel = settings.rocketLevel;
+  // The night over the village: a plain fill of the sky's top colour, stretched over the view by the level flow,
+  // and the sky, its stars and the skyline at the art's own size, fading with it.
   Node* bg = w.CreateNode("bg", &root);
-  Image* back = AddImage(bg, "splash_bg", {1, 1}, false, 200);
+  Image* back = AddImage(bg, "white", {1, 1}, false, 200);
   back->layer = DrawLayer::overEverything;
-  back->color = {0.05f, 0.06f, 0.1f, 1};
+  back->color = kNightSky;
   splash->bg = bg;
+  SplashDecoration(w, root, "splash_sky", {0, 0, 0}, 201, back);
+  SplashDecoration(w, root, "splash_stars", {0, 0.4f, 0}, 202, back);
+  SplashDecoration(w, root, "splash_skyline", {0, -3.05f, 0}, 203, back);
   Node* label = w.CreateNode("Year", &root);
-  Text* text = label->AddComponent<Text>();
-  text->layer = DrawLayer::overEverything;
-  text->order = 201;
-  text->fontSize = 0.45f;
-  text->size = {8, 1};
+  label->SetLocalPosition({0, kSplashYearY, 0});
+  AddTitleLabel(label, 0.8f, {10, 1.2f}, 205, {1, 0.96f, 0.84f, 1}, {0.05f, 0.04f, 0.12f, 0.85f});
+  label->AddComponent<FadeWithImage>()->leader = back;
   Ref<Node>* markers[] = {&splash->m1, &splash->m2, &splash->m3, &splash->m4, &splash->m5};
   for (int i = 0; i < 5; ++i) {
     Node* m = w.CreateNode(fmt::format("m{}", i + 1), &root);
-    m->SetLocalPosition({0, -0.6f, 0});
-    AddImage(m, "year_marker" + std::to_string(i + 1), {0.4f, 0.4f}, false, 202)->layer = DrawLayer::overEverything;
+    m->SetLocalPosition({0, kSplashYearY - 0.8f, 0});
+    AddImage(m, "year_marker" + std::to_string(i + 1), {2.75f, 0.55f}, false, 206)->layer = DrawLayer::overEverything;
     m->SetActive(false);
     *markers[i] = m;
   }
@@ -296,12 +331,24 @@ void BuildTint(World&, Node& root) {
 
 }  // namespace
 
+Text* AddTitleLabel(Node* node, float fontSize, Vec2 size, int order, Color color, Color shadow) {
+  Text* t = node->AddComponent<Text>();
+  t->fontSize = fontSize;
+  t->size = size;
+  t->layer = DrawLayer::overEverything;
+  t->order = order;
+  t->color = color;
+  t->shadowColor = shadow;
+  t->shadowOffset = {fontSize * 0.06f, -fontSize * 0.06f};
+  return t;
+}
+
 void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   TemplateRegistry& t = world.templates();
   const GameSettings& g = settings.game;
   t.Register(play::kManager, [settings](World& w, Node& root) { BuildManager(w, root, settings); });
   t.Register(play::kTowerBox, BuildTowerBox);
-  t.Register(g.splash, BuildSplash);
+  t.Register(g.splash, [g](World& w, Node& root) { BuildSplash(w, root, g); });
   t.Register(g.tint, BuildTint);
   // The creep panel is made at the queue's gate; it hangs just above the gate, over the belt's foot.
   t.Register(g.creepedUIPrefab, [](World& w, Node& root) {

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "content/game_settings.h"
+#include "platform/math.h"
 #include "store/progress_settings.h"
 
 namespace sf {
 
+class Node;
+class Text;
 class World;
 
 namespace play {
@@ -30,5 +33,8 @@ struct PlaySettings {
 
 // Registers the templates above.
 void RegisterPlayTemplates(World& world, const PlaySettings& settings);
+
+// A text label of the titles and endings: drawn over everything, with a drop shadow 6% of its line height away.
+Text* AddTitleLabel(Node* node, float fontSize, Vec2 size, int order, Color color, Color shadow);
 
 }  // namespace sf

@@ -18,7 +18,10 @@
 #include "placement/warp_switch.h"
 #include "presentation/camera_resize.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
+#include "presentation/language_manager.h"
 #include "store/prefs.h"
+#include "store/save_control.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -66,11 +69,14 @@ void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadSce
 void GameManager::Awake() {
   if (LevelHost::instance.Claim(this)) {
     isLive_ = true;
+    LevelFlowLink::Claim(this);
     const Device& d = world().device();
     IS_ANDROID = d.isAndroid();
     IS_IOS = d.isIOS();
     IS_MOBILE = d.isPhone();
     IS_PC = !d.isPhone();
+    // A run of the game starts on the level select's first page (a process may hold several runs: tools, tests).
+    levelSelectPage = 0;
     if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>(true)) title->node()->SetActive(true);
     world().device().multiTouchEnabled = false;
     world().device().neverSleep = true;
@@ -106,6 +112,18 @@ void GameManager::Start() {
     });
   }
   towerspawner = GetComponent<TowerSpawnerPro>();
+  if (!d.isPhone()) d.answersClose = true;
+  // A cloud record taken over opens its first level not yet won, as that level's button would.
+  if (SaveControl* store = SaveControl::instance.get()) {
+    Ref<GameManager> self = this;
+    store->SetLevelOpener([self](int level) {
+      if (GameManager* gm = self.get()) gm->ClickLevel(level, false);
+    });
+  }
+  if (Node* baby = spaceBaby.get()) {
+    spaceBabyScale_ = baby->localScale();
+    spaceBabyPosition_ = baby->localPosition();
+  }
   const std::string open = world().scenes().activeSceneName();
   if (!OPENlastLEVEL || IS_DEV) {
     PrepareScene(open, 0);
@@ -116,7 +134,7 @@ void GameManager::Start() {
     if (open == scene) PrepareScene(open, 0);
     else LoadScene(scene);
   }
-  languageChosen = Progress::UserLanguageId(world());
+  languageChosen = LanguageManager::getUserLanguageId();
   ClickLanguage(languageChosen);
   canDoActions = true;
 }
@@ -126,10 +144,12 @@ void GameManager::OnDestroy() {
   isLive_ = false;
   if (instance.get() != this && instance) return;
   Debug::Log("GameManager nuked");
+  world().device().answersClose = false;  // nobody is left to ask
   Sounds::SetLevelClock({});
   game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
   LevelHost::instance.Release(this);
+  LevelFlowLink::Release(this);
   towersContainer.reset();
 }
 
@@ -257,7 +277,12 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     if (Node* overlay = spaceBabyOverlay.get())
       if (SpriteRenderer* r = overlay->GetComponent<SpriteRenderer>())
         world().tweens().Fade(r, 0, 0.25f).SetEase(Ease::OutSine);
-    if (Node* baby = spaceBaby.get()) baby->SetActive(false);
+    if (Node* baby = spaceBaby.get()) {
+      // The ending grew and moved it; a later visit starts it afresh.
+      baby->SetActive(false);
+      baby->SetLocalScale(spaceBabyScale_);
+      baby->SetLocalPosition(spaceBabyPosition_);
+    }
 
     TitleSplash();
 
@@ -319,12 +344,34 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   cloudsVignette.reset();
   if (currentLvl <= lastLevelId) BackdropFor(LevelSetOf(currentLvl, warpzone));
 
+  // The level select, its padlocks and its icons draw over the interface.
+  if (Canvas* c = canvasLEVELS.get()) c->layer = DrawLayer::GUI;
+  auto toGui = [](Node* n) {
+    if (!n) return;
+    for (UIElement* e : n->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::GUI;
+    for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = DrawLayer::GUI;
+  };
+  toGui(bgLEVELS.get());
+  toGui(padlockfinale.get());
+  toGui(padlockfinalewarp.get());
+  for (const auto* icons : {&lvlstrawberriesBtns, &lvlwarpsBtns})
+    for (const Ref<Node>& icon : *icons) toGui(icon.get());
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
+  LevelSelectOnLayer(DrawLayer::GUI);
+  OkKoniecKonca = false;
+  if (Node* o = endingAnimOverlay.get()) o->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
-  if (Node* menu = MenuBtnHolder.get()) world().tweens().LocalMoveX(menu, -136, 0.2f);
+  // A level picked from the level select (or a question left open) closes with the level it leaves.
+  HideLevels();
+  CloseQuitDialog();
+  HideMenu();
+  // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
+  // (whose jump the scene change cut short).
+  if (FullScreenTransition* pass = GetComponentInChildren<FullScreenTransition>(true); pass && pass->enabled())
+    pass->TweenOut();
 }
 
 // ---- every frame ----
@@ -333,7 +380,14 @@ void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
   if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
-  if (world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // The window's close button asks like the quit control; a second close while asking quits.
+  if (Device& d = world().device(); d.closeRequested) {
+    d.closeRequested = false;
+    if (QuitDialogShown()) QuitApplication();
+    else AskQuit();
+  }
   if (restartDown) {
     restartTouchTime += dt;
     if (restartTouchTime > 0.2f) {
@@ -377,12 +431,12 @@ void GameManager::WinCheck() {
     return;
   }
   if (!tintShown) StartWin();
-  if (timer > 2 && !playedWin && currentLvl != 78) {
+  if (timer > 2 && !playedWin && currentLvl != lastLevelId) {
     Sounds::PlayWinLevel();
     playedWin = true;
   }
   timer += world().deltaTime();
-  if (powerUpTimeForSceneChange < 999 && currentLvl != 78)
+  if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
     Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
   if (timer >= powerUpTimeForSceneChange) {
     if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
@@ -399,13 +453,14 @@ void GameManager::StartWin() {
   tintShown = true;
   HouseScript::currentMarkerDelay = 1;
   const float tintDelay = HouseScript::currentMarkerDelay + 3.3f;
-  if (currentLvl != 78) showWhiteTint(true, tintDelay);
+  if (currentLvl != lastLevelId) showWhiteTint(true, tintDelay);
   if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
   if (Button* b = restartButton.get()) b->interactable = false;
   FinishedTweens();
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   powerUpTimeForSceneChange = tintDelay + 2.5f;
+  SpecialWin();
 }
 
 void GameManager::FinishedTweens() {
@@ -419,10 +474,6 @@ void GameManager::FinishedTweens() {
       if ((house = c->GetComponentInChildren<HouseScript>(true))) break;
     if (house && !house->GetComponent<WarpSwitch>()) house->MapFinishedTween();
   }
-}
-
-void GameManager::EndingExplosions() {
-  // Only the last level's ending sets off explosions; its timeline comes with the special levels.
 }
 
 void GameManager::CheckSave() { SaveProgress(true); }
@@ -453,6 +504,20 @@ void GameManager::NextScene(bool wonLvl) {
     currentLvl += 1;
     LoadScene("END");
   }
+}
+
+void GameManager::ContinueWithLevel(int level) {
+  currentLvl = level;
+  LoadScene(PlayableLevelScene(level));
+}
+
+void GameManager::ResetProgress() {
+  SaveControl::ResetProgress();
+  // Progress starts over at level 0, outside any warp level.
+  warpzone = false;
+  LoadScene(LevelSceneName(0));
+  Sounds::VolumeMusic(0);
+  HideOptions();
 }
 
 std::string GameManager::PlayableLevelScene(int level) const {

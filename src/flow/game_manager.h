@@ -12,12 +12,16 @@
 #include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/routine.h"
+#include "presentation/level_flow_link.h"
 
 namespace sf {
 
 class BoxController;
 class Button;
+class Canvas;
+class Image;
 class EventTriggerProxy;
 class HouseScript;
 class KeyboardPlay;
@@ -29,7 +33,7 @@ class Tile;
 class Tileset;
 class TowerSpawnerPro;
 
-class GameManager : public PlacementHost {
+class GameManager : public PlacementHost, public LevelFlowLink {
  public:
   // One placement: the gate button that handed the tower out, and the tower placed.
   struct ButtonTowerPair {
@@ -54,6 +58,9 @@ class GameManager : public PlacementHost {
   int lastLevelId = 78;
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
+  // The levels with scripted wins (the ending is the last level, lastLevelId).
+  int rocketLevel = -1;
+  int strawberryGateLevel = -1;
   // The bomb explosion.
   std::string bombExplosionPrefab;
   // Templates of the level flow (empty where a scene leaves them out).
@@ -65,10 +72,35 @@ class GameManager : public PlacementHost {
   Ref<BoxController> boxController;
   Ref<Button> changePageLeft, changePageRight;
   Ref<Node> optionsMenu, levelSelect;
+  // The level select's slots: 0 to 17 of a page, then the two places (18, 19) of the final buttons; per place the
+  // number label, the strawberry-found and the warp-found icons.
+  std::array<Ref<Button>, 20> lvlBtns;
+  std::array<Ref<Node>, 20> lvltxtsBtns, lvlstrawberriesBtns, lvlwarpsBtns;
+  // Slot pictures: open, locked, current; the same for a level holding a strawberry; current in a warp level.
+  std::string levelBtn, levelDisBtn, clickedLevelBtn;
+  std::string strawlevelBtn, strawlevelDisBtn, strawclickedLevelBtn, warpclickedLevelBtn;
+  Ref<Button> finalbtn, finalWarpbtn;
+  Ref<Node> padlockfinale, padlockfinalewarp;
+  Ref<Text> strawberryText, warpText;
+  Ref<Canvas> canvasLEVELS;
+  Ref<Node> bgLEVELS;
+  // What only the last page shows: the final buttons, their padlocks, labels, icons and counts.
+  Ref<Node> lastPageRow;
+  Ref<Text> pageText;  // "2 / 5"
+  // One button per language id, and its pictures, normal and chosen.
+  std::vector<Ref<Image>> languageBtns;
+  std::string langaugeBtn, clickedLangaugeBtn;
+  // The question asked before quitting loses a level in progress.
+  Ref<Node> quitDialog;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay;
+  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay;
   Ref<Node> leftPanel;  // the side panel at the view's left edge, placed by CameraResize
+
+  // ---- the ending's explosions ----
+  float timerExplode = 0.2f;  // to the next one
+  float timeExplode = 0.25f;  // the base interval
+  bool OkKoniecKonca = false;  // they are over
 
   // ---- turn cycle ----
   int turnId = 0;
@@ -158,18 +190,47 @@ class GameManager : public PlacementHost {
   void CheckSave();
   void changeTierOrScene();
   void NextScene(bool wonLvl = false);
-  void ScreenShake(float amount = 0.08f);
+  void ScreenShake(float amount = 0.08f) override;
   void ShakeScreen();
   void QuitApplication();
   bool isCreepInterface() const override;
 
-  // ---- menus and collectibles: what the level flow needs of them ----
-  void pushGoodLevel(int which);
-  void ClickLanguage(int which);
+  // ---- what the splashes and ending scenes need of the level flow ----
+  int CurrentLevel() const override { return currentLvl; }
+  void ContinueWithLevel(int level) override;
+  // Reset the progress store, start again at level 0 (the options' reset).
+  void ResetProgress() override;
+
+  // ---- menus, level select and collectibles ----
+  void ShowMenu();
+  void ShowOptions();
   void HideOptions();
+  void ShowLevels();
+  void HideLevels();
   void CheckHideOptions();
   void CheckHideLevels();
   void CheckHideMenu();
+  void ChangeLevelPage(int change);
+  void pushGoodLevel(int which);
+  // `which` is a slot of the shown page (the level is which + 18 x page), or with `slot` false a level number.
+  void ClickLevel(int which, bool slot = true);
+  void ClickLanguage(int which);
+  void ShowAchievements();
+  // The quit control: quits, or first asks when that would lose a level in progress.
+  void AskQuit();
+  void CloseQuitDialog();
+  // What is open: the menu bar, the options, the level select, the quit question (each also while it slides in).
+  bool MenuShown() const { return menuShown_; }
+  bool OptionsShown() const { return optionsShown_; }
+  bool LevelsShown() const { return levelsShown_; }
+  bool QuitDialogShown() const;
+  // Any of them: the keys then belong to the menus, not to the board.
+  bool AnyWindowOpen() const { return menuShown_ || optionsShown_ || levelsShown_ || QuitDialogShown(); }
+  // A level has towers placed on it and is not won: leaving now loses them.
+  bool LevelInProgress() const;
+  // The slot's level state for a level number: open, locked or current (as pushGoodLevel drew it).
+  enum class SlotState { Open, Locked, Current };
+  SlotState SlotStateOf(int slot) const;
   static void GotWarp();
   void Warp(const std::string& scene);
 
@@ -190,15 +251,30 @@ class GameManager : public PlacementHost {
   void RunLockCountdowns();
   void WinCheck();
   void StartWin();
+  // The scripted parts of a win (game_manager_special.cpp): the intermission pictures, the strawberry gate, the
+  // ending's timeline and the rocket's shake. They run as delayed tween callbacks, so the next level's preparation
+  // kills what is still pending.
+  void SpecialWin();
+  void ShowIntermission(Node* picture);
+  void StrawberryGate(int found, int total);
+  void EndingTimeline();
+  void RocketWin();
+  void ShakeTheWorld(float duration, float strength, int vibrato);
+  // The level select's pictures on a draw layer (the gate shows it over everything).
+  void LevelSelectOnLayer(DrawLayer layer);
   void BackdropFor(int levelSet);
   void TitleSplash();
   void SaveProgress(bool won);
   void LoadScene(const std::string& scene);
   static int LevelSetOf(int level, bool warp);
+  void HideMenu();
+  bool LevelLocked(int level, int firstNotWon) const;
+  bool menuShown_ = false, optionsShown_ = false, levelsShown_ = false;
   int loadedCallback_ = 0;
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back
   bool redoing_ = false;        // the tower landing now is a redo, which keeps the rest of the redo list
+  Vec3 spaceBabyScale_{1, 1, 1}, spaceBabyPosition_;
 };
 
 }  // namespace sf

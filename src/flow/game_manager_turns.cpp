@@ -22,10 +22,11 @@ namespace {
 constexpr float kFrameMargin = 1.0f / 30;
 
 // A failing listener is logged and the others still play the turn, so every listener's records stay keyed by the
-// same turn id and the counter moves on as usual.
+// same turn id and the counter moves on as usual. A piece removed by an earlier listener of the same call (creep taken
+// back by the piece that grew it) plays no more.
 void CallListeners(const std::vector<GameManager::TurnListener>& listeners, int turn) {
   for (const auto& l : listeners) {
-    if (!l.callback) continue;
+    if (!l.callback || !l.subscriber || l.subscriber->destroyed()) continue;
     try {
       l.callback(turn);
     } catch (const std::exception& e) {
@@ -40,8 +41,11 @@ void CallListeners(const std::vector<GameManager::TurnListener>& listeners, int 
 std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<TurnListener> listeners) {
   // Listeners whose subscriber is gone do not play; a destroyed piece cannot take part in a turn.
   std::erase_if(listeners, [](const TurnListener& l) { return !l.subscriber; });
+  // Equal keys keep the order the pieces subscribed in, which is the order the level made them (the board picture's
+  // rows from the top, each from the left, a tile's contents in order; creep grown later after them): two worms with
+  // the same turnOrder that want one tile always settle it the same way.
   auto key = [](const TurnListener& l) { return l.order ? l.order() : -1; };
-  std::sort(listeners.begin(), listeners.end(), [&](const TurnListener& a, const TurnListener& b) {
+  std::stable_sort(listeners.begin(), listeners.end(), [&](const TurnListener& a, const TurnListener& b) {
     return key(a) < key(b);
   });
   return listeners;

@@ -10,9 +10,7 @@
 namespace sf {
 
 namespace {
-constexpr float kJumpTime = 2.5f;
-
-// The pass hangs from the manager's camera, which outlives the scene change.
+// The pass hangs from the manager's camera.
 FullScreenTransition* Transition() {
   LevelHost* host = LevelHost::instance.get();
   return host ? host->GetComponentInChildren<FullScreenTransition>(true) : nullptr;
@@ -25,7 +23,7 @@ void WarpScript::Start() {
 
 void WarpScript::JumpWarp() {
   if (auto* a = GetComponent<Animator>()) a->SetBool("active", true);
-  if (LevelHost* gm = LevelHost::instance.get()) gm->setLockRestartFor(2);
+  if (LevelHost* host = LevelHost::instance.get()) host->setLockRestartFor(2);
   if (ParticleSystem* p = parts.get()) p->Play();
   if (!sr) sr = GetComponent<SpriteRenderer>();
   if (SpriteRenderer* r = sr.get()) r->layer = DrawLayer::GUI;

@@ -1,7 +1,6 @@
-// WarpScript: a warp gate on a tile; building a tower on its tile jumps to the secret warp level.
-//
-// The jump locks the restart control, covers the view with the full-screen transition and, 2.5 s later, asks the
-// manager for the warp level and lets the transition fade away over it.
+// WarpScript: a warp gate on a tile; building a tower on its tile jumps to the secret warp level. The jump spins
+// the gate, throws out its particles, covers the view with the full-screen transition and loads the warp level
+// 2.5 s later, where the transition fades away.
 #pragma once
 
 #include "board/tile_warp.h"
@@ -15,8 +14,10 @@ class SpriteRenderer;
 
 class WarpScript : public Behaviour, public TileWarp {
  public:
+  static constexpr float kJumpTime = 2.5f;
+
   int warpZoneNumber = 0;  // the jump loads "LVLwarp" + warpZoneNumber
-  Ref<ParticleSystem> parts;  // played at the jump
+  Ref<ParticleSystem> parts;
   Ref<SpriteRenderer> sr;
 
   // Before the first frame: takes its picture.

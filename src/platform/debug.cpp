@@ -1,6 +1,8 @@
 #include "platform/debug.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -25,8 +27,16 @@ std::vector<std::pair<int, Debug::Sink>>& Sinks() {
 int nextSink = 1;
 }  // namespace
 
+std::function<double()> Debug::clock_;
+
+void Debug::SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
+
 std::string Debug::Now() {
   using namespace std::chrono;
+  if (clock_) {
+    const long long ms = std::llround(std::max(0.0, clock_()) * 1000);
+    return fmt::format("{:02}:{:02}:{:02}:{:03}", ms / 3600000 % 24, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+  }
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
   const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);

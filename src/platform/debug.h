@@ -26,8 +26,11 @@ class Debug {
   }
   static void LogException(const std::exception& e);
   static void LogException(std::string_view what);
-  // The local time as "HH:mm:ss:fff".
+  // The local time as "HH:mm:ss:fff", or the set clock's time.
   static std::string Now();
+  // Stamps lines with `seconds` (from 00:00:00:000) instead of the local time, so that a scripted run writes the same
+  // lines every time; an empty clock goes back to the local time.
+  static void SetClock(std::function<double()> seconds);
 
   static bool development() { return development_; }
   static void SetDevelopment(bool on) { development_ = on; }
@@ -39,6 +42,7 @@ class Debug {
   static void Write(LogLevel level, const std::string& line);
   static bool development_;
   static bool stderr_;
+  static std::function<double()> clock_;
 };
 
 }  // namespace sf

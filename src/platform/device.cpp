@@ -9,38 +9,101 @@
 
 namespace sf {
 
-std::string Device::LanguageName(const std::string& code) {
-  static const std::map<std::string, std::string> names = {
-      {"en", "English"}, {"it", "Italian"},    {"es", "Spanish"}, {"de", "German"},  {"pl", "Polish"},
-      {"fr", "French"},  {"pt", "Portuguese"}, {"ru", "Russian"}, {"ar", "Arabic"},  {"hi", "Hindi"},
-      {"zh", "Chinese"}, {"ko", "Korean"},     {"ja", "Japanese"}};
-  auto it = names.find(code);
-  return it == names.end() ? "Unknown" : it->second;
+namespace {
+
+struct LanguageEntry {
+  SystemLanguage language;
+  const char* name;
+  const char* code;  // ISO 639-1
+};
+
+constexpr LanguageEntry kLanguages[] = {
+    {SystemLanguage::Afrikaans, "Afrikaans", "af"},   {SystemLanguage::Arabic, "Arabic", "ar"},
+    {SystemLanguage::Basque, "Basque", "eu"},         {SystemLanguage::Belarusian, "Belarusian", "be"},
+    {SystemLanguage::Bulgarian, "Bulgarian", "bg"},   {SystemLanguage::Catalan, "Catalan", "ca"},
+    {SystemLanguage::Chinese, "Chinese", "zh"},       {SystemLanguage::Czech, "Czech", "cs"},
+    {SystemLanguage::Danish, "Danish", "da"},         {SystemLanguage::Dutch, "Dutch", "nl"},
+    {SystemLanguage::English, "English", "en"},       {SystemLanguage::Estonian, "Estonian", "et"},
+    {SystemLanguage::Faroese, "Faroese", "fo"},       {SystemLanguage::Finnish, "Finnish", "fi"},
+    {SystemLanguage::French, "French", "fr"},         {SystemLanguage::German, "German", "de"},
+    {SystemLanguage::Greek, "Greek", "el"},           {SystemLanguage::Hebrew, "Hebrew", "he"},
+    {SystemLanguage::Hungarian, "Hungarian", "hu"},   {SystemLanguage::Icelandic, "Icelandic", "is"},
+    {SystemLanguage::Indonesian, "Indonesian", "id"}, {SystemLanguage::Italian, "Italian", "it"},
+    {SystemLanguage::Japanese, "Japanese", "ja"},     {SystemLanguage::Korean, "Korean", "ko"},
+    {SystemLanguage::Latvian, "Latvian", "lv"},       {SystemLanguage::Lithuanian, "Lithuanian", "lt"},
+    {SystemLanguage::Norwegian, "Norwegian", "no"},   {SystemLanguage::Polish, "Polish", "pl"},
+    {SystemLanguage::Portuguese, "Portuguese", "pt"}, {SystemLanguage::Romanian, "Romanian", "ro"},
+    {SystemLanguage::Russian, "Russian", "ru"},       {SystemLanguage::SerboCroatian, "SerboCroatian", "sh"},
+    {SystemLanguage::Slovak, "Slovak", "sk"},         {SystemLanguage::Slovenian, "Slovenian", "sl"},
+    {SystemLanguage::Spanish, "Spanish", "es"},       {SystemLanguage::Swedish, "Swedish", "sv"},
+    {SystemLanguage::Thai, "Thai", "th"},             {SystemLanguage::Turkish, "Turkish", "tr"},
+    {SystemLanguage::Ukrainian, "Ukrainian", "uk"},   {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
+    {SystemLanguage::ChineseSimplified, "ChineseSimplified", ""},
+    {SystemLanguage::ChineseTraditional, "ChineseTraditional", ""},
+    {SystemLanguage::Unknown, "Unknown", ""},
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+const char* SystemLanguageName(SystemLanguage language) {
+  for (const LanguageEntry& e : kLanguages)
+    if (e.language == language) return e.name;
+  return "Unknown";
+}
+
+SystemLanguage Device::LanguageOf(const std::string& code, const std::string& region) {
+  const std::string c = Lower(code);
+  // Norwegian Bokmål and Nynorsk, and the Serbian, Croatian and Bosnian codes, are one language each here.
+  if (c == "nb" || c == "nn") return SystemLanguage::Norwegian;
+  if (c == "sr" || c == "hr" || c == "bs") return SystemLanguage::SerboCroatian;
+  if (c == "zh") {
+    const std::string r = Lower(region);
+    if (r == "cn" || r == "sg" || r == "hans") return SystemLanguage::ChineseSimplified;
+    if (r == "tw" || r == "hk" || r == "mo" || r == "hant") return SystemLanguage::ChineseTraditional;
+    return SystemLanguage::Chinese;
+  }
+  for (const LanguageEntry& e : kLanguages)
+    if (!c.empty() && c == e.code) return e.language;
+  return SystemLanguage::Unknown;
+}
+
+void Device::SetLocale(const std::string& locale) {
+  // "pt_BR.UTF-8@euro": the language, then a country or script after '_' or '-'.
+  std::string s = locale.substr(0, locale.find_first_of(".@"));
+  const size_t sep = s.find_first_of("_-");
+  const std::string code = Lower(s.substr(0, sep));
+  const std::string region = sep == std::string::npos ? "" : s.substr(sep + 1, s.find_first_of("_-", sep + 1) - sep - 1);
+  localeCode = code.empty() ? "en" : code;
+  language = LanguageOf(localeCode, region);
 }
 
 void Device::DetectLanguage() {
-  std::string code;
+  std::string locale;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX")
-      code = locales[0].language;
+    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX") {
+      locale = locales[0].language;
+      if (locales[0].country) locale += std::string("_") + locales[0].country;
+    }
     SDL_free(locales);
   }
-  if (code.empty()) {
+  if (locale.empty()) {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
       const char* v = std::getenv(var);
-      // "C", "C.UTF-8" and "POSIX" name no language.
-      const std::string value = v ? v : "";
+      // "C", "C.UTF-8" and "POSIX" name no language; LANGUAGE may list several ("de:en"), the first counts.
+      std::string value = v ? v : "";
+      value = value.substr(0, value.find(':'));
       if (!value.empty() && value != "C" && value.rfind("C.", 0) != 0 && value != "POSIX") {
-        code = v;
+        locale = value;
         break;
       }
     }
   }
-  code = code.substr(0, 2);
-  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (code.empty()) code = "en";
-  localeCode = code;
-  language = LanguageName(code);
+  SetLocale(locale.empty() ? "en" : locale);
 }
 
 void Device::Vibrate(Haptic kind) {

@@ -11,6 +11,17 @@ enum class PlatformKind { Desktop, Android, IOS };
 
 enum class Haptic { LightImpact, HeavyImpact, Failure };
 
+// The languages a device can report, the way phone platforms enumerate them. There is no Hindi: a Hindi device reports
+// Unknown and says "hi" only through its locale code. Simplified and traditional Chinese have codes of their own
+// besides the plain Chinese one.
+enum class SystemLanguage {
+  Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English, Estonian,
+  Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean,
+  Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish,
+  Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown
+};
+const char* SystemLanguageName(SystemLanguage language);
+
 class Device {
  public:
   PlatformKind platform = PlatformKind::Desktop;
@@ -18,13 +29,16 @@ class Device {
   bool isAndroid() const { return platform == PlatformKind::Android; }
   bool isIOS() const { return platform == PlatformKind::IOS; }
 
-  // The device language as an English name ("English", "Polish", ...) and its two-letter code ("en", "pl").
-  std::string language = "English";
+  // The device language and its locale's two-letter language code ("en", "pl", "hi").
+  SystemLanguage language = SystemLanguage::English;
   std::string localeCode = "en";
   // Reads the language from SDL's preferred locales, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
   void DetectLanguage();
-  // Maps a two-letter code to the language name the game knows; "Unknown" otherwise.
-  static std::string LanguageName(const std::string& code);
+  // The language a locale names: a two-letter language code and, for Chinese, its country or script ("CN", "TW",
+  // "Hans"); Unknown for a code the enumeration lacks.
+  static SystemLanguage LanguageOf(const std::string& code, const std::string& region = {});
+  // Sets the language and the locale code from a locale such as "pt_BR.UTF-8", "zh-Hans" or "hi".
+  void SetLocale(const std::string& locale);
 
   // Screen size and safe area in pixels (bottom-left origin), and the render resolution.
   int screenWidth = 1280;
@@ -47,6 +61,10 @@ class Device {
 
   void Quit() { quitRequested = true; }
   bool quitRequested = false;
+  // The window's close button. A game that answers it itself (it may ask the player first) sets `answersClose`;
+  // the window then only raises `closeRequested` for the game to clear. Otherwise a close quits at once.
+  bool answersClose = false;
+  bool closeRequested = false;
 };
 
 }  // namespace sf

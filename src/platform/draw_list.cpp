@@ -60,6 +60,8 @@ void Collect(const Node& node, DrawList& out) {
       item.align = t->align;
       item.layoutVersion = t->layoutVersion();
       item.rightToLeft = t->rightToLeft;
+      item.shadowColor = t->shadowColor;
+      item.shadowOffset = t->shadowOffset;
     } else if (auto* s = dynamic_cast<const Slider*>(b)) {
       FillElement(item, *s);
       item.kind = DrawKind::Slider;

@@ -52,6 +52,8 @@ struct DrawItem {
   TextAlign align = TextAlign::Center;
   int layoutVersion = 0;
   bool rightToLeft = false;
+  Color shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset;
 
   // Particles (picture: the system's sprite; a frame k > 0 draws "sprite:k").
   std::vector<ParticleQuad> particles;

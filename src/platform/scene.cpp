@@ -43,9 +43,13 @@ void SceneManager::RemoveLoadedCallback(int id) {
 }
 
 std::shared_ptr<SceneLoad> SceneManager::Advance() {
-  const float step = 0.9f / static_cast<float>(std::max(1, backgroundFrames));
+  // By frames taken, not by adding steps, and the last one lands on 0.9 exactly.
+  const int frames = std::max(1, backgroundFrames);
   for (auto& load : pending_)
-    if (load->background && load->progress < 0.9f) load->progress = std::min(0.9f, load->progress + step);
+    if (load->background && load->progress < 0.9f) {
+      const int taken = ++load->framesLoaded;
+      load->progress = taken >= frames ? 0.9f : 0.9f * static_cast<float>(taken) / static_cast<float>(frames);
+    }
   // Loads activate in the order they were asked for; a held one keeps the later ones waiting.
   if (pending_.empty()) return nullptr;
   auto front = pending_.front();

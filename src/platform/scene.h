@@ -19,6 +19,7 @@ struct SceneLoad {
   bool allowSceneActivation = true;
   bool isDone = false;
   bool background = false;
+  int framesLoaded = 0;  // background frames taken so far
 };
 
 class SceneManager {

@@ -53,17 +53,29 @@ class Image : public UIElement {
 class Button : public Image, public PointerHandler {
  public:
   bool interactable = true;
-  std::string pressedSprite;  // shown while held down; empty keeps the picture
+  std::string pressedSprite;   // shown while held down; empty keeps the picture
+  std::string disabledSprite;  // shown while not interactable; empty keeps the picture
+  // Whoever moves the keyboard focus sets this, so that the control can be drawn as focused.
+  bool focused = false;
   std::vector<std::function<void()>> onClick;
   bool pressed() const { return pressed_; }
   // The picture to draw now.
-  const std::string& CurrentSprite() const { return pressed_ && !pressedSprite.empty() ? pressedSprite : sprite; }
+  const std::string& CurrentSprite() const {
+    if (!interactable && !disabledSprite.empty()) return disabledSprite;
+    return pressed_ && !pressedSprite.empty() ? pressedSprite : sprite;
+  }
 
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerExit(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
   void OnDisable() override { pressed_ = false; }
+  // The keyboard's press and release of the focused control: a press holds it down as a pointer would, and only
+  // the release of a press the control took clicks (`click` false lets go without clicking).
+  void KeyPress();
+  void KeyRelease(bool click);
+  // Runs the click handlers when the control takes clicks now.
+  void Click();
 
  private:
   bool pressed_ = false;
@@ -85,7 +97,13 @@ class Text : public UIElement {
   float fontSize = 0.3f;  // line height in world units
   Color color = Color::White();
   TextAlign align = TextAlign::Center;
-  bool rightToLeft = false;  // set for Arabic
+  // Right-to-left text (Arabic): its pieces are laid out from right to left and Left and Right alignment are
+  // mirrored, Left being where its lines start (see DisplayText).
+  bool rightToLeft = false;
+  // A drop shadow under the glyphs, `shadowOffset` world units away (none while its alpha is 0); its alpha is
+  // multiplied by the text's own.
+  Color shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{0.04f, -0.04f};
 
  private:
   std::string text_;

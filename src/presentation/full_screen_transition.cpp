@@ -1,6 +1,5 @@
 #include "presentation/full_screen_transition.h"
 
-#include "platform/tween.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -15,29 +14,32 @@ void FullScreenTransition::Awake() {
   SetEnabled(false);
 }
 
+Tween FullScreenTransition::TweenMix(float FullScreenTransition::*mix, const char* parameter, float to,
+                                     float duration) {
+  Ref<FullScreenTransition> self = this;
+  return world().tweens().To([self, mix] { return self ? self.get()->*mix : 0.0f; },
+                             [self, mix, parameter](float v) {
+                               if (FullScreenTransition* t = self.get()) {
+                                 t->*mix = v;
+                                 t->usedMaterial.SetFloat(parameter, v);
+                               }
+                             },
+                             to, duration, id());
+}
+
 void FullScreenTransition::TweenIn(float delayIn, float duration) {
   cutoffMix = 0;
   usedMaterial.SetFloat(kCutoff, 0);
   usedMaterial.SetFloat(kFade, 1);
   SetEnabled(true);
-  Ref<FullScreenTransition> self = this;
-  world()
-      .tweens()
-      .To([self] { return self ? self->cutoffMix : 0.0f; },
-          [self](float v) {
-            if (FullScreenTransition* t = self.get()) {
-              t->cutoffMix = v;
-              t->usedMaterial.SetFloat(kCutoff, v);
-            }
-          },
-          1, duration, id())
-      .SetDelay(delayIn)
-      .SetEase(Ease::InOutSine);
+  TweenMix(&FullScreenTransition::cutoffMix, kCutoff, 1, duration).SetDelay(delayIn).SetEase(Ease::InOutSine);
 }
 
 void FullScreenTransition::TweenOut() {
   delay = 0.1f;
   shouldFadeOut = true;
+  // The fade-out starts at the next step, which a disabled behaviour does not get.
+  SetEnabled(true);
 }
 
 void FullScreenTransition::Update() {
@@ -52,20 +54,9 @@ void FullScreenTransition::FadeOut(float duration) {
   cutoffMix = 1;
   fadeMix = 1;
   Ref<FullScreenTransition> self = this;
-  world()
-      .tweens()
-      .To([self] { return self ? self->fadeMix : 0.0f; },
-          [self](float v) {
-            if (FullScreenTransition* t = self.get()) {
-              t->fadeMix = v;
-              t->usedMaterial.SetFloat(kFade, v);
-            }
-          },
-          0, duration, id())
-      .SetEase(Ease::InCubic)
-      .OnComplete([self] {
-        if (FullScreenTransition* t = self.get()) t->SetEnabled(false);
-      });
+  TweenMix(&FullScreenTransition::fadeMix, kFade, 0, duration).SetEase(Ease::InCubic).OnComplete([self] {
+    if (FullScreenTransition* t = self.get()) t->SetEnabled(false);
+  });
 }
 
 bool FullScreenTransition::Covering() const {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/screen_pass.h"
+#include "platform/tween.h"
 
 namespace sf {
 
@@ -34,6 +35,8 @@ class FullScreenTransition : public ScreenPass {
 
  private:
   void FadeOut(float duration);
+  // Tweens one of the two mixes to `to`, writing every step into it and into the effect's `parameter`.
+  Tween TweenMix(float FullScreenTransition::*mix, const char* parameter, float to, float duration);
 };
 
 }  // namespace sf

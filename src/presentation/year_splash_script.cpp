@@ -5,17 +5,15 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/language_manager.h"
 
 namespace sf {
 
-namespace {
-// The year words of the title in English; the other languages come with the texts.
-constexpr const char* kYearPrefix = "YEAR  ";
-constexpr const char* kYearSuffix = "";
-}  // namespace
-
 void YearSplashScript::SetText(const std::string& text) {
-  if (Text* label = GetComponentInChildren<Text>(true)) label->SetText(text);
+  if (Text* label = GetComponentInChildren<Text>(true)) {
+    label->SetText(text);
+    label->rightToLeft = false;
+  }
 }
 
 void YearSplashScript::Start() {
@@ -36,7 +34,7 @@ void YearSplashScript::Update() {
 
 void YearSplashScript::ShowSplashForever(const std::string& year) {
   init = true;
-  SetText(kYearPrefix + year + kYearSuffix);
+  if (Text* label = GetComponentInChildren<Text>(true)) LanguageManager::SetYearLine(*label, year);
 }
 
 void YearSplashScript::ShowSplash(const std::string& year, int levelShown, Behaviour* host) {
@@ -45,10 +43,15 @@ void YearSplashScript::ShowSplash(const std::string& year, int levelShown, Behav
   Ref<Node>* markers[] = {&m1, &m2, &m3, &m4, &m5};
   for (Ref<Node>* m : markers)
     if (Node* n = m->get()) n->SetActive(false);
-  if (level >= 73 && level <= 77)
-    if (Node* n = markers[level - 73]->get()) n->SetActive(true);
+  for (size_t i = 0; i < markerLevels.size(); ++i)
+    if (level >= 0 && level == markerLevels[i])
+      if (Node* n = markers[i]->get()) n->SetActive(true);
   init = true;
-  SetText(year == "???" ? year : kYearPrefix + year + kYearSuffix);
+  if (year == "???") {
+    SetText(year);
+  } else if (Text* label = GetComponentInChildren<Text>(true)) {
+    LanguageManager::SetYearLine(*label, year);
+  }
   shouldRebuild = 1;
 
   TweenEngine& tw = world().tweens();
@@ -74,7 +77,8 @@ void YearSplashScript::ShowSplash(const std::string& year, int levelShown, Behav
 
 void YearSplashScript::End() {
   if (Behaviour* host = musicHost.get()) {
-    if (level == 40) {
+    if (level == restartMusicLevel) {
+      // The splash goes now; its host carries the call.
       host->Invoke([] { Sounds::RestartMusic(); }, 1);
     } else {
       Sounds::PlayMusic();

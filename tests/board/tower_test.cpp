@@ -236,6 +236,7 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
 
 TEST_F(TowerTest, ATowerOnAWarpGateJumpsInsteadOfAttaching) {
   content = [&] { AddChild(3, 2, "gate", "Untagged")->AddComponent<WarpScript>()->warpZoneNumber = 3; };
+  world.scenes().Register("LVLwarp3", [](World&) {});
   Load();
   TowerScript* tower = PlayerTower({{1, 0}});
   EXPECT_FLOAT_EQ(Place(tower, 3, 2), 0);

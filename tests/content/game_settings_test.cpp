@@ -26,6 +26,9 @@ TEST(GameSettings, ReadsTheShippedSettings) {
   EXPECT_EQ(s.waterOff, "waterOff");
   EXPECT_EQ(s.blooms[4], "bloom4");
   EXPECT_EQ(s.grounds[3], "ground3");
+  EXPECT_EQ(s.rocketLevel, 40);
+  EXPECT_EQ(s.strawberryGateLevel, 77);
+  EXPECT_EQ(s.yearMarkerLevels, (std::array<int, 5>{73, 74, 75, 76, 77}));
 }
 
 TEST(GameSettings, RefusesABrokenFile) {
@@ -55,7 +58,10 @@ TEST(GameSettings, RefusesABrokenFile) {
        "g.json: templates.tnit: unknown template setting"},
       {damaged("\"lastLevelIdBEFOREFAKE\"", "\"lastLevelId\""),
        "g.json: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
-       "OPENlastLEVEL, templates, sprites"},
+       "OPENlastLEVEL, specialLevels, templates, sprites"},
+      {damaged("[73, 74, 75, 76, 77]", "[73, 74]"),
+       "g.json: specialLevels.yearMarkers: expected a list of 5 level numbers"},
+      {damaged("\"rocket\": 40", "\"rocket\": 400"), "g.json: specialLevels.rocket: expected -1 to 99"},
   };
   for (const auto& c : cases) {
     GameSettingsResult r = ParseGameSettings(c.text, "g.json");

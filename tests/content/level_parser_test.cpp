@@ -166,6 +166,7 @@ TEST(LevelParser, RefusesBrokenLevelsWithPlaceAndReason) {
        "13:8: worm A: segment 1 at (2,0) is not next to the head at (0,0); a worm's pieces form a "
        "chain of neighbouring tiles"},
       {"worm_no_head", "12:8: worm A has no head: write 'worm A head' on the tile in front of segment 1"},
+      {"worm_order", "12:26: order is 0 to 1000, not '-1'"},
       {"loop_no_tower",
        "2:1: loop-towers repeats the queue, but the queue has no tower: name at least one in "
        "'towers'"},

@@ -73,15 +73,16 @@ TEST_F(LevelFlow, TheLevelsBeforeTheFakeEndingAndTheLastLevelLeadToTheirScenes) 
     const char* scene;
     int currentAfter;
     bool prepared;  // the fake ending's preparation stops before the level set-up; the end's skips it
+    double after;   // the last level's win plays the ending first
   };
-  for (const Case c : {Case{40, "FAKEEND", 40, false}, Case{78, "END", 79, true}}) {
+  for (const Case c : {Case{40, "FAKEEND", 40, false, 6.8}, Case{78, "END", 79, true, 68.8}}) {
     SCOPED_TRACE(c.scene);
     WinnableLevel(c.level);
     world.scenes().Register(c.scene, [this](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
     Play(GameManager::LevelSceneName(c.level));
     const double won = WinNow();
-    ASSERT_TRUE(RunUntil([&] { return world.scenes().activeSceneName() == c.scene; }, 7.5f));
-    EXPECT_NEAR(world.time() - won, 6.8, 2 * kFrame);
+    ASSERT_TRUE(RunUntil([&] { return world.scenes().activeSceneName() == c.scene; }, c.after + 1));
+    EXPECT_NEAR(world.time() - won, c.after, 2 * kFrame);
     Frames(2);
     EXPECT_EQ(gm()->currentLvl, c.currentAfter);
     EXPECT_EQ(gm()->preparedScene, c.prepared);
@@ -166,7 +167,7 @@ TEST_F(LevelFlow, StartUpOpensTheFirstLevelNotYetWonOrTheFirstLevelWhenAllAreWon
   GameManager::IS_DEV = true;
 }
 
-TEST_F(LevelFlow, TheBackKeyQuitsOnEveryPlatformButIos) {
+TEST_F(LevelFlow, TheBackKeyQuitsOnAndroidAndOpensTheMenuOnDesktop) {
   for (const PlatformKind p : {PlatformKind::Desktop, PlatformKind::Android, PlatformKind::IOS}) {
     SCOPED_TRACE(static_cast<int>(p));
     world.device().platform = p;
@@ -176,8 +177,9 @@ TEST_F(LevelFlow, TheBackKeyQuitsOnEveryPlatformButIos) {
     gm()->quitting = false;
     world.input().PressKey(Key::Escape);
     Frames(1);
-    EXPECT_EQ(world.device().quitRequested, p != PlatformKind::IOS);
-    EXPECT_EQ(gm()->quitting, p != PlatformKind::IOS);
+    EXPECT_EQ(world.device().quitRequested, p == PlatformKind::Android);
+    EXPECT_EQ(gm()->quitting, p == PlatformKind::Android);
+    EXPECT_EQ(gm()->MenuShown(), p == PlatformKind::Desktop);
   }
 }
 

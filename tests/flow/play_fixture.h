@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "board/tower_script.h"
 #include "content/board_templates.h"
 #include "content/game_settings.h"
+#include "content/level_parser.h"
+#include "content/play_scenes.h"
 #include "content/play_templates.h"
 #include "content/tower_kinds.h"
 #include "flow/game_manager.h"
@@ -108,6 +111,7 @@ class PlayFixture : public ::testing::Test {
   Tileset* board = nullptr;
   LVLsettings* settings = nullptr;
   PlaySettings play;
+  TowerKinds towerKinds;  // the kinds the board's templates were registered with
   std::filesystem::path dataDir;
 
   PlayFixture() {
@@ -122,7 +126,7 @@ class PlayFixture : public ::testing::Test {
     GameManager::IS_DEV = true;
     play.game = PlayGameData();
     // The board's templates with the test's tower kinds.
-    TowerKinds kinds;
+    TowerKinds& kinds = towerKinds;
     const auto tests = TestTowerKinds();
     for (int id = 0; id < kTowerKindCount; ++id) {
       TowerKind& k = kinds.kinds[static_cast<size_t>(id)];
@@ -153,6 +157,15 @@ class PlayFixture : public ::testing::Test {
     if (scene.empty()) scene = GameManager::LevelSceneName(level.number);
     levels[scene] = level;
     world.scenes().Register(scene, [this, scene](World&) { BuildLevel(levels[scene]); });
+  }
+
+  // Registers a level written in the level-file format as the scene "LVL" + its number and plays it like Play.
+  void PlayText(const std::string& text, bool waitForGate = true) {
+    LevelParseResult r = ParseLevel(text, "inline.lvl");
+    ASSERT_TRUE(r.ok()) << r.errors.front().ToString();
+    const std::string scene = GameManager::LevelSceneName(r.level->settings.level);
+    RegisterPlayLevel(world, scene, std::make_shared<const LevelDescription>(std::move(*r.level)), towerKinds);
+    Play(scene, waitForGate);
   }
 
   // Loads a scene and plays until its level is prepared and the first tower sits on the open gate.

@@ -12,6 +12,7 @@
 #include "platform/particle_system.h"
 #include "platform/screen_pass.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/text_shaping.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -191,22 +192,22 @@ TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
     for (const char* t : texts) {
       SCOPED_TRACE(t);
       EXPECT_TRUE(text.ProvidesAllGlyphs(t));
-      const TextBlock* block = text.Get(t, 40, Color::White(), TextAlign::Left, 0);
+      const TextBlock* block = text.Get(t, 40, TextAlign::Left, false, 0);
       ASSERT_NE(block, nullptr);
-      ASSERT_EQ(block->lines.size(), 1u);
+      ASSERT_EQ(block->pieces.size(), 1u);  // one font draws each of these lines
       EXPECT_GT(block->width, 40);
       EXPECT_EQ(block->height, 40);
       // The same request is served from the cache.
-      EXPECT_EQ(text.Get(t, 40, Color::White(), TextAlign::Left, 0), block);
+      EXPECT_EQ(text.Get(t, 40, TextAlign::Left, false, 0), block);
     }
     // A line too wide for any texture is left out instead of asking for gigabytes.
-    const TextBlock* wide = text.Get(std::string(20000, 'W') + "\nshort", 200, Color::White(), TextAlign::Left, 0);
+    const TextBlock* wide = text.Get(std::string(20000, 'W') + "\nshort", 200, TextAlign::Left, false, 0);
     ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->lines.size(), 1u);
+    EXPECT_EQ(wide->pieces.size(), 1u);
     // An unknown glyph is noticed (the check would pass anything otherwise).
     EXPECT_FALSE(text.ProvidesAllGlyphs("\U0001D11E"));
     const size_t cached = text.cachedBlocks();
-    EXPECT_NE(text.Get("Reset progress", 40, Color::White(), TextAlign::Left, 1), nullptr);  // layout changed
+    EXPECT_NE(text.Get("Reset progress", 40, TextAlign::Left, false, 1), nullptr);  // layout changed
     EXPECT_EQ(text.cachedBlocks(), cached + 1);
     for (int i = 0; i < 200; ++i) text.EndFrame();
     EXPECT_EQ(text.cachedBlocks(), 0u);  // unused blocks are let go
@@ -299,6 +300,46 @@ TEST_F(FrameRenderTest, ParticlesDrawTheirPictureAtTheirPlaceTurnedAndTinted) {
   Draw();
   EXPECT_TRUE(At(11, 20).Near(kBlue)) << At(11, 20);
   EXPECT_TRUE(At(28, 20).Near(kBlack)) << At(28, 20);
+}
+
+TEST_F(FrameRenderTest, RightToLeftTextStartsAtTheRightAndCastsItsShadow) {
+  world.device().SetScreenSize(400, 100);
+  Node* n = world.CreateNode("label");
+  auto* label = n->AddComponent<Text>();
+  label->size = {7.6f, 1.6f};  // 380 x 80 pixels round the middle of the frame
+  label->fontSize = 0.8f;
+  label->align = TextAlign::Left;
+  label->SetText(ShapeArabic("النهاية"));
+  // Columns of the frame with ink in a colour channel.
+  auto inkColumns = [&](int channel) {
+    std::string error;
+    frame = RenderFrame(world, pictures, 400, 100, &error);
+    EXPECT_TRUE(frame) << error;
+    int left = 400, right = -1;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const Pixel p = PixelAt(frame.get(), x, y);
+        if ((channel == 0 ? p.r : p.b) > 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    return std::make_pair(left, right);
+  };
+  label->color = {1, 0, 0, 1};
+  const auto [ltrLeft, ltrRight] = inkColumns(0);
+  EXPECT_LT(ltrLeft, 40) << "left to right, Left starts at the left";
+  EXPECT_LT(ltrRight, 200);
+  label->rightToLeft = true;
+  const auto [rtlLeft, rtlRight] = inkColumns(0);
+  EXPECT_GT(rtlRight, 360) << "right to left, Left is where the line starts: the right";
+  EXPECT_GT(rtlLeft, 200);
+  // The shadow: the glyphs again in its colour, offset down and to the right, under the text.
+  label->shadowColor = {0, 0, 1, 1};
+  label->shadowOffset = {0.1f, -0.1f};
+  const auto [shadowLeft, shadowRight] = inkColumns(2);
+  EXPECT_GT(shadowRight, rtlRight);
+  EXPECT_GE(shadowLeft, rtlLeft);
 }
 
 }  // namespace

@@ -53,5 +53,69 @@ TEST(TextShaping, ArabicBecomesJoinedPresentationFormsInDisplayOrder) {
   EXPECT_EQ(ShapeArabic("Reset progress"), "Reset progress");
 }
 
+TEST(TextShaping, RightToLeftTextIsLaidOutFromTheRight) {
+  const std::string year = ShapeArabic(" السنة");  // the shaped suffix: its leading blank now at its right end
+  const std::string thanks = ShapeArabic("رجاء، اكتب تعليقا!");
+  struct Case {
+    std::string text;
+    bool rightToLeft;
+    std::string shown;
+  };
+  const Case cases[] = {
+      // Pieces already shaped follow one another from the right: the number first, the shaped word to its left.
+      {"11" + year, true, year + "11"},
+      {"11" + year, false, "11" + year},
+      // A shaped sentence, punctuation and all, stays one piece.
+      {thanks, true, thanks},
+      // Text without Arabic keeps its order, whichever way it runs.
+      {"LOADED 45%", true, "LOADED 45%"},
+      {"20 / 21", true, "20 / 21"},
+      // Arabic in logical order is shaped; a right-to-left text puts a leading number at the right.
+      {"11 السنة", true, ShapeArabic("11 السنة", true)},
+      {"a\n11" + year, true, "a\n" + year + "11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DisplayText(c.text, c.rightToLeft), c.shown);
+  }
+  // In a right-to-left line the number ends up at the right of the word.
+  EXPECT_EQ(DecodeUtf8(ShapeArabic("11 السنة", true)).back(), U'1');
+}
+
+TEST(TextShaping, EachRunOfALineGoesToAFontThatHasItsGlyphs) {
+  // A stand-in for the fonts: Latin has ASCII and Cyrillic; Arabic has its letters, digits and a few signs; the
+  // others have their scripts and ASCII.
+  auto has = [](Script s, char32_t c) {
+    const bool ascii = c < 0x80;
+    switch (s) {
+      case Script::Latin: return ascii || (c >= 0x400 && c <= 0x4FF);
+      case Script::Arabic: return ScriptOf(c) == Script::Arabic || c == ' ' || (c >= '0' && c <= '9') || c == '!';
+      case Script::Devanagari: return ScriptOf(c) == Script::Devanagari || ascii;
+      case Script::Cjk: return ScriptOf(c) == Script::Cjk || ascii;
+    }
+    return false;
+  };
+  struct Case {
+    std::u32string line;
+    std::vector<std::pair<Script, std::string>> runs;
+  };
+  const Case cases[] = {
+      {U"LOADED 45%", {{Script::Latin, "LOADED 45%"}}},
+      {U"ГОД 11-Й", {{Script::Latin, "ГОД 11-Й"}}},
+      {U"第 11年", {{Script::Cjk, "第 11年"}}},
+      {U"वर्ष 11", {{Script::Devanagari, "वर्ष 11"}}},
+      {U"\uFE94\uFEE8 11", {{Script::Arabic, "\uFE94\uFEE8 11"}}},
+      // The Arabic font lacks '%': it goes to the Latin one.
+      {U"\uFE94 50%", {{Script::Arabic, "\uFE94 50"}, {Script::Latin, "%"}}},
+      {U"Level 3: 重置", {{Script::Latin, "Level 3: "}, {Script::Cjk, "重置"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EncodeUtf8(c.line));
+    std::vector<std::pair<Script, std::string>> runs;
+    for (const TextRun& r : SplitIntoFontRuns(c.line, has)) runs.emplace_back(r.script, r.utf8);
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
 }  // namespace
 }  // namespace sf

@@ -98,6 +98,23 @@ TEST_F(UiTest, ButtonClicksOnlyWhenInteractableAndShowsPressedPicture) {
   world.input().ReleasePointer(At(0, 0));
   world.Step(kFrame);
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b->CurrentSprite(), "up") << "without a disabled picture it keeps its own";
+  b->disabledSprite = "off";
+  EXPECT_EQ(b->CurrentSprite(), "off");
+
+  // The keyboard's press holds it down like the pointer; only the release of a press it took clicks.
+  b->KeyPress();
+  EXPECT_FALSE(b->pressed()) << "not while it takes no clicks";
+  b->interactable = true;
+  b->KeyPress();
+  EXPECT_EQ(b->CurrentSprite(), "down");
+  b->KeyRelease(false);
+  EXPECT_EQ(clicks, 1);
+  b->KeyPress();
+  b->KeyRelease(true);
+  EXPECT_EQ(clicks, 2);
+  b->KeyRelease(true);
+  EXPECT_EQ(clicks, 2) << "a release without a press";
 }
 
 TEST_F(UiTest, EveryHandlerOnTheHitNodeHearsTheEventsInBehaviourOrder) {

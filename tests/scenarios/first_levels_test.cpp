@@ -1,7 +1,6 @@
 // The first ten levels, LVL0 to LVL9, each proved winnable: its winning line, one tile per tower of its queue, wins
 // through the board's own rules and through `sparkfield run`; for the puzzles a tempting wrong line places every
 // tower and still leaves a house unpowered.
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "board/board_fixture.h"
 #include "content/level_scene.h"
+#include "scenarios/run_level.h"
 
 namespace sf::test {
 namespace {
@@ -56,8 +56,6 @@ std::string Moves(const Line& line) {
 
 // Names a case in failure messages.
 void PrintTo(const FirstLevel& l, std::ostream* os) { *os << "LVL" << l.level << " won by " << Moves(l.win); }
-
-std::string LevelFile(int level) { return std::string(SF_SOURCE_DIR) + "/levels/LVL" + std::to_string(level) + ".lvl"; }
 
 class FirstLevels : public BoardFixture, public ::testing::WithParamInterface<FirstLevel> {
  protected:
@@ -131,19 +129,6 @@ TEST_P(FirstLevels, AWrongLineDoesNotWin) {
   EXPECT_FALSE(AllPowered()) << "the wrong line " << Moves(l.wrong) << " wins";
 }
 
-// `sparkfield run FILE --moves MOVES` of the shipped game, and its exit status.
-nlohmann::json RunLevel(const std::string& file, const std::string& moves, int* status) {
-  const std::string command = std::string("SPARKFIELD_DATA='") + SF_SOURCE_DIR + "' '" + SF_BINARY + "' run '" +
-                              file + "' --moves '" + moves + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return nlohmann::json::value_t::discarded;
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  *status = pclose(pipe);
-  return nlohmann::json::parse(out, nullptr, false);
-}
-
 // The shipped game, run as a player would play it: the pointer takes each tower from the gate and drops it.
 TEST_P(FirstLevels, SparkfieldRunWinsWithTheWinningLine) {
   const FirstLevel& l = GetParam();
@@ -155,18 +140,6 @@ TEST_P(FirstLevels, SparkfieldRunWinsWithTheWinningLine) {
   EXPECT_EQ(state["won"], true) << Moves(l.win);
   ASSERT_FALSE(state["houses"].empty());
   for (const auto& house : state["houses"]) EXPECT_EQ(house["powered"], true) << house.dump();
-}
-
-// Level 10 is not in the game yet: winning level 9 goes round to level 0 instead of to an empty screen.
-TEST(FirstLevelsEnd, WinningTheLastLevelThereIsGoesBackToLevelZero) {
-  const FirstLevel& last = kFirstLevels[std::size(kFirstLevels) - 1];
-  ASSERT_EQ(last.level, 9);
-  int status = -1;
-  const nlohmann::json state = RunLevel(LevelFile(last.level), Moves(last.win) + ";wait:9", &status);
-  EXPECT_EQ(status, 0);
-  ASSERT_FALSE(state.is_discarded());
-  EXPECT_EQ(state["won"], true);
-  EXPECT_EQ(state["scene"], "LVL0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FirstLevels, ::testing::ValuesIn(kFirstLevels),

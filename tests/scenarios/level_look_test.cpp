@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/pixels.h"
+#include "platform/camera.h"
 #include "scenarios/look_game.h"
 
 namespace sf::test {
@@ -53,10 +54,15 @@ bool Ambient(const DrawItem& i) {
   return false;
 }
 
-// What is seen: the draw list without items faded out to nothing, and without the ambience.
+// What is seen: the draw list without items faded out to nothing or left beside the view (the menu bar, slid away
+// past the left edge), and without the ambience.
 DrawList Visible(const LookGame& g) {
   DrawList list = g.Drawn();
-  std::erase_if(list, [](const DrawItem& i) { return i.color.a <= 0 || Ambient(i); });
+  const Camera* cam = g.world.mainCamera();
+  const float halfWidth = cam->orthographicSize * cam->aspect();
+  std::erase_if(list, [&](const DrawItem& i) {
+    return i.color.a <= 0 || std::fabs(i.position.x) > halfWidth + 0.5f || Ambient(i);
+  });
   return list;
 }
 
@@ -89,8 +95,9 @@ std::vector<Vec2> FloorsBut(std::set<std::pair<int, int>> covered) {
   return out;
 }
 
-const Vec2 kGate{4.63f, -1.9f};  // at 16:9 the canvas is at (3.35, 0.01)
+const Vec2 kGate{4.63f, -1.9f};  // at 16:9 the interface beside the board hangs at (3.35, 0.01)
 const Vec2 kRestart{4.63f, 2.25f};
+const Vec2 kMenuTab{-1280.0f / 720 * 3 + 0.5f, 2.55f};  // half a unit inside the left edge of a 16:9 view
 const Vec2 kTowerFoot{0, -0.4f};  // a landed tower stands 0.05 below its tile's centre, its foot 0.35 lower
 
 // Every moment draws the backdrop and the interface beside the board.
@@ -103,6 +110,7 @@ std::vector<Expect> Surroundings() {
       {"towerArc_0", DrawLayer::GUI, -3, {kGate}},  // level 0's one crate, gone into the gate
       {"gate", DrawLayer::GUI, 0, {kGate}},
       {"restart", DrawLayer::GUI, 0, {kRestart}},
+      {"menu_tab", DrawLayer::GUI, 202, {kMenuTab}},
   };
 }
 
@@ -364,6 +372,56 @@ TEST(LevelLook, APlayThroughFindsEveryPictureAndSet) {
     for (const std::string& w : warnings) ADD_FAILURE() << w;
     EXPECT_TRUE(std::none_of(warnings.begin(), warnings.end(),
                              [](const std::string& w) { return w.find("No picture named") != std::string::npos; }));
+  }
+}
+
+// Levels 10 and 11 played to their wins, every frame drawn: creep growing and pulsing, a worm biting and its sand
+// burst find every picture and set they ask for. A frame of each while its enemy moves goes to a PNG (and to
+// $SF_SCREENSHOT_DIR when set).
+TEST(LevelLook, TheEnemiesOfLevels10And11FindEveryPictureAndSet) {
+  const struct {
+    const char* scene;
+    std::vector<const char*> moves;
+    int shotAfter;  // the action after which the PNG is taken, while the enemy is on the move
+  } levels[] = {{"LVL10", {"1,0", "4,0", "3,1"}, 1}, {"LVL11", {"2,1", "3,0", "3,1"}, 0}};
+  const char* docs = std::getenv("SF_SCREENSHOT_DIR");
+  const auto shots = std::filesystem::path(::testing::TempDir()) / "sparkfield_enemies";
+  std::filesystem::create_directories(shots);
+  for (const auto& level : levels) {
+    SCOPED_TRACE(level.scene);
+    std::vector<std::string> warnings;
+    const int sink = Debug::AddSink([&](LogLevel l, const std::string& line) {
+      if (l == LogLevel::Warning || l == LogLevel::Error) warnings.push_back(line);
+    });
+    {
+      LookGame g(1280, 720);
+      std::string error;
+      auto play = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+          g.runner->Step();
+          ASSERT_NE(RenderFrame(g.world, g.art.sprites, 256, 144, &error), nullptr) << error;
+        }
+      };
+      ASSERT_TRUE(g.Open(level.scene));
+      for (size_t i = 0; i < level.moves.size(); ++i) {
+        auto parsed = ParseRunActions(level.moves[i], &error);
+        ASSERT_TRUE(parsed) << error;
+        ASSERT_TRUE(g.runner->Perform(parsed->front(), &error)) << level.moves[i] << ": " << error;
+        // The turn runs once the tower's power has spread; the enemy moves within the next second.
+        play(1.1f);
+        if (static_cast<int>(i) == level.shotAfter) {
+          const std::string name = std::string(level.scene) + "-enemies.png";
+          ASSERT_TRUE(g.SavePng(shots / name, &error)) << error;
+          if (docs && *docs) {
+            ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / name, &error)) << error;
+          }
+        }
+        play(1.0f);
+      }
+      EXPECT_TRUE(g.runner->won());
+    }
+    Debug::RemoveSink(sink);
+    for (const std::string& w : warnings) ADD_FAILURE() << w;
   }
 }
 

@@ -11,6 +11,8 @@
 #include "app/options.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "platform/text_shaping.h"
+#include "scenarios/run_in_process.h"
 
 namespace sf {
 namespace {
@@ -18,12 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kSource = SF_SOURCE_DIR;
 
-struct RunResult {
-  int status = 0;
-  std::vector<nlohmann::json> states;  // one per printed line
-  std::string err;
-  const nlohmann::json& last() const { return states.back(); }
-};
+using test::RunResult;
 
 class RunCommand : public ::testing::Test {
  protected:
@@ -49,30 +46,9 @@ class RunCommand : public ::testing::Test {
   }
 
   RunResult Run(std::vector<std::string> args, PlatformKind platform = PlatformKind::Desktop) {
-    Options o;
-    o.command = "run";
-    o.args = std::move(args);
-    o.dataDir = data.string();
-    o.platform = platform;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    RunResult r;
-    r.status = RunRunCommand(o);
-    const std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) r.states.push_back(nlohmann::json::parse(line));
-    return r;
+    return test::RunInProcess(std::move(args), data.string(), platform);
   }
-  nlohmann::json Progress() {
-    Options o;
-    o.command = "progress";
-    o.dataDir = data.string();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunProgressCommand(o), 0);
-    return nlohmann::json::parse(testing::internal::GetCapturedStdout());
-  }
+  nlohmann::json Progress() { return test::ProgressIn(data.string()); }
   static const nlohmann::json& Tile(const nlohmann::json& state, int x, int y) {
     for (const auto& t : state["tiles"])
       if (t["x"] == x && t["y"] == y) return t;
@@ -173,6 +149,36 @@ TEST_F(RunCommand, AnActionThatCannotRunStopsTheRunNamingIt) {
   }
 }
 
+TEST_F(RunCommand, ScenesOutsideTheLevelsOpenByNameAndShowTheirTextsInTheLanguageAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string scene;
+    std::string name;  // a text element
+    std::string text;  // as drawn
+    bool rightToLeft;
+  };
+  const Case cases[] = {
+      {{"END", "--moves", "wait:0.5"}, "END", "Review", "Please leave a review!", false},
+      {{"END", "--language", "11", "--moves", "wait:0.5"}, "END", "EndLine", "끝", false},
+      // The language asked for wins over the one the data folder now holds (Korean). Arabic as drawn: shaped, the number at the right of the word.
+      {{"TITLE", "--language", "8"}, "TITLE", "Year", ShapeArabic(" السنة") + "1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.name);
+    const RunResult r = Run(c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last()["scene"], c.scene);
+    bool found = false;
+    for (const auto& t : r.last()["texts"])
+      if (t["name"] == c.name) {
+        found = true;
+        EXPECT_EQ(t["text"], c.text);
+        EXPECT_EQ(t["rightToLeft"], c.rightToLeft);
+      }
+    EXPECT_TRUE(found) << r.last()["texts"].dump();
+  }
+}
+
 TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -185,11 +191,14 @@ TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
       {{"LVL5", "--moves", "0,1", "--moves", "1,1"}, "--moves given twice"},
       {{"LVL5", "--moves", "0,1;9,9"}, "action 2 '9,9': the cell must have X from 0 to 4 and Y from 0 to 3"},
       {{"LVL5", "--moves", "jump"},
-       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S"},
+       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME, ui:NAME or wait:S"},
+      {{"LVL5", "--moves", "ui:"}, "action 1 'ui:': ui needs the node name of an interface element"},
       {{"LVL5", "--moves", "key:ctrl+q"}, "action 1 'key:ctrl+q': 'q' is not a key (escape, enter, space"},
       {{"LVL5", "--moves", "wait:-1"}, "action 1 'wait:-1': wait needs a number of seconds"},
       {{"LVL5", "--moves", "drop:1"}, "action 1 'drop:1': drop needs a world point"},
       {{"LVL42"}, "no level file or scene named 'LVL42'"},
+      {{"LVL5", "--language", "13"}, "--language needs a language id from 0 to 12"},
+      {{"LVL5", "--language", "8", "--language", "9"}, "--language given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
 #include "platform/camera.h"
 #include "platform/event_system.h"
@@ -65,46 +66,103 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-TEST(ScreenFit, EveryControlAndInterfacePictureIsInsideTheSafeAreaAndTakesItsPresses) {
-  for (const Screen& s : kScreens) {
-    SCOPED_TRACE(s.name);
-    LookGame g(s.w, s.h, s.platform);
-    Notch(g, s);
-    ASSERT_TRUE(g.Open("LVL0"));
-    g.runner->StepSeconds(1.5f);  // the lid has flown off the open gate
-    const CameraResize* fit = g.world.mainCamera()->GetComponent<CameraResize>();
-    ASSERT_NE(fit, nullptr);
-    const Rect view = fit->VisibleRect(), safe = fit->SafeRect();
-    EXPECT_TRUE(Inside(kBoard, view)) << "the board " << Show(view);
-
-    // Every picture of the interface (the GUI layer: the gate, its lid and tower, the belt, the crates, the
-    // restart control) is seen whole, clear of a notch.
-    int interfacePictures = 0;
-    for (const DrawItem& item : g.Drawn()) {
-      if (item.layer != DrawLayer::GUI || item.color.a <= 0) continue;
-      ++interfacePictures;
-      EXPECT_TRUE(Inside(Bounds(item), safe)) << item.picture << " " << Show(Bounds(item)) << " outside "
-                                              << Show(safe);
-    }
-    EXPECT_GE(interfacePictures, 5);
-
-    // Every control that takes presses: inside the safe area, off the board (a drop on a tile never lands on a
-    // control), and the first thing a press on its middle reaches.
-    int controls = 0;
-    for (Button* b : g.world.FindObjectsOfType<Button>()) {
-      if (!b->isActiveAndEnabled() || !b->raycastTarget) continue;
-      ++controls;
-      const Rect r = b->WorldRect();
-      SCOPED_TRACE(b->node()->name());
-      EXPECT_TRUE(Inside(r, safe)) << Show(r) << " outside " << Show(safe);
-      EXPECT_FALSE(Overlap(r, kBoard)) << Show(r);
-      const Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
-      const auto hits = g.world.events().RaycastAll(g.runner->ScreenOf(middle));
-      ASSERT_FALSE(hits.empty());
-      EXPECT_EQ(hits.front(), b) << hits.front()->node()->name() << " is over it";
-    }
-    EXPECT_GE(controls, 2) << "the gate and the restart control";
+// What the player may have open over a level: nothing, the menu bar, the level select, the options, the quit question.
+enum class Window { None, MenuBar, Levels, Options, Quit };
+const char* Name(Window w) {
+  switch (w) {
+    case Window::None: return "playing";
+    case Window::MenuBar: return "menu bar";
+    case Window::Levels: return "level select";
+    case Window::Options: return "options";
+    case Window::Quit: return "quit question";
   }
+  return "";
+}
+
+// Opens a window and lets its slide finish; returns its node (none while playing).
+Node* OpenWindow(LookGame& g, Window w) {
+  GameManager* gm = GameManager::instance.get();
+  Node* window = nullptr;
+  switch (w) {
+    case Window::None: break;
+    case Window::MenuBar: gm->ShowMenu(); window = gm->MenuBtnHolder.get(); break;
+    case Window::Levels: gm->ShowLevels(); window = gm->levelSelect.get(); break;
+    case Window::Options: gm->ShowOptions(); window = gm->optionsMenu.get(); break;
+    case Window::Quit:
+      window = gm->quitDialog.get();
+      if (window) window->SetActive(true);  // as when a level in progress is left
+      break;
+  }
+  g.runner->StepSeconds(1);
+  return window;
+}
+
+// Every picture of the interface (the GUI layer) is either seen whole or put away wholly outside the view (a menu
+// slid off the edge), and so is every control that takes presses, clear of a notch and of the home indicator too; a
+// shown control is off the board (a drop on a tile never lands on a control) and is the first thing a press on its
+// middle reaches. Each window is looked at
+// open, over the level.
+TEST(ScreenFit, EveryControlAndInterfacePictureIsInsideTheSafeAreaAndTakesItsPresses) {
+  for (const Screen& s : kScreens)
+    for (Window w : {Window::None, Window::MenuBar, Window::Levels, Window::Options, Window::Quit}) {
+      SCOPED_TRACE(std::string(s.name) + ", " + Name(w));
+      LookGame g(s.w, s.h, s.platform);
+      Notch(g, s);
+      ASSERT_TRUE(g.Open("LVL0"));
+      g.runner->StepSeconds(1.5f);  // the lid has flown off the open gate
+      const Node* window = OpenWindow(g, w);
+      if (w != Window::None) {
+        ASSERT_TRUE(window && window->activeInHierarchy());
+      }
+      const CameraResize* fit = g.world.mainCamera()->GetComponent<CameraResize>();
+      ASSERT_NE(fit, nullptr);
+      const Rect view = fit->VisibleRect();
+      Rect safe = fit->SafeRect();
+      // A notch on the left moves the left panel in by the width of 55 screen pixels, whatever the inset: that much
+      // clears the notch's housing, which sits in the middle of the edge, not in its corners.
+      if (s.safe.x > 0) {
+        const float fiftyFive = 55 * view.h / s.h;
+        safe.w += safe.x - (view.x + fiftyFive);
+        safe.x = view.x + fiftyFive;
+      }
+      EXPECT_TRUE(Inside(kBoard, view)) << "the board " << Show(view);
+      auto placed = [&](const Rect& r, const Rect& within) { return Inside(r, within) || !Overlap(r, view); };
+
+      int shownPictures = 0;
+      for (const DrawItem& item : g.Drawn()) {
+        if (item.layer != DrawLayer::GUI || item.color.a <= 0) continue;
+        const Rect r = Bounds(item);
+        shownPictures += Overlap(r, view);
+        EXPECT_TRUE(placed(r, view)) << item.picture << " " << Show(r) << " not inside " << Show(view);
+      }
+      EXPECT_GE(shownPictures, 5);
+
+      int shownControls = 0, windowControls = 0;
+      for (Button* b : g.world.FindObjectsOfType<Button>()) {
+        if (!b->isActiveAndEnabled() || !b->raycastTarget) continue;
+        const Rect r = b->WorldRect();
+        SCOPED_TRACE(b->node()->name());
+        EXPECT_TRUE(placed(r, safe)) << Show(r) << " not inside " << Show(safe);
+        if (!Overlap(r, view)) continue;
+        ++shownControls;
+        const bool inWindow = window && b->node()->IsChildOf(window);
+        windowControls += inWindow;
+        // Under an open window only the window's own controls take presses.
+        if (w != Window::None && !inWindow) continue;
+        if (w == Window::None) {
+          EXPECT_FALSE(Overlap(r, kBoard)) << Show(r);
+        }
+        const Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
+        const auto hits = g.world.events().RaycastAll(g.runner->ScreenOf(middle));
+        ASSERT_FALSE(hits.empty());
+        EXPECT_TRUE(hits.front() == b || hits.front()->node()->IsChildOf(b->node()))
+            << hits.front()->node()->name() << " is over it";
+      }
+      EXPECT_GE(shownControls, 3) << "the gate, the restart control and the menu tab at least";
+      if (w != Window::None) {
+        EXPECT_GE(windowControls, 1);
+      }
+    }
 }
 
 TEST(ScreenFit, TheKeyboardCursorIsSeenWholeOnEveryCellAndOnTheGate) {

@@ -178,7 +178,7 @@ void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
   if (s.x <= 0 || s.y <= 0 || item.color.a <= 0) return;
   const float lineHeight = item.fontSize * s.y * view.pixelsPerUnit;
   const int rendered = std::max(1, static_cast<int>(std::lround(lineHeight)));
-  const TextBlock* block = text_.Get(item.text, rendered, item.color, item.align, item.layoutVersion);
+  const TextBlock* block = text_.Get(item.text, rendered, item.align, item.rightToLeft, item.layoutVersion);
   if (!block) return;
   // Rendered at whole-pixel sizes and scaled the last bit, so a scale tween does not re-render every frame.
   const float ry = lineHeight / rendered;
@@ -188,17 +188,28 @@ void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
   const float left = at.x - item.pivot.x * rect.x;
   const float top = at.y - (1 - item.pivot.y) * rect.y;
   const float bw = block->width * rx, bh = block->height * ry;
+  const TextAlign align = TextRenderer::LineAlign(item.align, item.rightToLeft);
   float bx = left;
-  if (item.align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
-  else if (item.align == TextAlign::Right) bx = left + rect.x - bw;
+  if (align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
+  else if (align == TextAlign::Right) bx = left + rect.x - bw;
   const float by = top + (rect.y - bh) * 0.5f;
-  for (const TextBlock::Line& line : block->lines) {
-    const SDL_FRect dst{std::round(bx + line.x * rx), std::round(by + line.y * ry), line.width * rx, line.height * ry};
-    const SDL_FPoint center{at.x - dst.x, at.y - dst.y};
-    SDL_SetTextureColorMod(line.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(line.texture, Byte(item.color.a));
-    SDL_RenderCopyExF(renderer_, line.texture, nullptr, &dst, -item.rotation, &center, SDL_FLIP_NONE);
+  auto drawAt = [&](Vec2 offset, Color color) {
+    for (const TextBlock::Piece& piece : block->pieces) {
+      const SDL_FRect dst{std::round(bx + offset.x + piece.x * rx), std::round(by + offset.y + piece.y * ry),
+                          piece.width * rx, piece.height * ry};
+      const SDL_FPoint center{at.x - dst.x, at.y - dst.y};
+      SDL_SetTextureColorMod(piece.texture, Byte(color.r), Byte(color.g), Byte(color.b));
+      SDL_SetTextureAlphaMod(piece.texture, Byte(color.a));
+      SDL_RenderCopyExF(renderer_, piece.texture, nullptr, &dst, -item.rotation, &center, SDL_FLIP_NONE);
+    }
+  };
+  if (item.shadowColor.a > 0) {
+    Color shadow = item.shadowColor;
+    shadow.a *= item.color.a;
+    // World offsets in screen pixels: y grows downwards on the screen.
+    drawAt({item.shadowOffset.x * s.x * view.pixelsPerUnit, -item.shadowOffset.y * s.y * view.pixelsPerUnit}, shadow);
   }
+  drawAt({0, 0}, item.color);
 }
 
 void FrameRenderer::DrawParticles(const DrawItem& item, const CameraView& view) {

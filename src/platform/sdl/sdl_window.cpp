@@ -127,11 +127,17 @@ void WindowBackend::UpdateScreenSize(World& world) {
 }
 
 bool WindowBackend::Handle(const SDL_Event& e, World& world) {
+  // A close the game answers itself goes to the game; a second one before the game has taken the first quits.
+  // Closing the window sends its close event and then SDL_QUIT: the quit is the one request.
+  Device& device = world.device();
   switch (e.type) {
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+      if (!device.answersClose || device.closeRequested) return false;
+      device.closeRequested = true;
+      return true;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_CLOSE: return device.answersClose;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:

@@ -60,8 +60,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 }  // namespace
 
 const FontFace& FontFaceFor(Script script) {
@@ -82,9 +80,9 @@ TextRenderer::~TextRenderer() {
 }
 
 void TextRenderer::Free(TextBlock& block) {
-  for (auto& line : block.lines)
-    if (line.texture) SDL_DestroyTexture(line.texture);
-  block.lines.clear();
+  for (auto& piece : block.pieces)
+    if (piece.texture) SDL_DestroyTexture(piece.texture);
+  block.pieces.clear();
 }
 
 void TextRenderer::Clear() {
@@ -122,65 +120,93 @@ TTF_Font* TextRenderer::FontFor(Script script, int emPixels) {
   return font;
 }
 
+bool TextRenderer::Has(Script script, char32_t c) {
+  TTF_Font* font = FontFor(script, 16);
+  return font && TTF_GlyphIsProvided32(font, c);
+}
+
 bool TextRenderer::ProvidesAllGlyphs(const std::string& text) {
-  const std::string shown = NeedsArabicShaping(text) ? ShapeArabic(text) : text;
-  TTF_Font* font = FontFor(ScriptOfText(shown), 16);
-  if (!font) return false;
-  for (char32_t c : DecodeUtf8(shown))
-    if (c != U'\n' && !TTF_GlyphIsProvided32(font, c)) return false;
+  auto has = [this](Script s, char32_t c) { return Has(s, c); };
+  for (const std::string& line : SplitLines(DisplayText(text, false)))
+    for (const TextRun& run : SplitIntoFontRuns(DecodeUtf8(line), has))
+      for (char32_t c : DecodeUtf8(run.utf8))
+        if (!Has(run.script, c)) return false;
   return true;
 }
 
-const TextBlock* TextRenderer::Get(const std::string& text, int lineHeight, Color color, TextAlign align,
+TextAlign TextRenderer::LineAlign(TextAlign align, bool rightToLeft) {
+  if (!rightToLeft || align == TextAlign::Center) return align;
+  return align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+}
+
+const TextBlock* TextRenderer::Get(const std::string& text, int lineHeight, TextAlign align, bool rightToLeft,
                                    int layoutVersion) {
   if (text.empty() || lineHeight < 1 || !renderer_) return nullptr;
   lineHeight = std::min(lineHeight, 1024);
-  const uint32_t rgb = (uint32_t{Byte(color.r)} << 16) | (uint32_t{Byte(color.g)} << 8) | Byte(color.b);
-  Key key{text, lineHeight, rgb, static_cast<int>(align), layoutVersion};
+  Key key{text, lineHeight, static_cast<int>(align), rightToLeft, layoutVersion};
   if (auto it = blocks_.find(key); it != blocks_.end()) {
     it->second.lastUsed = frame_;
     return &it->second.block;
   }
 
-  const std::string shown = NeedsArabicShaping(text) ? ShapeArabic(text) : text;
   const int em = std::max(1, static_cast<int>(std::lround(lineHeight * kEmPerLine)));
   // Baselines sit so that a capital letter is centred in its line whatever the font's own metrics are.
   const int baseline = static_cast<int>(std::lround(lineHeight * 0.5f + em * 0.357f));
-  const SDL_Color fg{Byte(color.r), Byte(color.g), Byte(color.b), 255};
+  // White, tinted when drawn: one texture serves every colour and the shadow.
+  const SDL_Color white{255, 255, 255, 255};
+  auto has = [this](Script s, char32_t c) { return Has(s, c); };
 
   Entry entry;
   entry.lastUsed = frame_;
   TextBlock& block = entry.block;
-  const auto lines = SplitLines(shown);
+  const auto lines = SplitLines(DisplayText(text, rightToLeft));
   block.height = static_cast<int>(lines.size()) * lineHeight;
+  std::vector<int> lineWidths(lines.size(), 0);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    TTF_Font* font = FontFor(ScriptOfText(lines[i]), em);
-    if (!font) continue;
-    // A line wider than any texture can be is cut from the picture rather than taking the frame down with it.
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, lines[i].c_str(), &w, &h) != 0 || w > kMaxLineWidth) {
-      Debug::LogWarning("A line of text is too wide to draw (" + std::to_string(w) + " pixels): " +
-                        lines[i].substr(0, 40));
+    std::vector<TextBlock::Piece> row;
+    int x = 0;
+    bool tooWide = false;
+    for (const TextRun& run : SplitIntoFontRuns(DecodeUtf8(lines[i]), has)) {
+      TTF_Font* font = FontFor(run.script, em);
+      if (!font) continue;
+      // A line wider than any texture can be is cut from the picture rather than taking the frame down with it.
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) != 0 || x + w > kMaxLineWidth) {
+        Debug::LogWarning("A line of text is too wide to draw (" + std::to_string(x + w) + " pixels): " +
+                          lines[i].substr(0, 40));
+        tooWide = true;
+        break;
+      }
+      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), white);
+      if (!surface) continue;
+      TextBlock::Piece piece;
+      piece.row = static_cast<int>(i);
+      piece.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      piece.x = x;
+      piece.width = surface->w;
+      piece.height = surface->h;
+      piece.y = static_cast<int>(i) * lineHeight + baseline - TTF_FontAscent(font);
+      SDL_FreeSurface(surface);
+      x += w;
+      if (!piece.texture) continue;
+      SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(piece.texture, SDL_ScaleModeLinear);
+      row.push_back(piece);
+    }
+    if (tooWide) {
+      for (auto& piece : row) SDL_DestroyTexture(piece.texture);
       continue;
     }
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, lines[i].c_str(), fg);
-    if (!surface) continue;
-    TextBlock::Line line;
-    line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    line.width = surface->w;
-    line.height = surface->h;
-    line.y = static_cast<int>(i) * lineHeight + baseline - TTF_FontAscent(font);
-    SDL_FreeSurface(surface);
-    if (!line.texture) continue;
-    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
-    block.width = std::max(block.width, line.width);
-    block.lines.push_back(line);
+    lineWidths[i] = x;
+    block.width = std::max(block.width, x);
+    block.pieces.insert(block.pieces.end(), row.begin(), row.end());
   }
-  for (auto& line : block.lines) {
-    if (align == TextAlign::Center) line.x = (block.width - line.width) / 2;
-    else if (align == TextAlign::Right) line.x = block.width - line.width;
+  const TextAlign lineAlign = LineAlign(align, rightToLeft);
+  for (auto& piece : block.pieces) {
+    const int free = block.width - lineWidths[static_cast<size_t>(piece.row)];
+    if (lineAlign == TextAlign::Center) piece.x += free / 2;
+    else if (lineAlign == TextAlign::Right) piece.x += free;
   }
   auto [it, inserted] = blocks_.emplace(std::move(key), std::move(entry));
   return &it->second.block;

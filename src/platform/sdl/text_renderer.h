@@ -1,6 +1,6 @@
 // Text for the SDL renderers: fonts found through fontconfig, one per script (Noto Sans for Latin and Cyrillic,
 // Noto Sans Arabic, Noto Sans Devanagari shaped by HarfBuzz, WenQuanYi Micro Hei for Chinese, Japanese and Korean),
-// lines rendered by SDL_ttf into cached textures.
+// each line cut into runs of one font and rendered by SDL_ttf into cached white textures that are tinted as drawn.
 #pragma once
 
 #include <SDL.h>
@@ -28,13 +28,15 @@ struct FontFace {
 // The face for a script, looked up once per process (fontconfig answers do not change while the game runs).
 const FontFace& FontFaceFor(Script script);
 
-// One laid-out text: its lines, each a texture placed relative to the block's top left.
+// One laid-out text: its pieces (a run of one font on one line), each a texture placed relative to the block's top
+// left.
 struct TextBlock {
-  struct Line {
+  struct Piece {
     SDL_Texture* texture = nullptr;
+    int row = 0;  // the line it is on
     int x = 0, y = 0, width = 0, height = 0;
   };
-  std::vector<Line> lines;
+  std::vector<Piece> pieces;
   int width = 0, height = 0;  // height = line count * line height
 };
 
@@ -45,10 +47,13 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // The text laid out with `lineHeight` pixels per line (lines split at '\n', each aligned within the block). Arabic
-  // in logical order is shaped first; presentation forms are taken as already in display order. Cached by text,
-  // size, colour and layout version; nullptr when nothing could be drawn.
-  const TextBlock* Get(const std::string& text, int lineHeight, Color color, TextAlign align, int layoutVersion);
+  // The text laid out with `lineHeight` pixels per line (lines split at '\n', each aligned within the block), in the
+  // order DisplayText gives for its direction; a right-to-left text's Left and Right alignments are mirrored (Left is
+  // where its lines start). Cached by text, size, alignment, direction and layout version; nullptr when nothing could
+  // be drawn.
+  const TextBlock* Get(const std::string& text, int lineHeight, TextAlign align, bool rightToLeft, int layoutVersion);
+  // The alignment a text's lines take within its block.
+  static TextAlign LineAlign(TextAlign align, bool rightToLeft);
   // Frees the blocks not asked for in the last few frames; call once per frame.
   void EndFrame();
   // Drops every texture (the render device was reset).
@@ -56,12 +61,14 @@ class TextRenderer {
 
   // The font for a text at a size, with the script's shaping settings; nullptr when the face cannot be opened.
   TTF_Font* FontFor(Script script, int emPixels);
-  // True when the font chosen for the text has a glyph for every character but line breaks.
+  // True when the fonts chosen for the text's runs have a glyph for every character but line breaks.
   bool ProvidesAllGlyphs(const std::string& text);
+  // Whether the font of a script has a glyph for the character.
+  bool Has(Script script, char32_t c);
   size_t cachedBlocks() const { return blocks_.size(); }
 
  private:
-  using Key = std::tuple<std::string, int, uint32_t, int, int>;
+  using Key = std::tuple<std::string, int, int, bool, int>;
   struct Entry {
     TextBlock block;
     uint64_t lastUsed = 0;

@@ -1,0 +1,19 @@
+// The scenes outside the level sequence: the title the game starts with (its year line and the loader of the level
+// the player continues with), the fake ending, the review scene and the real ending.
+#pragma once
+
+#include "content/play_templates.h"
+
+namespace sf {
+
+class World;
+
+// The scene the game starts with.
+inline constexpr const char* kTitleScene = "TITLE";
+
+// Registers "TITLE", "FAKEEND", "RATEME" and "END". Each ending scene brings its copy of the manager, as every level
+// scene does; the title makes the progress store the level flow takes over. `silent`: the scenes' own sound sources
+// get silent clips.
+void RegisterStoryScenes(World& world, const PlaySettings& settings);
+
+}  // namespace sf

@@ -1,0 +1,40 @@
+#include "presentation/end_script.h"
+
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "presentation/fake_end_script.h"
+#include "presentation/language_manager.h"
+#include "store/save_control.h"
+
+namespace sf {
+
+bool EndScript::GoodEnding() {
+  const SaveControl* store = SaveControl::instance.get();
+  if (!store) return false;
+  for (int level : store->StrawberriesLevels)
+    if (SaveControl::Entry(SaveControl::strawberryGot, level) != 1) return false;
+  return true;
+}
+
+void EndScript::Start() {
+  NukeSceneCamera(world(), "_Pro Main Camera");
+  Debug::Log(GoodEnding() ? " GOOD ENDING" : " BAD ENDING");
+  if (Text* t = endline.get()) LanguageManager::SetTranslated(*t, LanguageManager::endingEnd());
+  if (Text* t = thank.get()) LanguageManager::SetTranslated(*t, LanguageManager::END_SCREEN_1ST_LINE());
+  if (Text* t = review.get()) LanguageManager::SetTranslated(*t, LanguageManager::END_SCREEN_2ND_LINE());
+}
+
+void EndScript::GoBack() {
+  if (backing) return;
+  backing = true;
+  world().scenes().LoadScene("LVL0");
+}
+
+void EndScript::ShowStoreRatingDialog() {
+  if (!world().device().isIOS()) return;
+  Debug::Log("ShowStoreRatingDialog: there is no store to ask on this device");
+}
+
+}  // namespace sf

@@ -1,0 +1,290 @@
+#include "presentation/language_manager.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "platform/text_shaping.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "store/save_control.h"
+
+namespace sf {
+
+namespace {
+
+using Code = LanguageManager::LanguageCode;
+
+// The languages of the tables below.
+namespace L {
+constexpr Code English = LanguageCodeOf(SystemLanguage::English);
+constexpr Code Polish = LanguageCodeOf(SystemLanguage::Polish);
+constexpr Code Japanese = LanguageCodeOf(SystemLanguage::Japanese);
+constexpr Code French = LanguageCodeOf(SystemLanguage::French);
+constexpr Code German = LanguageCodeOf(SystemLanguage::German);
+constexpr Code Korean = LanguageCodeOf(SystemLanguage::Korean);
+constexpr Code Italian = LanguageCodeOf(SystemLanguage::Italian);
+constexpr Code Russian = LanguageCodeOf(SystemLanguage::Russian);
+constexpr Code Arabic = LanguageCodeOf(SystemLanguage::Arabic);
+constexpr Code Portuguese = LanguageCodeOf(SystemLanguage::Portuguese);
+constexpr Code Spanish = LanguageCodeOf(SystemLanguage::Spanish);
+constexpr Code Chinese = LanguageCodeOf(SystemLanguage::Chinese);
+constexpr Code ChineseSimplified = LanguageCodeOf(SystemLanguage::ChineseSimplified);
+constexpr Code Hindi = LanguageManager::HINDI;
+}  // namespace L
+
+// A table from its rows: Arabic is shaped once here, so every lookup hands out text ready to draw; the Chinese text
+// also stands under the simplified Chinese code, which some devices report instead of the plain one.
+LanguageManager::Dictionary Build(std::initializer_list<std::pair<Code, const char*>> rows) {
+  LanguageManager::Dictionary table;
+  for (const auto& [language, text] : rows) {
+    table[language] = language == L::Arabic ? ShapeArabic(text) : std::string(text);
+    if (language == L::Chinese) table[L::ChineseSimplified] = text;
+  }
+  return table;
+}
+
+}  // namespace
+
+const LanguageManager::Dictionary& LanguageManager::endingEnd() {
+  static const Dictionary table = Build({
+      {L::English, "THE END"},
+      {L::Polish, "KONIEC"},
+      {L::Japanese, "終わり"},
+      {L::French, "LA FIN"},
+      {L::German, "DAS ENDE"},
+      {L::Korean, "끝"},
+      {L::Italian, "FINE"},
+      {L::Russian, "конец"},
+      {L::Arabic, "النهاية"},
+      {L::Portuguese, "O FIM"},
+      {L::Spanish, "EL FIN"},
+      {L::Chinese, "结束"},
+      {L::Hindi, "समाप्त"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::RESET_PROGRESS() {
+  static const Dictionary table = Build({
+      {L::English, "Reset progress"},
+      {L::Polish, "Resetuj postęp"},
+      {L::Japanese, "進行状況をリセットする"},
+      {L::French, "Réinitialiser le progrès"},
+      {L::German, "Fortschritt zurücksetzen"},
+      {L::Korean, "진행 상황 재설정"},
+      {L::Italian, "Resetta progresso"},
+      {L::Russian, "Сбросить прогресс"},
+      {L::Arabic, "إعادة ضبط التقدم"},
+      {L::Portuguese, "Repor progresso"},
+      {L::Spanish, "Restablecer progreso"},
+      {L::Chinese, "重置进度"},
+      {L::Hindi, "प्रगति रीसेट करें"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::VEXAwork() {
+  static const Dictionary table = Build({
+      {L::English, "Pixel Artist"},
+      {L::Polish, "Piksele kładł"},
+      {L::Japanese, "アーティスト"},
+      {L::French, "Artiste"},
+      {L::German, "Künstler"},
+      {L::Korean, "예술가"},
+      {L::Italian, "Artista"},
+      {L::Russian, "художник"},
+      {L::Arabic, "فنان"},
+      {L::Portuguese, "Artista"},
+      {L::Spanish, "Artista"},
+      {L::Chinese, "艺术家"},
+      {L::Hindi, "कलाकार"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::TOLIMwork() {
+  static const Dictionary table = Build({
+      {L::English, "Programmer, Tool Specialist"},
+      {L::Polish, "Kodził, Narzędzia robił"},
+      {L::Japanese, "プログラマ"},
+      {L::French, "Programmeur"},
+      {L::German, "Programmierer"},
+      {L::Korean, "프로그램 제작자"},
+      {L::Italian, "Programmatore"},
+      {L::Russian, "программист"},
+      {L::Arabic, "مبرمج"},
+      {L::Portuguese, "Programador"},
+      {L::Spanish, "Programador"},
+      {L::Chinese, "程序员"},
+      {L::Hindi, "प्रोग्रामर"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::DRAVIKwork() {
+  static const Dictionary table = Build({
+      {L::English, "Programmer, Additional design"},
+      {L::Polish, "Kodził, Pomagał z designem"},
+      {L::Japanese, "プログラマ"},
+      {L::French, "Programmeur"},
+      {L::German, "Programmierer"},
+      {L::Korean, "프로그램 제작자"},
+      {L::Italian, "Programmatore"},
+      {L::Russian, "программист"},
+      {L::Arabic, "مبرمج"},
+      {L::Portuguese, "Programador"},
+      {L::Spanish, "Programador"},
+      {L::Chinese, "程序员"},
+      {L::Hindi, "प्रोग्रामर"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::OSRUwork() {
+  static const Dictionary table = Build({
+      {L::English, "Game Design, Art Direction, Sounds"},
+      {L::Polish, "Kładł design, Nadzorował, Polerował"},
+      {L::Japanese, "ボス"},
+      {L::French, "Chef"},
+      {L::German, "Leiter"},
+      {L::Korean, "리더"},
+      {L::Italian, "Capo"},
+      {L::Russian, "лидер"},
+      {L::Arabic, "زعيم"},
+      {L::Portuguese, "Cabeça"},
+      {L::Spanish, "Capitán"},
+      {L::Chinese, "领导"},
+      {L::Hindi, "नेता"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::YEAR_PREFIX() {
+  static const Dictionary table = Build({
+      {L::English, "YEAR  "},
+      {L::Polish, "ROK  "},
+      {L::Japanese, ""},
+      {L::French, "ANNÉE "},
+      {L::German, "JAHR "},
+      {L::Korean, ""},
+      {L::Italian, "ANNO "},
+      {L::Russian, "ГОД "},
+      {L::Arabic, ""},
+      {L::Portuguese, "ANO "},
+      {L::Spanish, "AÑO "},
+      {L::Chinese, "第 "},
+      {L::Hindi, "वर्ष "},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::YEAR_SUFFIX() {
+  static const Dictionary table = Build({
+      {L::English, ""},
+      {L::Japanese, "年目"},
+      {L::Korean, "년차"},
+      {L::Russian, "-Й"},
+      {L::Arabic, " السنة"},
+      {L::Chinese, "年"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::END_SCREEN_1ST_LINE() {
+  static const Dictionary table = Build({
+      {L::English, "Thank you for your time !"},
+      {L::Polish, "Dziękujemy za granie !"},
+      {L::Japanese, "ご協力ありがとうございました！"},
+      {L::French, "Merci de nous avoir consacré votre temps !"},
+      {L::German, "Vielen Dank für Ihre Zeit !"},
+      {L::Korean, "시간을 내 주셔서 감사합니다 !"},
+      {L::Italian, "Grazie per il tempo dedicato !"},
+      {L::Russian, "Спасибо за ваше время !"},
+      {L::Arabic, "شكرا لك لتخصيص وقت لنا!"},
+      {L::Portuguese, "Obrigado pela atenção !"},
+      {L::Spanish, "¡ Gracias por tu tiempo !"},
+      {L::Chinese, "感谢你抽出时间！"},
+      {L::Hindi, "आपके समय के लिए धन्\u200Dयवाद !"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::END_SCREEN_2ND_LINE() {
+  static const Dictionary table = Build({
+      {L::English, "Please leave a review!"},
+      {L::Polish, "Prosimy o recenzję !"},
+      {L::Japanese, "レビューをお聞かせください ！"},
+      {L::French, "N'hésitez pas à rédiger un avis !"},
+      {L::German, "Bitte geben Sie eine Bewertung ab !"},
+      {L::Korean, "평가를 남겨 주세요 !"},
+      {L::Italian, "Lascia una recensione !"},
+      {L::Russian, "Оставьте отзыв !"},
+      {L::Arabic, "رجاء، اكتب تعليقا!"},
+      {L::Portuguese, "Por favor, deixe a sua avaliação !"},
+      {L::Spanish, "¡ Por favor, deja un comentario !"},
+      {L::Chinese, "请留下你的评论！"},
+      {L::Hindi, "कृपया एक समीक्षा करें !"},
+  });
+  return table;
+}
+LanguageManager::LanguageCode LanguageManager::getUserLanguage() {
+  if (SaveControl* store = SaveControl::instance.get()) {
+    // A lookup before the save file was read would not know the player's choice.
+    if (!store->loaded) store->Load();
+    const int id = store->languageChosen;
+    if (id >= 0 && id < kLanguageCount) return LANGUAGE_IDS[static_cast<size_t>(id)];
+  }
+  World* world = World::current();
+  if (!world) return UNKNOWN;
+  const Device& device = world->device();
+  if (device.language != SystemLanguage::Unknown) return Code(device.language);
+  if (device.localeCode == "hi") return HINDI;
+  return UNKNOWN;
+}
+
+LanguageManager::LanguageCode LanguageManager::getUserLanguageForDict(const Dictionary& table) {
+  const LanguageCode language = USE_DEBUG_LANGUAGE ? DEBUG_LANGUAGE : getUserLanguage();
+  return table.count(language) ? language : ENGLISH;
+}
+
+const std::string& LanguageManager::GetTranslated(const Dictionary& table) {
+  static const std::string kNone;
+  const auto it = table.find(getUserLanguageForDict(table));
+  return it == table.end() ? kNone : it->second;
+}
+
+int LanguageManager::getUserLanguageId() {
+  LanguageCode language = getUserLanguage();
+  // The simplified Chinese code has the Chinese texts, so it takes the Chinese id; without it the start-up would
+  // store English for every player whose device reports simplified Chinese.
+  if (language == L::ChineseSimplified) language = L::Chinese;
+  for (int id = 0; id < kLanguageCount; ++id)
+    if (LANGUAGE_IDS[static_cast<size_t>(id)] == language) return id;
+  return -1;
+}
+
+bool LanguageManager::shouldUseArial(const Dictionary&) { return false; }
+
+bool LanguageManager::IsRightToLeft(const Dictionary& table) { return getUserLanguageForDict(table) == ARABIC; }
+
+void LanguageManager::SetTranslated(Text& label, const Dictionary& table) {
+  label.SetText(GetTranslated(table));
+  label.rightToLeft = IsRightToLeft(table);
+}
+
+std::string LanguageManager::YearLine(const std::string& year) {
+  return GetTranslated(YEAR_PREFIX()) + year + GetTranslated(YEAR_SUFFIX());
+}
+
+void LanguageManager::SetYearLine(Text& label, const std::string& year) {
+  label.SetText(YearLine(year));
+  label.rightToLeft = IsRightToLeft(YEAR_PREFIX()) || IsRightToLeft(YEAR_SUFFIX());
+}
+
+std::string LanguageManager::NameOf(LanguageCode code) {
+  if (code == HINDI) return "Hindi";
+  if (code < 0 || code > UNKNOWN) return "Unknown";
+  return SystemLanguageName(static_cast<SystemLanguage>(code));
+}
+
+}  // namespace sf
