@@ -26,7 +26,7 @@ namespace at = ambience_template;
 constexpr int kCloudOrder = -96;
 constexpr int kCrystalOrder = -94;
 // Efects: the motes over the board's pieces and flashes, under the explosions (10) and everything on the GUI layer.
-constexpr int kMoteOrder = 5;
+constexpr int kMoteOrder = 3;
 
 // The clouds' holder is stretched across so that a pass (x -8 to 3.25 in its space) starts and ends beyond the edges
 // of the widest view (21:9 is 7.1 units either side of the middle); each shadow's picture undoes the stretch.

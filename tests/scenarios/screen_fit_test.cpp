@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
@@ -209,6 +211,36 @@ TEST(ScreenFit, Level0IsWonThroughThePointerOnEveryScreen) {
     ASSERT_TRUE(actions) << why;
     for (const RunAction& a : *actions) ASSERT_TRUE(g.runner->Perform(a, &why)) << a.text << ": " << why;
     EXPECT_TRUE(g.StepUntil([&] { return g.runner->won(); }, 3));
+  }
+}
+
+// Level 0 at the narrowest and the widest screens across, with the keyboard's cursor on the arc's tile and the tower
+// taken there, its preview showing: written as PNGs (and to $SF_SCREENSHOT_DIR as level0-4x3.png, level0-21x9.png).
+TEST(ScreenFit, Level0At4By3And21By9WritesItsPictures) {
+  const struct {
+    const char* file;
+    int w, h;
+  } shots[] = {{"level0-4x3.png", 1024, 768}, {"level0-21x9.png", 2560, 1080}};
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "sparkfield_screens";
+  std::filesystem::create_directories(dir);
+  const char* docs = std::getenv("SF_SCREENSHOT_DIR");
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.file);
+    LookGame g(shot.w, shot.h);
+    ASSERT_TRUE(g.Open("LVL0"));
+    g.runner->StepSeconds(1.5f);
+    KeyboardPlay* keys = g.world.FindObjectOfType<KeyboardPlay>();
+    ASSERT_NE(keys, nullptr);
+    keys->cursorX = 2;
+    keys->cursorY = 1;
+    keys->Press();
+    g.runner->StepSeconds(0.6f);
+    ASSERT_TRUE(keys->carrying);
+    std::string error;
+    ASSERT_TRUE(g.SavePng(dir / shot.file, &error)) << error;
+    if (docs && *docs) {
+      ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / shot.file, &error)) << error;
+    }
   }
 }
 
