@@ -84,13 +84,17 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
   if (!options.fullscreen) FitToDisplay(wanted, kAssumedBorders);
   SDL_ShowWindow(window_);
   if (!options.fullscreen) {
-    // Only a shown window has a frame the window manager reports; fit again by the real one when it differs.
+    // Only a shown window has a frame the window manager reports. A frame larger than the one assumed would push the
+    // window past the usable area: fit again by the real one. (A smaller one leaves a few pixels to spare, and the
+    // window stays where it was first put.)
     SDL_PumpEvents();
     WindowBorders real;
     if (SDL_GetWindowBordersSize(window_, &real.top, &real.left, &real.bottom, &real.right) == 0 &&
-        (real.top != kAssumedBorders.top || real.left != kAssumedBorders.left ||
-         real.bottom != kAssumedBorders.bottom || real.right != kAssumedBorders.right))
+        (real.top > kAssumedBorders.top || real.left > kAssumedBorders.left ||
+         real.bottom > kAssumedBorders.bottom || real.right > kAssumedBorders.right)) {
       FitToDisplay(wanted, real);
+      SDL_PumpEvents();
+    }
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
