@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/board_templates.h"
 #include "platform/animator.h"
 #include "platform/collider.h"
 #include "platform/node.h"
@@ -46,25 +47,17 @@ const Cluster kClusters[] = {
 // The clips a crystal may glint with (assets/animations/crystalBit.txt).
 const char* const kGlints[] = {"Idle1", "Glint2", "Glint3"};
 
-SpriteRenderer* Picture(Node& n, const std::string& sprite, DrawLayer layer, int order) {
-  auto* r = n.AddComponent<SpriteRenderer>();
-  r->sprite = sprite;
-  r->layer = layer;
-  r->order = order;
-  return r;
-}
-
 }  // namespace
 
 void RegisterAmbienceTemplates(TemplateRegistry& registry) {
   registry.Register(at::kGroundMote, [](World&, Node& root) {
-    Picture(root, "groundMote", DrawLayer::Efects, kMoteOrder);
+    AddPicture(root, "groundMote", DrawLayer::Efects, kMoteOrder);
     root.AddComponent<Animator>()->animationSet = "groundMote";
     // The longer of its two idles has played out (7 frames at 6 a second).
     root.AddComponent<DestroyOnDone>()->time = 1.3f;
   });
   registry.Register(at::kCrystal, [](World&, Node& root) {
-    Picture(root, "crystalBit", DrawLayer::Default, kCrystalOrder);
+    AddPicture(root, "crystalBit", DrawLayer::Default, kCrystalOrder);
     root.AddComponent<Animator>()->animationSet = "crystalBit";
     root.AddComponent<RandomAnimation>()->animations.assign(std::begin(kGlints), std::end(kGlints));
   });
@@ -84,7 +77,7 @@ Node* BuildAmbience(World& world) {
     Node* cloud = world.CreateNode("Cloud" + std::to_string(i), clouds);
     Node* shadow = world.CreateNode("Shadow", cloud);
     shadow->SetLocalScale({1 / kCloudStretch, 1, 1});
-    Picture(*shadow, "cloudShadow" + std::to_string(i % 3), DrawLayer::Default, kCloudOrder);
+    AddPicture(*shadow, "cloudShadow" + std::to_string(i % 3), DrawLayer::Default, kCloudOrder);
     cloud->AddComponent<CloudMove>();
     // A whole art pixel at a time: the shadow stays crisp and the frame changes only when it has moved one.
     cloud->AddComponent<RoundPosition>()->ile = 20;

@@ -67,14 +67,6 @@ constexpr int kBubble = 50;
 // The tower's foot (and its shadow) lies this far below its origin; see the art's README.
 constexpr float kFootY = -0.35f;
 
-SpriteRenderer* Picture(Node& n, const std::string& sprite, DrawLayer layer, int drawOrder) {
-  auto* r = n.AddComponent<SpriteRenderer>();
-  r->sprite = sprite;
-  r->layer = layer;
-  r->order = drawOrder;
-  return r;
-}
-
 // An animator that plays the art's set `set` (its clips drive the node's picture, or its child's of that name).
 Animator* Animated(Node& n, const std::string& set) {
   auto* a = n.AddComponent<Animator>();
@@ -102,10 +94,10 @@ Builder Resource(const std::string& tag, const std::string& sprite, float yOffse
     root.SetTag(tag);
     Node* normal = world.CreateNode("normal", &root);
     normal->SetLocalPosition({0, yOffset, 0});
-    Picture(*normal, sprite, DrawLayer::Default, order::kResource);
+    AddPicture(*normal, sprite, DrawLayer::Default, order::kResource);
     Node* shift = world.CreateNode("shift", &root);
     shift->SetLocalPosition({0, yOffset, 0});
-    Picture(*shift, sprite + "Shift", DrawLayer::Default, order::kResource);
+    AddPicture(*shift, sprite + "Shift", DrawLayer::Default, order::kResource);
     shift->SetActive(false);
     auto* c = root.AddComponent<CheckShiftResourceChange>();
     c->normalResource = normal;
@@ -115,7 +107,7 @@ Builder Resource(const std::string& tag, const std::string& sprite, float yOffse
 
 Builder Flash(const std::string& sprite) {
   return [sprite](World&, Node& root) {
-    Picture(root, sprite, DrawLayer::Efects, order::kFlash);
+    AddPicture(root, sprite, DrawLayer::Efects, order::kFlash);
     Animated(root, sprite)->Play("PowerUpTile");
     root.AddComponent<PoweredFlashEffectScript>();
     root.AddComponent<DestroyOnDone>()->time = 1;
@@ -124,7 +116,7 @@ Builder Flash(const std::string& sprite) {
 
 Builder Bubble(const std::string& sprite) {
   return [sprite](World&, Node& root) {
-    Picture(root, sprite, DrawLayer::GUI, order::kBubble);
+    AddPicture(root, sprite, DrawLayer::GUI, order::kBubble);
     Animated(root, sprite)->Play("Bubble");
   };
 }
@@ -132,7 +124,7 @@ Builder Bubble(const std::string& sprite) {
 // A house of size 0 until the level data says otherwise (DressHouse).
 HouseScript* MakeHouse(Node& root) {
   root.SetTag("House");
-  auto* body = Picture(root, HouseArt(0), DrawLayer::Buildings, order::kHouse);
+  auto* body = AddPicture(root, HouseArt(0), DrawLayer::Buildings, order::kHouse);
   Animated(root, HouseArt(0));
   auto* house = root.AddComponent<HouseScript>();
   house->sprite = body;
@@ -143,7 +135,7 @@ HouseScript* MakeHouse(Node& root) {
 Builder Prop(const std::string& tag, const std::string& sprite, DrawLayer layer, int drawOrder, bool animated) {
   return [tag, sprite, layer, drawOrder, animated](World&, Node& root) {
     root.SetTag(tag);
-    Picture(root, sprite, layer, drawOrder);
+    AddPicture(root, sprite, layer, drawOrder);
     if (animated) Animated(root, sprite);
   };
 }
@@ -151,20 +143,20 @@ Builder Prop(const std::string& tag, const std::string& sprite, DrawLayer layer,
 // A tower's two pictures: the "Body" the placement controller lifts and flashes, and its "Shadow" at the foot.
 SpriteRenderer* TowerPictures(World& world, Node& root, const std::string& art) {
   Node* bodyNode = world.CreateNode("Body", &root);
-  auto* body = Picture(*bodyNode, art + "Body", DrawLayer::Buildings, order::kTowerBody);
+  auto* body = AddPicture(*bodyNode, art + "Body", DrawLayer::Buildings, order::kTowerBody);
   Node* shadow = world.CreateNode("Shadow", &root);
   shadow->SetLocalPosition({0, kFootY, 0});
-  Picture(*shadow, art + "Shadow", DrawLayer::Buildings, order::kTowerShadow);
+  AddPicture(*shadow, art + "Shadow", DrawLayer::Buildings, order::kTowerShadow);
   Animated(root, art + "Body");
   return body;
 }
 
 void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kBuildMarker, [](World& world, Node& root) {
-    Picture(root, "buildMarker", DrawLayer::Hooks, order::kBuildMarker);
+    AddPicture(root, "buildMarker", DrawLayer::Hooks, order::kBuildMarker);
     Animated(root, "buildMarker");
     Node* will = world.CreateNode("willPowerMarker", &root);
-    Picture(*will, "willPowerMarker", DrawLayer::Hooks, order::kWillPower);
+    AddPicture(*will, "willPowerMarker", DrawLayer::Hooks, order::kWillPower);
     Animated(*will, "willPowerMarker");
     will->SetActive(false);
     root.AddComponent<BuildMarker>()->willPowerMarker = will;
@@ -192,13 +184,13 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kToggleRocks, [](World&, Node& root) {
     root.SetName("toggleRocks");  // the name its tile knows it by
     root.SetTag("Blocker");
-    Picture(root, "toggleRocks", DrawLayer::Buildings, order::kProp);
+    AddPicture(root, "toggleRocks", DrawLayer::Buildings, order::kProp);
     Animated(root, "toggleRocks");
     root.AddComponent<ToggleRocks>();
   });
   r.Register(bt::kEnemyCrystal, [](World&, Node& root) {
     root.SetTag("Blocker");
-    Picture(root, "enemyCrystal", DrawLayer::Buildings, order::kProp);
+    AddPicture(root, "enemyCrystal", DrawLayer::Buildings, order::kProp);
     root.AddComponent<EnemyCrystal>()->animator = Animated(root, "enemyCrystal");
   });
   r.Register(bt::kCreep, [](World& world, Node& root) {
@@ -207,25 +199,25 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   });
   r.Register(bt::kWorm, [](World&, Node& root) {
     root.SetTag("Worm");
-    Picture(root, "wormBody", DrawLayer::Buildings, order::kWorm);
+    AddPicture(root, "wormBody", DrawLayer::Buildings, order::kWorm);
     auto* worm = root.AddComponent<Worm>();
     worm->animator = Animated(root, "wormBody");
     worm->sandExplosionPrefab = bt::kSandExplosion;
   });
   // Sand thrown up where a worm's head arrives: over the head, gone once the art's six frames have played.
   r.Register(bt::kSandExplosion, [](World&, Node& root) {
-    Picture(root, "sandExplosion", DrawLayer::Efects, order::kSandBurst);
+    AddPicture(root, "sandExplosion", DrawLayer::Efects, order::kSandBurst);
     Animated(root, "sandExplosion")->Play("Play");
     root.AddComponent<DestroyOnDone>()->time = 0.5f;
   });
   r.Register(bt::kStrawberry, [](World&, Node& root) {
     root.SetTag("Strawberry");
-    Picture(root, "strawberry", DrawLayer::Buildings, order::kStrawberry);
+    AddPicture(root, "strawberry", DrawLayer::Buildings, order::kStrawberry);
     Animated(root, "strawberry");
     root.AddComponent<StrawberryScript>();
   });
   r.Register(bt::kWarpGate, [](World& world, Node& root) {
-    Picture(root, "warp", DrawLayer::Buildings, order::kWarpGate);
+    AddPicture(root, "warp", DrawLayer::Buildings, order::kWarpGate);
     Animated(root, "warp");
     // The jump's sparks spiral out of the gate over the board and its interface while the view closes in.
     Node* sparks = world.CreateNode("WarpParticles", &root);
@@ -254,7 +246,7 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kWarpDust, [](World& world, Node& root) {
     Node* puff = world.CreateNode("sandExplosion", &root);
     puff->SetLocalPosition({0, -0.3f, 0});
-    Picture(*puff, "sandExplosion", DrawLayer::Efects, 60);
+    AddPicture(*puff, "sandExplosion", DrawLayer::Efects, 60);
     Animator* a = root.AddComponent<Animator>();
     a->animationSet = "sandExplosion";
     a->Play("Play");
@@ -264,16 +256,16 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kEnergyField, Prop("EnergyField", "crystal", DrawLayer::Default, order::kResource, false));
   r.Register(bt::kWaterField, Prop("WaterField", "water", DrawLayer::Default, order::kResource, false));
   r.Register(bt::kStone, [](World&, Node& root) {
-    Picture(root, "stone", DrawLayer::Buildings, order::kProp);
+    AddPicture(root, "stone", DrawLayer::Buildings, order::kProp);
     Animated(root, "stone");
     root.AddComponent<Stoney>();
   });
   r.Register(bt::kFinalSwitch, [](World&, Node& root) {
-    Picture(root, "finalSwitch", DrawLayer::Buildings, order::kProp);
+    AddPicture(root, "finalSwitch", DrawLayer::Buildings, order::kProp);
     root.AddComponent<StoneySwitchScript>();
   });
   r.Register(bt::kTeleporter, [](World&, Node& root) {
-    Picture(root, "teleporter", DrawLayer::Hooks, order::kTeleporter);
+    AddPicture(root, "teleporter", DrawLayer::Hooks, order::kTeleporter);
     root.AddComponent<TeleporterScript>()->animator = Animated(root, "teleporter");
   });
 }
@@ -312,7 +304,7 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
   r.Register(s.bubbleSmile, Bubble("bubbleSmile"));
   r.Register(s.bubbleCreep, Bubble("bubbleCreep"));
   r.Register(s.bombExplosionPrefab, [](World&, Node& root) {
-    Picture(root, "bombExplosion", DrawLayer::Efects, order::kBombExplosion);
+    AddPicture(root, "bombExplosion", DrawLayer::Efects, order::kBombExplosion);
     Animated(root, "bombExplosion")->Play("Explode");
     root.AddComponent<DestroyOnDone>()->time = 0.6f;
   });
@@ -320,7 +312,7 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
   r.Register(s.towerCreepPrefab, [](World& world, Node& root) {
     Node* ring = world.CreateNode("towerCreep", &root);
     ring->SetLocalPosition({0, kFootY, 0});
-    Picture(*ring, "towerCreep", DrawLayer::Buildings, order::kTowerCreep);
+    AddPicture(*ring, "towerCreep", DrawLayer::Buildings, order::kTowerCreep);
   });
   r.Register(s.edgeTeleportersPrefab, [](World& world, Node& root) {
     // Glowing seams just outside the board's four edges (the board spans x -2.9 to 3.1, y -2.5 to 2.3).
@@ -331,12 +323,20 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
     for (const auto& seam : seams) {
       Node* n = world.CreateNode(seam.name, &root);
       n->SetLocalPosition({seam.x, seam.y, 0});
-      Picture(*n, std::string("edgeTeleporter_") + seam.name, DrawLayer::Hooks, order::kEdgeSeam);
+      AddPicture(*n, std::string("edgeTeleporter_") + seam.name, DrawLayer::Hooks, order::kEdgeSeam);
     }
   });
 }
 
 }  // namespace
+
+SpriteRenderer* AddPicture(Node& n, const std::string& sprite, DrawLayer layer, int order) {
+  auto* r = n.AddComponent<SpriteRenderer>();
+  r->sprite = sprite;
+  r->layer = layer;
+  r->order = order;
+  return r;
+}
 
 std::string TowerTemplateName(int id) {
   if (id < 0 || id >= kTowerKindCount) return {};

@@ -74,11 +74,7 @@ Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int
 }
 
 SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, int order) {
-  SpriteRenderer* r = n->AddComponent<SpriteRenderer>();
-  r->sprite = sprite;
-  r->layer = layer;
-  r->order = order;
-  return r;
+  return AddPicture(*n, sprite, layer, order);
 }
 
 // An effect that plays the art's set of its picture once and removes itself after `life` seconds; the picture sits
