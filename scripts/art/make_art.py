@@ -700,13 +700,20 @@ def make_gate():
     sprite('gate_flare', fl, about="The shine that sweeps down the open gate to say a tower is waiting.")
 
 
+def round_control(pressed):
+    """The round metal face of a control beside the belt, sunk a pixel when pressed."""
+    c = Canvas(20, 20)
+    c.ellipse(10, 10 + pressed, 9.5, 9.5 - pressed * 0.5, 'k')
+    c.sphere(10, 9 + pressed, 8.5, 8.5, ['l', 'r', 'w', 'H'] if not pressed else ['m', 'l', 'r', 'w'])
+    if not pressed:
+        c.rect(2, 17, 17, 18, 'e')
+    return c
+
+
 def make_restart():
     def icon(pressed):
-        c = Canvas(20, 20)
-        c.ellipse(10, 10 + pressed, 9.5, 9.5 - pressed * 0.5, 'k')
-        c.sphere(10, 9 + pressed, 8.5, 8.5, ['l', 'r', 'w', 'H'] if not pressed else ['m', 'l', 'r', 'w'])
+        c = round_control(pressed)
         if not pressed:
-            c.rect(2, 17, 17, 18, 'e')
             c.ellipse(10, 10, 9.5, 9.5, None, lambda nx, ny, d: None)
         # A curved arrow turning back.
         col = 'W' if not pressed else 'H'
@@ -724,6 +731,17 @@ def make_restart():
     for a in range(0, 360, 45):
         fr.set(13 + math.cos(math.radians(a)) * 12.5, 13 + math.sin(math.radians(a)) * 12.5, 'O')
     sprite('restart_flare', fr, about="The hint round the restart control when the level can no longer be won.")
+
+
+def make_hint():
+    def icon(pressed):
+        c = round_control(pressed)
+        # A light bulb.
+        bulb = [".kkkk.", "kYOOYk", "kYYOYk", "kYYYYk", ".kYYk.", "..kk..", ".kHHk.", ".kHHk.", "..kk.."]
+        c.art(7, 4 + pressed, bulb, {})
+        return c
+    sprite('hint', icon(0), about="The hint control on phones: shows where the next tower should go.")
+    sprite('hint_pressed', icon(1), about="The hint control held down.")
 
 
 def make_board_cursor():
@@ -954,8 +972,15 @@ def make_build_markers():
         c = Canvas(24, 24)
         corners(c, 'P' if p == 0 else 'V', 5, 1 + p)
         frames.append(c)
+    for p in range(2):                                  # 8-9 the hint: a golden glow breathing
+        c = Canvas(24, 24)
+        c.rect(2, 2, 21, 21, 'I' if p == 0 else 'i')
+        c.rect(4, 4, 19, 19, '.' if p == 0 else 'I')
+        corners(c, 'Y' if p == 0 else 'O', 7, 1)
+        frames.append(c)
     sprite('buildMarker', frames, about="""The marker over each tile while a tower is dragged. Frames: 0 nothing; 1-2 the tile can
-        take the tower; 3 it cannot (red); 4-5 the tower would land here; 6-7 a warp gate waits here.""")
+        take the tower; 3 it cannot (red); 4-5 the tower would land here; 6-7 a warp gate waits here; 8-9 the hint:
+        the next tower goes here.""")
 
     frames = []
 
@@ -1824,6 +1849,7 @@ def main():
     make_belt()
     make_gate()
     make_restart()
+    make_hint()
     make_explosions()
     make_build_markers()
     make_board_cursor()

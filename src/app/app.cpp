@@ -14,6 +14,7 @@
 #include "content/sprite_animator.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
+#include "app/solve_command.h"
 #include "audio/sound_bank.h"
 #include "content/play_scenes.h"
 #include "content/story_scenes.h"
@@ -30,6 +31,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "solver/hint_service.h"
 
 namespace sf {
 
@@ -129,7 +131,9 @@ int RunGame(const Options& o) {
     world.SetGameService(std::make_unique<LocalGameService>(
         LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
     // A level file with errors makes no scene; the game plays the others and says which were refused.
-    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir, /*silent=*/!window))
+    auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game.delayPowerFx,
+                                                       content->game.delayPowerLargeFx);
+    for (const auto& e : RegisterPlayScenes(world, *content, levelsDir, /*silent=*/!window, hints))
       Fail("level refused: " + e.ToString());
     RegisterDemoScene(world);
     RegisterGalleryScene(world, sprites, animations);
@@ -169,6 +173,7 @@ const std::map<std::string, Command>& Commands() {
       {"check", RunCheckCommand},
       {"progress", RunProgressCommand},
       {"run", RunRunCommand},
+      {"solve", RunSolveCommand},
   };
   return commands;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
@@ -17,6 +19,7 @@
 #include "enemies/worm.h"
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
+#include "flow/level_hint.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_box.h"
@@ -358,6 +361,12 @@ bool LevelRunner::Settled() const {
   return true;
 }
 
+bool LevelRunner::HintBusy() const {
+  GameManager* gm = GameManager::instance.get();
+  const LevelHint* hint = gm ? gm->GetComponent<LevelHint>() : nullptr;
+  return hint && hint->busy();
+}
+
 bool LevelRunner::MenusSettled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
@@ -403,7 +412,15 @@ void LevelRunner::AfterMenuAction() {
 }
 
 bool LevelRunner::Settle(std::string* error) {
-  const bool ok = StepUntil([this] { return Settled(); }, kPatience);
+  const bool ok = StepUntil(
+      [this] {
+        if (!Settled()) return false;
+        if (!HintBusy()) return true;
+        // The hint is worked out on a thread of its own, in real time: give it a moment between frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+      },
+      kPatience);
   if (!ok && error) *error = "the board did not settle within 30 s";
   return ok;
 }

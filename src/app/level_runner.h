@@ -72,6 +72,8 @@ class LevelRunner {
   bool GateOpen() const;
   bool RestartReady() const;
   bool Settled() const;
+  // A hint asked for with key:h is still being worked out (Settle waits for it too).
+  bool HintBusy() const;
   // No menu window on the move.
   bool MenusSettled() const;
   // The visible interface element (active, enabled, its centre in the view) with this node name, if any.

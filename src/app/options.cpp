@@ -13,7 +13,7 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == end;
 }
 
-const std::set<std::string> kCommands = {"check", "run", "progress"};
+const std::set<std::string> kCommands = {"check", "run", "progress", "solve"};
 
 }  // namespace
 
@@ -22,6 +22,7 @@ std::string UsageText() {
          "       sparkfield check FILE...        check level files\n"
          "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
          "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
+         "       sparkfield solve [LEVEL...]     prove levels winnable and print their shortest lines\n"
          "\n"
          "Options:\n"
          "  --help                 show this text and exit\n"
@@ -106,6 +107,9 @@ ParseResult ParseOptions(int argc, char** argv) {
       // The run command's own options are handed to it in order.
       o.args.push_back(s);
       if (s != "--trace") { if (auto v = value(i, s)) o.args.push_back(*v); }
+    } else if (o.command == "solve" && (s == "--json" || s == "--stats" || s == "--max-seconds" || s == "--max-towers")) {
+      o.args.push_back(s);
+      if (s == "--max-seconds" || s == "--max-towers") { if (auto v = value(i, s)) o.args.push_back(*v); }
     } else if (s.rfind("-", 0) == 0) {
       r.error = "unknown option '" + s + "'";
     } else {

@@ -18,6 +18,7 @@
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "solver/hint_service.h"
 #include "presentation/language_manager.h"
 
 namespace sf {
@@ -189,7 +190,11 @@ int RunRunCommand(const Options& o) {
     GameManager::IS_DEV = true;
 
     // Level files with errors make no scene; the run only needs its own level to be sound.
-    RegisterPlayScenes(world, *content, levelsDir, /*silent=*/true);
+    // key:h asks for the hint as the H key does; its answer is in the log.
+    auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game.delayPowerFx,
+                                                       content->game.delayPowerLargeFx);
+    if (levelFile) hints->AddLevel(scene, levelFile);
+    RegisterPlayScenes(world, *content, levelsDir, /*silent=*/true, hints);
     if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);
     if (!world.scenes().Has(scene)) {
       Debug::SetStderr(true);

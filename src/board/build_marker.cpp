@@ -37,6 +37,11 @@ void BuildMarker::CancelOverBuild(bool canBuild) {
   StartBuild(canBuild, false);
 }
 
+void BuildMarker::ShowHint(bool on) {
+  Init();
+  if (Animator* a = canBuildAnimator.get()) a->SetBool("hint", on);
+}
+
 void BuildMarker::CancelBuild() {
   Init();
   SetState(CAN_BUILD_OFF);

@@ -64,9 +64,11 @@ void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<c
 }
 
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent) {
+                                             const std::filesystem::path& levelsDir, bool silent,
+                                             std::shared_ptr<HintSource> hints) {
   RegisterBoardTemplates(world.templates(), content.game, content.kinds);
-  RegisterPlayTemplates(world, {content.game, content.progress, silent});
+  const PlaySettings settings{content.game, content.progress, silent, std::move(hints)};
+  RegisterPlayTemplates(world, settings);
 
   std::vector<ContentError> errors;
   std::error_code ec;
@@ -86,7 +88,7 @@ std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& co
   }
 
   world.scenes().Register(kMainScene, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-  RegisterStoryScenes(world, {content.game, content.progress, silent});
+  RegisterStoryScenes(world, settings);
   for (const char* scene : {"FINAL"})
     if (!world.scenes().Has(scene))
       world.scenes().Register(scene, [name = std::string(scene)](World& w) { BuildPlainScene(w, name); });

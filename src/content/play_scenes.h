@@ -16,6 +16,7 @@
 
 namespace sf {
 
+class HintSource;
 struct LevelDescription;
 class World;
 
@@ -33,9 +34,11 @@ std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDi
 inline constexpr const char* kMainScene = "main";
 
 // Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
-// errors are returned. `silent`: the sound player makes no sound (runs without a sound device).
+// errors are returned. `silent`: the sound player makes no sound (runs without a sound device). `hints` works out
+// the level hint; without one the game gives none.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent = false);
+                                             const std::filesystem::path& levelsDir, bool silent = false,
+                                             std::shared_ptr<HintSource> hints = nullptr);
 
 // Registers one level as the scene `scene` (replacing a scene of that name).
 void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,

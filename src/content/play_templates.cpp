@@ -8,6 +8,7 @@
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
+#include "flow/level_hint.h"
 #include "flow/keyboard_play.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -25,6 +26,7 @@
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -42,6 +44,10 @@ namespace {
 // 16:9 the holder is at x 3.35, y 0.01.
 constexpr Vec3 kGateLocal{1.28f, -1.91f, 0};
 constexpr Vec3 kRestartLocal{1.28f, 2.24f, 0};
+// The hint control on phones hangs from the left panel, under the menu tab: the left of the board has room for it on
+// every screen, which the column beside the restart control has not at 4:3.
+constexpr Vec3 kHintLocal{0.3f, 0.44f, 0};
+constexpr Vec2 kHintSize{0.7f, 0.7f};
 constexpr float kSlotSpacing = 0.62f;
 // The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
 // restart control 20 x 20.
@@ -71,6 +77,17 @@ Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int
   img->raycastTarget = raycast;
   img->order = order;
   return img;
+}
+
+// A control of the interface at its place under `parent`: its picture, and the picture + "_pressed" while it is held.
+Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 at, const std::string& sprite, Vec2 size) {
+  Node* n = w.CreateNode(name, parent);
+  n->SetLocalPosition(at);
+  Button* b = n->AddComponent<Button>();
+  b->sprite = sprite;
+  b->pressedSprite = sprite + "_pressed";
+  b->size = size;
+  return b;
 }
 
 SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, int order) {
@@ -220,12 +237,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->towerButton = proxy;
 
   // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
-  Node* restart = w.CreateNode("RestartButton", side);
-  restart->SetLocalPosition(kRestartLocal);
-  Button* restartControl = restart->AddComponent<Button>();
-  restartControl->sprite = "restart";
-  restartControl->pressedSprite = "restart_pressed";
-  restartControl->size = kRestartSize;
+  Button* restartControl = AddControl(w, side, "RestartButton", kRestartLocal, "restart", kRestartSize);
+  Node* restart = restartControl->node();
   restartControl->interactable = false;
   Ref<GameManager> gmRef = gm;
   restartControl->onClick.push_back([gmRef] {
@@ -244,6 +257,16 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   restartFlare->SetActive(false);
   gm->restartButton = restartControl;
   gm->restartFlareFx = restartFlare;
+
+  // The hint: the H key, and on phones a small control beside the restart control.
+  LevelHint* hint = root.AddComponent<LevelHint>();
+  hint->source = settings.hints;
+  Button* hintControl = AddControl(w, leftPanel, "HintButton", kHintLocal, "hint", kHintSize);
+  Ref<LevelHint> hintRef = hint;
+  hintControl->onClick.push_back([hintRef] {
+    if (LevelHint* h = hintRef.get()) h->Request();
+  });
+  hintControl->node()->SetActive(w.device().isPhone() && settings.hints != nullptr);
 
   // The tower queue: six slots rising from the gate, and the belt.
   Node* queue = w.CreateNode("BoxController", side);

@@ -223,6 +223,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   restartButtonLockTimer = 0;
   if (!changePageLeft) return;
   Debug::Log("Preparing scene '" + scene + "'");
+  ++boardVersion;
   canHideOptions = true;
   buildTowers.clear();
   redoTowers.clear();

@@ -104,6 +104,7 @@ class GameManager : public PlacementHost, public LevelFlowLink {
 
   // ---- turn cycle ----
   int turnId = 0;
+  int boardVersion = 0;  // counts placements, undos and level preparations: what a hint was worked out for
   std::vector<ButtonTowerPair> buildTowers;
   RoutineHandle pendingTurn;
   float restartButtonLockTimer = 0;
@@ -171,6 +172,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void restartSingle();
   bool RestartAll();
   Routine restartCoo();
+  // A hold (or a hard press) is taking the towers back one after another.
+  bool restartingAll() const { return restartingAll_; }
   void checkHoldRestart();
   void checkUpRestart();
   // A redo could start now: something was undone, the gate is open with that tower, nothing is carried and no lock

@@ -59,7 +59,8 @@ class LookGame {
   std::filesystem::path dataDir;
   std::unique_ptr<LevelRunner> runner;
 
-  LookGame(int width, int height, PlatformKind platform = PlatformKind::Desktop) {
+  LookGame(int width, int height, PlatformKind platform = PlatformKind::Desktop,
+           std::shared_ptr<HintSource> hints = nullptr) {
     Debug::SetDevelopment(true);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(::testing::TempDir()) /
@@ -82,7 +83,7 @@ class LookGame {
       return;
     }
     GameManager::IS_DEV = true;
-    RegisterPlayScenes(world, *content, levels, /*silent=*/true);
+    RegisterPlayScenes(world, *content, levels, /*silent=*/true, std::move(hints));
   }
   ~LookGame() { std::filesystem::remove_all(dataDir); }
 

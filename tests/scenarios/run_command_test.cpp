@@ -128,6 +128,16 @@ TEST_F(RunCommand, AHoldTakesEveryTurnBackAndAHardPressDoesToo) {
   }
 }
 
+TEST_F(RunCommand, TheHintKeyLogsWhereTheNextTowerGoesOrThatNoWinIsLeft) {
+  const RunResult start = Run({"LVL5", "--moves", "key:h"});
+  ASSERT_EQ(start.status, 0) << start.err;
+  EXPECT_EQ(Lines(start.last(), "Hint: 0,1"), 1);
+  // Three side towers along the bottom row leave one tower for a house that still needs two sparks.
+  const RunResult lost = Run({"LVL5", "--moves", "0,0;1,0;2,0;key:h"});
+  ASSERT_EQ(lost.status, 0) << lost.err;
+  EXPECT_EQ(Lines(lost.last(), "Hint: no win from here"), 1);
+}
+
 TEST_F(RunCommand, AnActionThatCannotRunStopsTheRunNamingIt) {
   struct Case {
     const char* moves;

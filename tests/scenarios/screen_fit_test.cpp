@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "presentation/camera_resize.h"
 #include "scenarios/look_game.h"
+#include "solver/hint_service.h"
 
 namespace sf::test {
 namespace {
@@ -35,8 +36,20 @@ const Screen kScreens[] = {
     {"phone upright", 1080, 2340, PlatformKind::Android, {0, 0, 1080, 2340 - 100}},
 };
 
-void Notch(LookGame& g, const Screen& s) {
-  if (s.safe.w > 0) g.world.device().safeArea = s.safe;
+// The game on a screen, with its notch; phones get the hint, whose control shows there.
+std::unique_ptr<LookGame> Game(const Screen& s) {
+  std::shared_ptr<HintSource> hints;
+  if (s.platform != PlatformKind::Desktop) {
+    std::vector<ContentError> errors;
+    const auto levels = std::filesystem::path(SF_SOURCE_DIR) / "levels";
+    const auto content = LoadPlayContent(levels, &errors);
+    if (content)
+      hints = std::make_shared<solver::HintService>(content->kinds, levels, content->game.delayPowerFx,
+                                                    content->game.delayPowerLargeFx);
+  }
+  auto g = std::make_unique<LookGame>(s.w, s.h, s.platform, hints);
+  if (s.safe.w > 0) g->world.device().safeArea = s.safe;
+  return g;
 }
 
 // The world rectangle a draw item covers (a sprite by its picture, an element by its size), ignoring rotation.
@@ -108,8 +121,8 @@ TEST(ScreenFit, EveryControlAndInterfacePictureIsInsideTheSafeAreaAndTakesItsPre
   for (const Screen& s : kScreens)
     for (Window w : {Window::None, Window::MenuBar, Window::Levels, Window::Options, Window::Quit}) {
       SCOPED_TRACE(std::string(s.name) + ", " + Name(w));
-      LookGame g(s.w, s.h, s.platform);
-      Notch(g, s);
+      auto game = Game(s);
+      LookGame& g = *game;
       ASSERT_TRUE(g.Open("LVL0"));
       g.runner->StepSeconds(1.5f);  // the lid has flown off the open gate
       const Node* window = OpenWindow(g, w);
@@ -160,7 +173,8 @@ TEST(ScreenFit, EveryControlAndInterfacePictureIsInsideTheSafeAreaAndTakesItsPre
         EXPECT_TRUE(hits.front() == b || hits.front()->node()->IsChildOf(b->node()))
             << hits.front()->node()->name() << " is over it";
       }
-      EXPECT_GE(shownControls, 3) << "the gate, the restart control and the menu tab at least";
+      EXPECT_GE(shownControls, s.platform == PlatformKind::Desktop ? 3 : 4)
+          << "the gate, the restart control, the menu tab and on phones the hint control at least";
       if (w != Window::None) {
         EXPECT_GE(windowControls, 1);
       }
@@ -172,8 +186,8 @@ TEST(ScreenFit, TheKeyboardCursorIsSeenWholeOnEveryCellAndOnTheGate) {
   ASSERT_NE(cursorArt, nullptr);
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
-    LookGame g(s.w, s.h, s.platform);
-    Notch(g, s);
+    auto game = Game(s);
+    LookGame& g = *game;
     ASSERT_TRUE(g.Open("LVL0"));
     KeyboardPlay* keys = g.world.FindObjectOfType<KeyboardPlay>();
     ASSERT_NE(keys, nullptr);
@@ -203,8 +217,8 @@ TEST(ScreenFit, TheKeyboardCursorIsSeenWholeOnEveryCellAndOnTheGate) {
 TEST(ScreenFit, Level0IsWonThroughThePointerOnEveryScreen) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
-    LookGame g(s.w, s.h, s.platform);
-    Notch(g, s);
+    auto game = Game(s);
+    LookGame& g = *game;
     ASSERT_TRUE(g.Open("LVL0"));
     std::string why;
     const auto actions = ParseRunActions("back;2,1", &why);
