@@ -31,6 +31,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 #include "solver/hint_service.h"
 
 namespace sf {
@@ -139,8 +140,8 @@ int RunGame(const Options& o) {
     RegisterGalleryScene(world, sprites, animations);
     // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
     // the editor would.
-    std::string first = kTitleScene;
-    if (o.level) first = "LVL" + std::to_string(*o.level);
+    std::string first = scene::kTitle;
+    if (o.level) first = scene::Level(*o.level);
     if (!o.scene.empty()) first = o.scene;
     GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();
     if (!world.scenes().Has(first)) {

@@ -18,12 +18,7 @@ std::vector<ContentError> Check(const std::string& arg) {
   if (path.extension() == ".lvl") return LoadLevelFile(path).errors;
   if (name == "towers.json") return LoadTowerKinds(path).errors;
   if (name == "game.json") return LoadGameSettings(path).errors;
-  if (name == "progress.json") {
-    std::string error;
-    if (ProgressSettings::LoadFile(path, &error)) return {};
-    if (error.rfind(arg + ": ", 0) == 0) error.erase(0, arg.size() + 2);  // the loader names the file itself
-    return {{arg, 0, 0, error}};
-  }
+  if (name == "progress.json") return ProgressSettings::LoadFile(path).errors;
   return {{arg, 0, 0,
            "not a file 'check' reads: expected a level file (.lvl), towers.json, game.json or progress.json"}};
 }

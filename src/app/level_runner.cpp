@@ -8,12 +8,13 @@
 
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
+#include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/stoney.h"
-#include "board/toggle_rocks.h"
-#include "board/lvl_settings.h"
+#include "board/stoney_switch_script.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "board/toggle_rocks.h"
 #include "board/tower_script.h"
 #include "content/level_description.h"
 #include "enemies/worm.h"
@@ -22,8 +23,8 @@
 #include "flow/level_hint.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
-#include "placement/tower_box.h"
 #include "placement/strawberry_script.h"
+#include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
@@ -31,12 +32,13 @@
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/draw_list.h"
-#include "platform/text_shaping.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "platform/text_shaping.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -86,10 +88,10 @@ nlohmann::json ContentKindOf(const Node* c) {
   if (c->GetComponent<StrawberryScript>()) return name(ContentKind::Strawberry);
   if (c->GetComponent<Stoney>()) return name(ContentKind::Stone);
   if (c->GetComponent<StoneySwitchScript>()) return name(ContentKind::FinalSwitch);
-  if (c->CompareTag("Creep")) return name(ContentKind::Creep);
-  if (c->CompareTag("Blocker")) return name(ContentKind::Rocks);
-  if (c->CompareTag("EnergyField")) return name(ContentKind::EnergyField);
-  if (c->CompareTag("WaterField")) return name(ContentKind::WaterField);
+  if (c->CompareTag(tag::kCreep)) return name(ContentKind::Creep);
+  if (c->CompareTag(tag::kBlocker)) return name(ContentKind::Rocks);
+  if (c->CompareTag(tag::kEnergyField)) return name(ContentKind::EnergyField);
+  if (c->CompareTag(tag::kWaterField)) return name(ContentKind::WaterField);
   return nullptr;
 }
 
@@ -200,7 +202,6 @@ LevelRunner::LevelRunner(World& world) : world_(world) {
 
 LevelRunner::~LevelRunner() { Debug::RemoveSink(sink_); }
 
-Vec3 LevelRunner::CellCentre(int x, int y) { return {-2.9f + 1.2f * (x + 0.5f), -2.5f + 1.2f * (y + 0.5f), 0}; }
 
 Vec2 LevelRunner::ScreenOf(Vec3 p) const {
   Camera* cam = world_.mainCamera();
@@ -300,7 +301,7 @@ bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
     return false;
   }
   Step();  // its objects start
-  if (!world_.FindWithTag("LVLmanager")) return true;
+  if (!world_.FindWithTag(tag::kLevelSettings)) return true;
   return WaitForLevel(error);
 }
 
@@ -353,7 +354,7 @@ bool LevelRunner::Settled() const {
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
   if (!MenusSettled()) return false;
   TweenEngine& tw = world_.tweens();
-  for (Node* tower : world_.FindNodesWithTag("Tower"))
+  for (Node* tower : world_.FindNodesWithTag(tag::kTower))
     if (tw.IsTweening(tower->id())) return false;
   if (BoxController* queue = gm->boxController.get())
     for (const auto& b : queue->boxes)
@@ -464,7 +465,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       StepSeconds(a.seconds);
       return true;
     case K::Cell:
-      return Drag(CellCentre(a.x, a.y), false, error);
+      return Drag(Tileset::CellCentre(a.x, a.y), false, error);
     case K::Drop:
       return Drag({a.point.x, a.point.y, 0}, false, error);
     case K::Back:

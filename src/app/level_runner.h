@@ -58,9 +58,8 @@ class LevelRunner {
   void StepSeconds(float seconds);
   bool won() const { return won_; }
 
-  // Where the pointer goes for a world point, and the centre of a cell.
+  // Where the pointer goes for a world point.
   Vec2 ScreenOf(Vec3 world) const;
-  static Vec3 CellCentre(int x, int y);
 
   // Pointer primitives (touches on phones, the mouse elsewhere; `hard` always uses a touch).
   void PointerDown(Vec2 screen, float pressure = 1);

@@ -37,10 +37,9 @@ int RunProgressCommand(const Options& options) {
     std::fprintf(stderr, "sparkfield progress: %s\n", data.Message().c_str());
     return 1;
   }
-  std::string error;
-  const auto settings = ProgressSettings::LoadFile(ProgressSettings::DefaultFile(), &error);
-  if (!settings) {
-    std::fprintf(stderr, "sparkfield progress: %s\n", error.c_str());
+  const ProgressSettingsResult loaded = ProgressSettings::LoadFile(ProgressSettings::DefaultFile());
+  if (!loaded.ok()) {
+    for (const ContentError& e : loaded.errors) std::fprintf(stderr, "sparkfield progress: %s\n", e.ToString().c_str());
     return 1;
   }
 
@@ -49,7 +48,7 @@ int RunProgressCommand(const Options& options) {
   world.storage() = options.dataDir.empty() ? Storage::ForUser() : Storage(options.dataDir, options.dataDir);
   world.device().platform = options.platform;
   Node* node = world.CreateNode("SaveControl");
-  SaveControl* store = node->AddComponent<SaveControl>(*settings);
+  SaveControl* store = node->AddComponent<SaveControl>(*loaded.settings);
   store->Load();
   const SaveControl::LoadReport report = store->lastLoad();
 

@@ -14,13 +14,13 @@
 
 namespace sf {
 
-std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors,
+std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file, std::vector<ContentError>& errors,
                                               Synthesis synthesis) {
   const bool silent = synthesis == Synthesis::Silent;
   const std::string name = file.string();
   const auto text = Storage::ReadFile(file);
   if (!text) {
-    errors.push_back(name + ": cannot be read");
+    errors.push_back({name, 0, 0, "cannot be read"});
     return std::nullopt;
   }
   auto clip = std::make_shared<AudioClip>();
@@ -44,7 +44,7 @@ std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file,
     clip->samples = silent ? std::vector<float>(SampleCount(parsed.sound.length)) : RenderEffect(parsed.sound);
     asset.volume = static_cast<float>(parsed.sound.volume);
   } else {
-    errors.push_back(name + ": not a sound file (.sfx or .song)");
+    errors.push_back({name, 0, 0, "not a sound file (.sfx or .song)"});
     return std::nullopt;
   }
   asset.clip = std::move(clip);
@@ -60,14 +60,14 @@ SoundBank SoundBank::Load(const std::filesystem::path& dir, Synthesis synthesis)
     if (entry.is_regular_file() && (ext == ".sfx" || ext == ".song")) files.push_back(entry.path());
   }
   if (ec) {
-    bank.errors_.push_back(dir.string() + ": cannot be read (" + ec.message() + ")");
+    bank.errors_.push_back({dir.string(), 0, 0, "cannot be read (" + ec.message() + ")"});
     return bank;
   }
   // Sorted, so that messages come in the same order on every machine.
   std::sort(files.begin(), files.end());
   // The music takes most of the time; the files are independent, so they are made side by side.
   struct Job {
-    std::vector<std::string> errors;
+    std::vector<ContentError> errors;
     std::optional<SoundAsset> asset;
   };
   std::vector<std::future<Job>> jobs;
@@ -94,7 +94,7 @@ std::shared_future<std::shared_ptr<const SoundBank>>& FullBank() {
 }
 
 void LogErrors(const SoundBank& bank) {
-  for (const auto& error : bank.errors()) Debug::LogError(error);
+  for (const auto& error : bank.errors()) Debug::LogError(error.ToString());
 }
 
 }  // namespace

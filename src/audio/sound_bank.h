@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/content_error.h"
 
 namespace sf {
 
@@ -25,10 +26,10 @@ enum class Synthesis { Full, Silent };
 class SoundBank {
  public:
   // Every ".sfx" and ".song" file in `dir`, named by its file name without the extension. A file that cannot be read
-  // or has mistakes is left out and its messages ("FILE:LINE: ...") are in errors().
+  // or has mistakes is left out and its messages ("FILE:LINE:COL: ...") are in errors().
   static SoundBank Load(const std::filesystem::path& dir, Synthesis synthesis = Synthesis::Full);
   // One file; nothing (and messages in `errors`) when it could not be read or has mistakes.
-  static std::optional<SoundAsset> LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors,
+  static std::optional<SoundAsset> LoadFile(const std::filesystem::path& file, std::vector<ContentError>& errors,
                                             Synthesis synthesis = Synthesis::Full);
   // The game's own sounds from DefaultDirectory(), made on first use and kept for the run; their errors are logged.
   static const SoundBank& Shared(Synthesis synthesis = Synthesis::Full);
@@ -42,11 +43,11 @@ class SoundBank {
   const SoundAsset* Find(const std::string& name) const;
   void Add(const std::string& name, SoundAsset asset) { sounds_[name] = std::move(asset); }
   const std::map<std::string, SoundAsset>& sounds() const { return sounds_; }
-  const std::vector<std::string>& errors() const { return errors_; }
+  const std::vector<ContentError>& errors() const { return errors_; }
 
  private:
   std::map<std::string, SoundAsset> sounds_;
-  std::vector<std::string> errors_;
+  std::vector<ContentError> errors_;
 };
 
 }  // namespace sf

@@ -14,6 +14,7 @@
 #include "presentation/camera_resize.h"
 #include "presentation/options_window.h"
 #include "presentation/reset_progress_script.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -99,13 +100,13 @@ void BuildMenuBar(Ui& ui, Node* menus) {
 
   Button* tab = ui.Control(edge, "MenuTab", "menu_tab", {50, 255}, {14, 14}, kMenuOrder + 2);
   // A press on the tab is a press on the bar: the check that closes the bar leaves it to the tab's own click.
-  ui.Catch(tab->node(), "BtnHolder", {14, 14});
+  ui.Catch(tab->node(), tag::kMenuButtons, {14, 14});
   ui.OnClick(tab, [](GameManager& m) { m.ShowMenu(); });
 
   Node* bar = ui.NodeAt(edge, "MenuBtnHolder", {-136, 80});
   ui.gm.MenuBtnHolder = bar;
   ui.Picture(bar, "MenuBar", "menu_bar", {-32, 0}, {18, 54}, kMenuOrder, true);
-  ui.Catch(bar, "BtnHolder", {18, 54});
+  ui.Catch(bar, tag::kMenuButtons, {18, 54});
   bar->GetComponent<BoxCollider2D>()->offset = {-32, 0};
   Button* levels = ui.Control(bar, "LevelsButton", "icon_levels", {-32, 88}, {14, 14}, kMenuOrder + 1);
   ui.OnClick(levels, [](GameManager& m) { m.ShowLevels(); });
@@ -126,7 +127,7 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
   anchor->SetLocalScale({0.015f, 0.015f, 1});
   Node* window = ui.NodeAt(anchor, "LevelSelect", {0, -600});
   window->SetLocalScale({kCanvasUnit / 0.015f, kCanvasUnit / 0.015f, 1});
-  ui.Catch(window, "LevelsWindow", {168, 104});
+  ui.Catch(window, tag::kLevelsWindow, {168, 104});
   gm.levelSelect = window;
   gm.canvasLEVELS = window->AddComponent<Canvas>();
   gm.bgLEVELS = ui.Picture(window, "LevelsBackground", "window_levels", {0, 0}, {168, 104}, kLevelsOrder, true)->node();
@@ -206,7 +207,7 @@ void BuildOptions(Ui& ui, Node* menus) {
   Node* anchor = ui.NodeAt(menus, "OptionsAnchor", {0, -1.2f});
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* window = ui.NodeAt(anchor, "OptionsMenu", {0, 600});
-  ui.Catch(window, "OptionsWindow", {150, 112});
+  ui.Catch(window, tag::kOptionsWindow, {150, 112});
   gm.optionsMenu = window;
   OptionsWindow* texts = window->AddComponent<OptionsWindow>();
   ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);

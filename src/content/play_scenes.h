@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
+#include "platform/content_error.h"
 #include "store/progress_settings.h"
 
 namespace sf {
@@ -29,9 +29,6 @@ struct PlayContent {
 
 // Loads the three content files from `levelsDir`; nullopt and every error when any of them is refused.
 std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors);
-
-// The name of the manager's own scene.
-inline constexpr const char* kMainScene = "main";
 
 // Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
 // errors are returned. `silent`: the sound player makes no sound (runs without a sound device). `hints` works out

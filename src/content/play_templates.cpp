@@ -22,6 +22,7 @@
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
+#include "presentation/tags.h"
 #include "presentation/view_cover.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
@@ -179,7 +180,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   root.AddComponent<QuitOnDoubleEscape>();
 
   Node* cam = w.CreateNode("GameCamera", &root);
-  cam->SetTag("MainCamera");
+  cam->SetTag(tag::kMainCamera);
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
   CameraResize* fit = cam->AddComponent<CameraResize>();
@@ -315,8 +316,8 @@ SpriteRenderer* SplashDecoration(World& w, Node& root, const std::string& sprite
 
 void BuildSplash(World& w, Node& root, const GameSettings& settings) {
   YearSplashScript* splash = root.AddComponent<YearSplashScript>();
-  splash->markerLevels = settings.yearMarkerLevels;
-  splash->restartMusicLevel = settings.rocketLevel;
+  splash->markerLevels = settings.specialLevels.yearMarkerLevels;
+  splash->restartMusicLevel = settings.specialLevels.rocketLevel;
   // The night over the village: a plain fill of the sky's top colour, stretched over the view by the level flow,
   // and the sky, its stars and the skyline at the art's own size, fading with it.
   Node* bg = w.CreateNode("bg", &root);

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 #include "platform/picture.h"
 
 namespace sf {

@@ -16,13 +16,6 @@
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
-#include "presentation/camera_resize.h"
-#include "presentation/full_screen_tint_script.h"
-#include "presentation/full_screen_transition.h"
-#include "presentation/language_manager.h"
-#include "store/prefs.h"
-#include "store/save_control.h"
-#include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -32,6 +25,15 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/camera_resize.h"
+#include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
+#include "presentation/language_manager.h"
+#include "presentation/scene_names.h"
+#include "presentation/tags.h"
+#include "presentation/year_splash_script.h"
+#include "store/prefs.h"
+#include "store/save_control.h"
 
 namespace sf {
 
@@ -53,13 +55,6 @@ float GameManager::ViewWidth() const {
   if (!cam) return 0;
   if (const CameraResize* fit = cam->GetComponent<CameraResize>(); fit && fit->widX > 0) return fit->widX;
   return cam->orthographicSize * 2 * cam->aspect();
-}
-
-int GameManager::LevelSetOf(int level, bool warp) {
-  if (warp) return 2;
-  if (level <= 40) return 0;
-  if (level <= 66) return 1;
-  return 3;
 }
 
 void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadScene(scene); }
@@ -236,10 +231,10 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   buildTowerButtonLockTime = 0;
 
   if (currentLvl != lastLevelId + 1) {
-    if (scene == "RATEME" || scene == "END" || scene == "FAKEEND") {
+    if (scene == scene::kRateMe || scene == scene::kEnd || scene == scene::kFakeEnd) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
-      if (scene == "FAKEEND" && blooms.size() > 4 && !blooms[4].empty())
+      if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
         if (Node* b = world().Instantiate(blooms[4], node(), {})) {
           b->SetPosition({0, 0, 0});
           b->SetLocalScale({ViewWidth(), 8, 1});
@@ -247,7 +242,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
         }
       return;
     }
-    Node* settingsNode = world().FindWithTag("LVLmanager");
+    Node* settingsNode = world().FindWithTag(tag::kLevelSettings);
     lvlmanager = settingsNode ? settingsNode->GetComponent<LVLsettings>() : nullptr;
     if (!warpzone && lvlmanager) currentLvl = lvlmanager->level;
 
@@ -259,8 +254,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 
     TowerSpawnerPro* spawner = towerspawner ? towerspawner.get() : GetComponent<TowerSpawnerPro>();
     towerspawner = spawner;
-    towersContainer = world().FindWithTag("TowersContainer");
-    Node* board = world().FindWithTag("Tileset");
+    towersContainer = world().FindWithTag(tag::kTowersContainer);
+    Node* board = world().FindWithTag(tag::kTileset);
     tileset = board ? board->GetComponent<Tileset>() : nullptr;
     if (spawner) {
       spawner->Reset(lvlmanager.get());
@@ -320,7 +315,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   }
 
   houses.clear();
-  for (Node* h : world().FindNodesWithTag("House")) houses.push_back(h);
+  for (Node* h : world().FindNodesWithTag(tag::kHouse)) houses.push_back(h);
   playedWin = false;
   preparedScene = true;
   cameFromStart = false;
@@ -343,7 +338,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (Node* v = cloudsVignette.get()) world().Destroy(v);
   lBloom.reset();
   cloudsVignette.reset();
-  if (currentLvl <= lastLevelId) BackdropFor(LevelSetOf(currentLvl, warpzone));
+  if (currentLvl <= lastLevelId) BackdropFor(specialLevels.LevelSetOf(currentLvl, warpzone));
 
   // The level select, its padlocks and its icons draw over the interface.
   if (Canvas* c = canvasLEVELS.get()) c->layer = DrawLayer::GUI;
@@ -496,14 +491,14 @@ void GameManager::changeTierOrScene() {
 void GameManager::NextScene(bool wonLvl) {
   if (!wonLvl && allPowered) return;
   if (currentLvl == lastLevelIdBEFOREFAKE) {
-    LoadScene("FAKEEND");
+    LoadScene(scene::kFakeEnd);
   } else if (currentLvl != lastLevelId) {
     currentLvl += 1;
     LoadScene(PlayableLevelScene(currentLvl));
     Sounds::VolumeMusic(0);
   } else if (wonLvl) {
     currentLvl += 1;
-    LoadScene("END");
+    LoadScene(scene::kEnd);
   }
 }
 
@@ -516,16 +511,16 @@ void GameManager::ResetProgress() {
   SaveControl::ResetProgress();
   // Progress starts over at level 0, outside any warp level.
   warpzone = false;
-  LoadScene(LevelSceneName(0));
+  LoadScene(scene::Level(0));
   Sounds::VolumeMusic(0);
   HideOptions();
 }
 
 std::string GameManager::PlayableLevelScene(int level) const {
-  const std::string name = LevelSceneName(level);
+  const std::string name = scene::Level(level);
   if (world().scenes().Has(name)) return name;
   Debug::Log("Level " + std::to_string(level) + " is not in the game yet; going back to level 0");
-  return LevelSceneName(0);
+  return scene::Level(0);
 }
 
 void GameManager::showWhiteTint(bool fadeIn, float delay) {

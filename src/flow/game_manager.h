@@ -54,13 +54,10 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   static int strawberryGot, warpGot, easterGot;
 
   // ---- scene settings (levels/game.json through ApplyGameSettings; the last level's number from progress.json) ----
-  // The level number, the cascade timings and the board's templates are fields of LevelHost.
-  int lastLevelId = 78;
+  // The level number, the last level's number, the levels with rules of their own, the cascade timings and the
+  // board's templates are fields of LevelHost.
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
-  // The levels with scripted wins (the ending is the last level, lastLevelId).
-  int rocketLevel = -1;
-  int strawberryGateLevel = -1;
   // The bomb explosion.
   std::string bombExplosionPrefab;
   // Templates of the level flow (empty where a scene leaves them out).
@@ -237,8 +234,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   static void GotWarp();
   void Warp(const std::string& scene);
 
-  // The scene name of a level number.
-  static std::string LevelSceneName(int level) { return "LVL" + std::to_string(level); }
   // The scene of `level`, or of level 0 while that level is not in the game yet (the level set grows level by level;
   // a player who has won every level there is goes round again rather than to an empty screen).
   std::string PlayableLevelScene(int level) const;
@@ -269,7 +264,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void TitleSplash();
   void SaveProgress(bool won);
   void LoadScene(const std::string& scene);
-  static int LevelSetOf(int level, bool warp);
   void HideMenu();
   bool LevelLocked(int level, int firstNotWon) const;
   bool menuShown_ = false, optionsShown_ = false, levelsShown_ = false;

@@ -14,6 +14,8 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/options_window.h"
+#include "presentation/scene_names.h"
+#include "presentation/tags.h"
 #include "store/save_control.h"
 #include "store/services_manager.h"
 
@@ -31,7 +33,7 @@ constexpr int kFinalSlot = 7;
 constexpr int kFinalLevel = 79;
 
 // True when the pointer went down this frame on no collider carrying `tag`.
-bool PressedOutside(World& world, const std::string& tag) {
+bool PressedOutside(World& world, std::string_view tag) {
   if (!world.input().pointerDown()) return false;
   Camera* cam = world.mainCamera();
   if (!cam) return false;
@@ -91,7 +93,7 @@ void GameManager::HideMenu() {
 
 void GameManager::CheckHideMenu() {
   Node* menu = MenuBtnHolder.get();
-  if (!menu || menu->localPosition().x < -130 || !PressedOutside(world(), "BtnHolder")) return;
+  if (!menu || menu->localPosition().x < -130 || !PressedOutside(world(), tag::kMenuButtons)) return;
   HideMenu();
 }
 
@@ -116,7 +118,7 @@ void GameManager::HideOptions() {
 
 void GameManager::CheckHideOptions() {
   Node* options = optionsMenu.get();
-  if (options && options->activeSelf() && PressedOutside(world(), "OptionsWindow")) HideOptions();
+  if (options && options->activeSelf() && PressedOutside(world(), tag::kOptionsWindow)) HideOptions();
 }
 
 void GameManager::ShowLevels() {
@@ -142,7 +144,7 @@ void GameManager::HideLevels() {
 
 void GameManager::CheckHideLevels() {
   Node* levels = levelSelect.get();
-  if (levels && levels->activeSelf() && PressedOutside(world(), "LevelsWindow")) HideLevels();
+  if (levels && levels->activeSelf() && PressedOutside(world(), tag::kLevelsWindow)) HideLevels();
 }
 
 bool GameManager::QuitDialogShown() const {
@@ -181,7 +183,7 @@ void GameManager::ChangeLevelPage(int change) {
 
 bool GameManager::LevelLocked(int level, int firstNotWon) const {
   // A level the game does not hold yet cannot be opened, whatever the progress says.
-  return level > firstNotWon || !world().scenes().Has(LevelSceneName(level));
+  return level > firstNotWon || !world().scenes().Has(scene::Level(level));
 }
 
 void GameManager::pushGoodLevel(int which) {
@@ -297,7 +299,7 @@ void GameManager::ClickLevel(int which, bool slot) {
   // The slot of the level being played does nothing (outside warp levels), on whatever page it is.
   if (level == currentLvl && !warpzone) return;
   warpzone = false;
-  LoadScene(level == kFinalLevel ? std::string("FINAL") : PlayableLevelScene(level));
+  LoadScene(level == kFinalLevel ? std::string(scene::kFinal) : PlayableLevelScene(level));
   Sounds::VolumeMusic(0);
 }
 
@@ -345,7 +347,7 @@ void GameManager::OnGotEaster() {
   pushGoodLevel(currentLvl);
 }
 
-void GameManager::OnJumpWarp(int sceneWarpNumber) { Warp("LVLwarp" + std::to_string(sceneWarpNumber)); }
+void GameManager::OnJumpWarp(int sceneWarpNumber) { Warp(scene::Warp(sceneWarpNumber)); }
 
 void GameManager::Warp(const std::string& scene) {
   // A gate to a warp level the game does not hold leaves the level as it is (and not marked as a warp level).

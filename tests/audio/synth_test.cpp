@@ -49,7 +49,7 @@ struct ShippedSounds : ::testing::Test {
 };
 
 TEST_F(ShippedSounds, EverySourceHasAClipAsLongAsItsFileSaysThatNeverClips) {
-  for (const auto& error : Bank().errors()) ADD_FAILURE() << error;
+  for (const auto& error : Bank().errors()) ADD_FAILURE() << error.ToString();
   for (const Sounds::Source& source : Sounds::Sources()) {
     SCOPED_TRACE(source.asset);
     const SoundAsset* asset = Bank().Find(source.asset);
@@ -88,7 +88,7 @@ TEST_F(ShippedSounds, SynthesisGivesTheSameSamplesEveryTime) {
   for (const auto& [name, asset] : Bank().sounds()) {
     if (name == "endingbaby") continue;
     SCOPED_TRACE(name);
-    std::vector<std::string> errors;
+    std::vector<ContentError> errors;
     const auto path = SoundBank::DefaultDirectory() / (name + (name == "music" ? ".song" : ".sfx"));
     const auto again = SoundBank::LoadFile(path, errors);
     ASSERT_TRUE(again);

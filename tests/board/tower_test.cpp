@@ -226,7 +226,7 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
   TowerScript* tower = PlayerTower({{1, 0}, {0, 1}});
   Place(tower, 1, 1);
   EXPECT_EQ(tower->node()->parent(), tileNodes[1][1]);
-  EXPECT_NEAR(tower->node()->position().y, CellCentre(1, 1).y - 0.05f, 1e-5);
+  EXPECT_NEAR(tower->node()->position().y, Tileset::CellCentre(1, 1).y - 0.05f, 1e-5);
   EXPECT_TRUE(tower->isAttachedToTile);
   EXPECT_FALSE(At(1, 1)->floorSprite->enabled());
   EXPECT_TRUE(berry->gotMe);

@@ -79,7 +79,7 @@ TEST_F(LevelFlow, TheLevelsBeforeTheFakeEndingAndTheLastLevelLeadToTheirScenes) 
     SCOPED_TRACE(c.scene);
     WinnableLevel(c.level);
     world.scenes().Register(c.scene, [this](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-    Play(GameManager::LevelSceneName(c.level));
+    Play(scene::Level(c.level));
     const double won = WinNow();
     ASSERT_TRUE(RunUntil([&] { return world.scenes().activeSceneName() == c.scene; }, c.after + 1));
     EXPECT_NEAR(world.time() - won, c.after, 2 * kFrame);

@@ -256,7 +256,7 @@ TEST_F(Menus, AStrawberryLeftForTwoMinutesBreaksOnceAndTheTenthFoundUnlocksItsAc
   auto berryLevel = [&](int n) {
     AddLevel({n, "Berry", {0}, false, false, false, [](PlayFixture& f) {
                 f.AddField(0, 1, 1);
-                f.world.Instantiate(board_template::kStrawberry, f.tileNodes[0][1], LevelRunner::CellCentre(0, 1));
+                f.world.Instantiate(board_template::kStrawberry, f.tileNodes[0][1], Tileset::CellCentre(0, 1));
                 f.AddField(3, 0, 1);
                 f.AddHouse(2, 3, {1});
               }});
@@ -297,7 +297,7 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
               f.AddField(0, 1, 1);
               f.AddHouse(2, 3, {1});
               Node* gate =
-                  f.world.Instantiate(board_template::kWarpGate, f.tileNodes[4][0], LevelRunner::CellCentre(4, 0));
+                  f.world.Instantiate(board_template::kWarpGate, f.tileNodes[4][0], Tileset::CellCentre(4, 0));
               gate->GetComponent<WarpScript>()->warpZoneNumber = 1;
             }});
   AddLevel({9, "Warp", {0}, false, false, false, [](PlayFixture& f) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "board/tileset.h"
 #include "scenarios/look_game.h"
 #include "solver/hint_service.h"
 
@@ -29,7 +30,7 @@ TEST(HintLook, ATapOnThePhonesHintControlLightsTheNextTilesMarker) {
   EXPECT_TRUE(find("hint")) << "the control shows";
   auto markerAt = [&](int x, int y) -> std::string {
     for (const DrawItem& i : g.Drawn())
-      if (i.picture.rfind("buildMarker:", 0) == 0 && Distance(i.position.xy(), LevelRunner::CellCentre(x, y).xy()) < 0.01f)
+      if (i.picture.rfind("buildMarker:", 0) == 0 && Distance(i.position.xy(), Tileset::CellCentre(x, y).xy()) < 0.01f)
         return i.picture;
     return {};
   };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "board/house_script.h"
+#include "board/tileset.h"
 #include "content/level_parser.h"
 #include "content/tower_kinds.h"
 #include "scenarios/look_game.h"
@@ -99,7 +100,7 @@ TEST(HouseMarkers, ABoardOfHousesShowsEveryNeedSideBySideAndMetOrOpenAtAGlance) 
   for (const Delivery& d : kDeliveries) {
     HouseScript* h = nullptr;
     for (HouseScript* each : g.world.FindObjectsOfType<HouseScript>())
-      if (Distance(each->node()->position().xy(), LevelRunner::CellCentre(d.x, d.y).xy()) < 0.2f) h = each;
+      if (Distance(each->node()->position().xy(), Tileset::CellCentre(d.x, d.y).xy()) < 0.2f) h = each;
     ASSERT_NE(h, nullptr) << d.x << "," << d.y;
     h->currentResources = d.received;
     h->UpdateResources(0);

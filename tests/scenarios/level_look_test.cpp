@@ -22,7 +22,7 @@ namespace {
 
 std::string Base(const std::string& picture) { return picture.substr(0, picture.rfind(':')); }
 
-Vec2 Cell(int x, int y) { return LevelRunner::CellCentre(x, y).xy(); }
+Vec2 Cell(int x, int y) { return Tileset::CellCentre(x, y).xy(); }
 
 // The moments of level 0 that the tests look at. Times count from the release over the arc's tile (2, 1), which
 // lands the tower 0.2 s later; its cascade then reaches (1, 2), the house at (2, 3) and (3, 2) 0.13 s apart, and the

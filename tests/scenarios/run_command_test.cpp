@@ -13,6 +13,7 @@
 #include "app/run_command.h"
 #include "platform/text_shaping.h"
 #include "scenarios/run_in_process.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
@@ -27,9 +28,7 @@ class RunCommand : public ::testing::Test {
   fs::path root, data;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(::testing::TempDir()) / (std::string("sparkfield_run_") + info->name());
-    fs::remove_all(root);
+    root = test::FreshTestDir();
     fs::create_directories(root / "assets");
     fs::create_directories(root / "levels");
     for (const char* f : {"game.json", "towers.json", "progress.json"})

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/audio_fixture.h"
 #include "audio/toggle_sfx.h"
-#include "audio_fixture.h"
 #include "platform/node.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"

@@ -1,5 +1,6 @@
-#include "content/content_file.h"
+#include "platform/content_error.h"
 
+#include <fmt/format.h>
 #include <system_error>
 
 #include "platform/storage.h"
@@ -7,8 +8,8 @@
 namespace sf {
 
 std::string ContentError::ToString() const {
-  if (line <= 0) return file + ": " + message;
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+  if (line <= 0) return fmt::format("{}: {}", file, message);
+  return fmt::format("{}:{}:{}: {}", file, line, column, message);
 }
 
 std::optional<ContentError> ReadContentFile(const std::filesystem::path& path, std::string& text) {

@@ -40,7 +40,8 @@ void Tile::DoOverOffsetTiles(const std::vector<PowerOffset>* offsets, const std:
   std::vector<Tile*> visited;
   for (const PowerOffset& o : *offsets) {
     Tile* t = board->GetTileAt(cx + o.x, cy - o.y, true);
-    if (!t || !t->node()->activeInHierarchy() || std::find(visited.begin(), visited.end(), t) != visited.end()) continue;
+    if (!t || !t->node()->activeInHierarchy() || std::find(visited.begin(), visited.end(), t) != visited.end())
+      continue;
     visited.push_back(t);
     action(t);
   }
@@ -55,8 +56,10 @@ void Tile::SetAsBuildTarget(const std::vector<PowerOffset>& offsets, int power, 
     DoOverOffsetTiles(&offsets, [&](Tile* t) {
       BuildMarker* m = MarkerOf(t);
       if (!m) return;
-      if (t->GetEnemy()) m->OverBuild(false);
-      else m->StartWillPowerUp(!canBuild, power);
+      if (t->GetEnemy())
+        m->OverBuild(false);
+      else
+        m->StartWillPowerUp(!canBuild, power);
     });
   if (!ts) return;
   if (ts->shiftX != 0 || ts->shiftY != 0) {

@@ -1,7 +1,10 @@
-#include "content/json_content.h"
+#include "platform/json_reader.h"
 
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
+#include <utility>
 
 namespace sf {
 
@@ -18,27 +21,115 @@ const char* TypeName(const nlohmann::json& j) {
   return "an object";
 }
 
+// Where the values of a valid JSON text stand, by path ("kinds[2].power"; "" the whole text): a member at its key, an
+// element and the whole text at their first character; and the keys given twice in one object, at their second copy.
+class JsonPlaces {
+ public:
+  explicit JsonPlaces(std::string_view text) : s_(text) {
+    Skip();
+    Value("");
+  }
+  std::map<std::string, std::pair<int, int>> places;
+  std::vector<std::pair<std::string, std::pair<int, int>>> duplicates;
+
+ private:
+  bool More() const { return i_ < s_.size(); }
+  char Peek() const { return More() ? s_[i_] : '\0'; }
+  std::pair<int, int> Here() const { return {line_, column_}; }
+  void Advance() {
+    if (!More()) return;
+    if (s_[i_] == '\n')
+      ++line_, column_ = 1;
+    else
+      ++column_;
+    ++i_;
+  }
+  // Blanks and comments.
+  void Skip() {
+    while (More()) {
+      if (std::isspace(static_cast<unsigned char>(Peek()))) {
+        Advance();
+      } else if (s_.substr(i_, 2) == "//") {
+        while (More() && Peek() != '\n') Advance();
+      } else if (s_.substr(i_, 2) == "/*") {
+        Advance(), Advance();
+        while (More() && s_.substr(i_, 2) != "*/") Advance();
+        Advance(), Advance();
+      } else {
+        return;
+      }
+    }
+  }
+  // A string token; escapes other than \uXXXX are read as the character they stand for.
+  std::string String() {
+    std::string out;
+    Advance();  // the opening quote
+    while (More() && Peek() != '"') {
+      if (Peek() == '\\') {
+        Advance();
+        const char e = Peek();
+        out += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'b' ? '\b' : e == 'f' ? '\f' : e;
+        if (e == 'u') out.pop_back(), out += "\\u";
+      } else {
+        out += Peek();
+      }
+      Advance();
+    }
+    Advance();  // the closing quote
+    return out;
+  }
+  void Value(const std::string& path) {
+    if (!places.count(path)) places[path] = Here();
+    if (Peek() == '{') {
+      Advance();
+      std::set<std::string> keys;
+      for (Skip(); More() && Peek() != '}'; Skip()) {
+        if (Peek() == ',') {
+          Advance();
+          continue;
+        }
+        const auto at = Here();
+        const std::string key = String();
+        const std::string member = path.empty() ? key : path + "." + key;
+        if (!keys.insert(key).second) duplicates.push_back({key, at});
+        if (!places.count(member)) places[member] = at;
+        Skip();
+        Advance();  // ':'
+        Skip();
+        Value(member);
+      }
+      Advance();
+    } else if (Peek() == '[') {
+      Advance();
+      int index = 0;
+      for (Skip(); More() && Peek() != ']'; Skip()) {
+        if (Peek() == ',') {
+          Advance();
+          continue;
+        }
+        Value(path + "[" + std::to_string(index++) + "]");
+      }
+      Advance();
+    } else if (Peek() == '"') {
+      String();
+    } else {
+      while (More() && !std::isspace(static_cast<unsigned char>(Peek())) && Peek() != ',' && Peek() != '}' &&
+             Peek() != ']' && Peek() != '/')
+        Advance();
+    }
+  }
+
+  std::string_view s_;
+  size_t i_ = 0;
+  int line_ = 1, column_ = 1;
+};
+
 }  // namespace
 
 nlohmann::json JsonReader::Parse(std::string_view text) {
-  // Duplicate keys would silently keep the last value; track the keys of each open object to refuse them.
-  std::vector<std::set<std::string>> open;
-  std::vector<std::string> duplicates;
-  auto callback = [&](int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using E = nlohmann::json::parse_event_t;
-    if (event == E::object_start)
-      open.emplace_back();
-    else if (event == E::object_end && !open.empty())
-      open.pop_back();
-    else if (event == E::key && !open.empty() && parsed.is_string()) {
-      const auto& key = parsed.get_ref<const std::string&>();
-      if (!open.back().insert(key).second) duplicates.push_back(key);
-    }
-    return true;
-  };
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text.begin(), text.end(), callback, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     // e.byte counts from 1 and points at the character that could not be read.
     const size_t at = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
@@ -57,13 +148,18 @@ nlohmann::json JsonReader::Parse(std::string_view text) {
     errors_.push_back({file_, line, column, "not valid JSON: " + what});
     return nullptr;
   }
-  for (const auto& key : duplicates)
-    errors_.push_back({file_, 0, 0, "the key \"" + key + "\" is given twice in one object"});
+  // Duplicate keys would silently keep the last value: they are refused.
+  JsonPlaces found(text);
+  places_ = std::move(found.places);
+  for (const auto& [key, at] : found.duplicates)
+    errors_.push_back({file_, at.first, at.second, "the key \"" + key + "\" is given twice in one object"});
   return j;
 }
 
 bool JsonReader::Fail(const std::string& path, const std::string& message) {
-  errors_.push_back({file_, 0, 0, path.empty() ? message : path + ": " + message});
+  const auto at = places_.find(path);
+  const auto [line, column] = at == places_.end() ? std::pair<int, int>{0, 0} : at->second;
+  errors_.push_back({file_, line, column, path.empty() ? message : path + ": " + message});
   return false;
 }
 

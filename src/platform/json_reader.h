@@ -1,15 +1,17 @@
-// Reading the JSON content files (levels/towers.json, levels/game.json): syntax errors with line and column,
-// duplicate keys refused, and typed lookups that name the value's path when it is wrong.
+// JsonReader: reads the JSON content files (levels/towers.json, game.json, progress.json): syntax errors with line
+// and column, duplicate keys refused, and typed lookups that name the value's path when it is wrong.
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 
 namespace sf {
 
@@ -20,7 +22,9 @@ class JsonReader {
   // Parses text; comments (// and /* */) are allowed. On a syntax error or a duplicate key the reader has failed.
   nlohmann::json Parse(std::string_view text);
 
-  // Records an error at a path such as "kinds[2].power"; returns false so callers can `return r.Fail(...)`.
+  // Records an error at a path such as "kinds[2].power", placed where the text gives that value (a member at its
+  // key; a missing member is reported at its object, whose path is given); returns false so callers can
+  // `return r.Fail(...)`.
   bool Fail(const std::string& path, const std::string& message);
   bool failed() const { return !errors_.empty(); }
   std::vector<ContentError> TakeErrors() { return std::move(errors_); }
@@ -39,6 +43,7 @@ class JsonReader {
  private:
   std::string file_;
   std::vector<ContentError> errors_;
+  std::map<std::string, std::pair<int, int>> places_;  // line and column of each path, from the parsed text
 };
 
 }  // namespace sf

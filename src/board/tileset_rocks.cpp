@@ -7,15 +7,19 @@
 #include "platform/camera.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
 void Tileset::ToggleRocks(float delay) {
   if (!initialized) return;
   for (const Ref<sf::ToggleRocks>& r : allRocks)
-    if (sf::ToggleRocks* rock = r.get()) rock->node()->SetTag(rock->node()->CompareTag("Blocker") ? "Untagged" : "Blocker");
-  if (delay > 0) StartRoutine(ShowToggledRocksAfter(delay));
-  else ShowToggledRocks();
+    if (sf::ToggleRocks* rock = r.get())
+      rock->node()->SetTag(rock->node()->CompareTag(tag::kBlocker) ? Node::kUntagged : tag::kBlocker);
+  if (delay > 0)
+    StartRoutine(ShowToggledRocksAfter(delay));
+  else
+    ShowToggledRocks();
 }
 
 Routine Tileset::ShowToggledRocksAfter(float delay) {
@@ -30,7 +34,7 @@ void Tileset::ShowToggledRocks() {
     if (!rock) continue;
     // The tag is the truth: an undo that flips the tags back before an earlier flip has shown must not leave the
     // rock showing (and tagged with) the opposite of what the tiles see.
-    if (rock->areBlocking != rock->node()->CompareTag("Blocker")) rock->ToggleState();
+    if (rock->areBlocking != rock->node()->CompareTag(tag::kBlocker)) rock->ToggleState();
     if (!TowerDrag::dragging) continue;
     const Vec3 at = rock->node()->position();
     if (Tile* t = GetTileAt(at.x, at.y, true)) t->StartBuilding();

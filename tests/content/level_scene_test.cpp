@@ -1,9 +1,10 @@
 // Level scenes made from level files: every kind of content lands on its tile with its values, objects that refer to
 // each other are tied together, and the first level plays.
-#include "board_fixture.h"
+#include "board/board_fixture.h"
 
 #include "board/enemy_crystal.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/toggle_rocks.h"
 #include "content/level_scene.h"
 #include "enemies/worm.h"
