@@ -5,12 +5,13 @@
 #include "platform/draw_list.h"
 #include "platform/node.h"
 #include "platform/particle_system.h"
+#include "platform/steps.h"
 #include "platform/world.h"
 
 namespace sf {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = test::kFrameTime;
 
 struct Sparks {
   World world;
@@ -29,9 +30,7 @@ struct Sparks {
     world.EndBatch();
     world.Step(kFrame);
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.Step(kFrame);
-  }
+  void Seconds(float s) { test::StepSeconds(world, s); }
 };
 
 TEST(ParticleSystem, ABurstEmitsForItsDurationAndEachParticleLivesItsLife) {

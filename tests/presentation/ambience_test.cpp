@@ -2,6 +2,7 @@
 // clusters jittered or laid at random inside their outline, random idles and start points, and snapping to a grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/animator.h"
@@ -16,33 +17,28 @@
 #include "presentation/random_crystal_cluster.h"
 #include "presentation/random_start_time.h"
 #include "presentation/round_position.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// A world whose log lines the test reads.
+// A world whose log lines (a development build's) the test reads.
 struct Logged {
+  struct Dev {
+    bool was = Debug::development();
+    Dev() { Debug::SetDevelopment(true); }
+    ~Dev() { Debug::SetDevelopment(was); }
+  } dev;
+  test::QuietLog quiet;
+  test::LogCapture log;
   World world;
-  std::vector<std::string> lines;
-  int sink = 0;
-  bool wasDev = Debug::development();
-  Logged() {
-    Debug::SetDevelopment(true);
-    Debug::SetStderr(false);
-    sink = Debug::AddSink([this](LogLevel, const std::string& l) { lines.push_back(l.substr(l.find(" : ") + 3)); });
-    world.random().Seed(11);
-  }
-  ~Logged() {
-    Debug::RemoveSink(sink);
-    Debug::SetStderr(true);
-    Debug::SetDevelopment(wasDev);
-  }
+  Logged() { world.random().Seed(11); }
+  // Lines that start so.
   int Count(const std::string& prefix) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
-    return n;
+    return static_cast<int>(
+        std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
 };
 

@@ -5,13 +5,14 @@
 #include "platform/camera.h"
 #include "platform/node.h"
 #include "platform/screen_pass.h"
+#include "platform/steps.h"
 #include "platform/world.h"
 #include "presentation/full_screen_transition.h"
 
 namespace sf {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = test::kFrameTime;
 
 struct Pass {
   World world;
@@ -26,9 +27,7 @@ struct Pass {
     world.EndBatch();
     world.Step(kFrame);
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.Step(kFrame);
-  }
+  void Seconds(float s) { test::StepSeconds(world, s); }
   float Cutoff() const { return t->usedMaterial.GetFloat("_Cutoff", -1); }
   float Fade() const { return t->usedMaterial.GetFloat("_Fade", -1); }
   bool Drawn() const { return !CollectScreenPasses(world).empty(); }

@@ -10,8 +10,8 @@
 #include "board/house_script.h"
 #include "board/tileset.h"
 #include "content/level_parser.h"
-#include "content/tower_kinds.h"
 #include "scenarios/look_game.h"
+#include "support/test_support.h"
 
 namespace sf::test {
 namespace {
@@ -93,9 +93,7 @@ TEST(HouseMarkers, ABoardOfHousesShowsEveryNeedSideBySideAndMetOrOpenAtAGlance) 
   LookGame g(1280, 720);
   LevelParseResult parsed = ParseLevel(kHouses, "houses.lvl");
   ASSERT_TRUE(parsed.ok()) << parsed.errors.front().ToString();
-  TowerKindsResult kinds = LoadTowerKinds(std::filesystem::path(SF_SOURCE_DIR) / "levels" / "towers.json");
-  ASSERT_TRUE(kinds.ok());
-  RegisterPlayLevel(g.world, "LVL2", std::make_shared<const LevelDescription>(std::move(*parsed.level)), *kinds.kinds);
+  RegisterPlayLevel(g.world, "LVL2", std::make_shared<const LevelDescription>(std::move(*parsed.level)), TowerData());
   ASSERT_TRUE(g.Open("LVL2"));
   for (const Delivery& d : kDeliveries) {
     HouseScript* h = nullptr;
