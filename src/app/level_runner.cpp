@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
@@ -28,6 +29,7 @@
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
+#include "platform/printable.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
@@ -613,7 +615,10 @@ nlohmann::json LevelRunner::Snapshot() const {
                      {"rightToLeft", item.rightToLeft}});
   }
   out["texts"] = texts;
-  out["log"] = log;
+  // Log lines quote paths and names, which are bytes and not always UTF-8.
+  json lines = json::array();
+  for (const std::string& line : log) lines.push_back(Printable(line));
+  out["log"] = lines;
   return out;
 }
 

@@ -38,7 +38,8 @@ class LevelRunner {
 
   explicit LevelRunner(World& world);
 
-  // Steps until the level has been prepared (the manager is live and its scene prepared).
+  // Steps until the scene being loaded is up: a level once the manager has prepared it, a scene without level
+  // settings (an ending, the review request) once it has run a frame.
   bool WaitForLevel(std::string* error);
   // Steps until `scene` is the active scene and has played its first frame; a level scene is then waited for
   // until it is prepared. The title, the endings and other scenes need no more.

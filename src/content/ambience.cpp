@@ -51,13 +51,13 @@ const char* const kGlints[] = {"Idle1", "Glint2", "Glint3"};
 
 void RegisterAmbienceTemplates(TemplateRegistry& registry) {
   registry.Register(at::kGroundMote, [](World&, Node& root) {
-    AddPicture(root, "groundMote", DrawLayer::Efects, kMoteOrder);
+    AddPicture(root, "groundMote", DrawLayer::Efects, kMoteOrder)->ambient = true;
     root.AddComponent<Animator>()->animationSet = "groundMote";
     // The longer of its two idles has played out (7 frames at 6 a second).
     root.AddComponent<DestroyOnDone>()->time = 1.3f;
   });
   registry.Register(at::kCrystal, [](World&, Node& root) {
-    AddPicture(root, "crystalBit", DrawLayer::Default, kCrystalOrder);
+    AddPicture(root, "crystalBit", DrawLayer::Default, kCrystalOrder)->ambient = true;
     root.AddComponent<Animator>()->animationSet = "crystalBit";
     root.AddComponent<RandomAnimation>()->animations.assign(std::begin(kGlints), std::end(kGlints));
   });
@@ -77,7 +77,7 @@ Node* BuildAmbience(World& world) {
     Node* cloud = world.CreateNode("Cloud" + std::to_string(i), clouds);
     Node* shadow = world.CreateNode("Shadow", cloud);
     shadow->SetLocalScale({1 / kCloudStretch, 1, 1});
-    AddPicture(*shadow, "cloudShadow" + std::to_string(i % 3), DrawLayer::Default, kCloudOrder);
+    AddPicture(*shadow, "cloudShadow" + std::to_string(i % 3), DrawLayer::Default, kCloudOrder)->ambient = true;
     cloud->AddComponent<CloudMove>();
     // A whole art pixel at a time: the shadow stays crisp and the frame changes only when it has moved one.
     cloud->AddComponent<RoundPosition>()->ile = 20;

@@ -137,6 +137,26 @@ void CheckFinalStones(const LevelDescription& desc, TextReader& errors) {
                    " a row of four stones, 'stone final=1' to 'final=4'; missing: " + missing);
 }
 
+// A tower flown to a tile it can never be built on would hang in the air and the level could not go on.
+void CheckAutoMoveTargets(const LevelDescription& desc, TextReader& errors) {
+  const Settings& s = desc.settings;
+  for (size_t i = 0; i < s.autoMoveTargets.size(); ++i) {
+    const auto& target = s.autoMoveTargets[i];
+    if (!target) continue;
+    const Tile* tile = desc.TileAt(*target);
+    if (!tile) continue;
+    std::string what = tile->active ? "" : "is hidden";
+    for (const Content& c : tile->children)
+      if (what.empty() && (c.kind() == ContentKind::House || c.kind() == ContentKind::WarpSwitch ||
+                           c.kind() == ContentKind::Tower || c.kind() == ContentKind::Mine))
+        what = std::string("holds a ") + KindName(c.kind());
+    if (!what.empty())
+      errors.Error(s.autoMoveWhere[i].line, s.autoMoveWhere[i].column,
+                   "auto-move target " + CellText(*target) + " of queue place " + std::to_string(i + 1) + " " + what +
+                       ": a tower can never be built there");
+  }
+}
+
 void CheckSettings(const LevelDescription& desc, TextReader& errors) {
   const Settings& s = desc.settings;
   if (s.loopTowers && std::all_of(s.towerPrefab.begin(), s.towerPrefab.end(), [](int k) { return k < 0; }))
@@ -158,6 +178,7 @@ void CheckLevel(LevelDescription& desc, TextReader& errors) {
   CheckWorms(desc, errors);
   CheckFinalStones(desc, errors);
   CheckSettings(desc, errors);
+  CheckAutoMoveTargets(desc, errors);
 }
 
 }  // namespace sf::level

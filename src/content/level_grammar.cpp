@@ -476,6 +476,7 @@ class Grammar {
     QueuePlaces(line, toks, "expected up to five target cells (or '-' for none): auto-move (2,1) -",
                 "the queue has five places; this is a sixth target", [&](size_t place, const Token& t) {
                   if (auto c = ReadCell(r_, line, t)) desc_.settings.autoMoveTargets[place] = *c;
+                  desc_.settings.autoMoveWhere[place] = {line, t.column};
                 });
   }
 

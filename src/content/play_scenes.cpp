@@ -59,10 +59,10 @@ void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<c
 }
 
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent,
+                                             const std::filesystem::path& levelsDir,
                                              std::shared_ptr<HintSource> hints) {
   RegisterBoardTemplates(world.templates(), content.game, content.kinds);
-  const PlaySettings settings{content.game, content.progress, silent, std::move(hints)};
+  const PlaySettings settings{content.game, content.progress, std::move(hints)};
   RegisterPlayTemplates(world, settings);
 
   std::vector<ContentError> errors;

@@ -31,10 +31,9 @@ struct PlayContent {
 std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors);
 
 // Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
-// errors are returned. `silent`: the sound player makes no sound (runs without a sound device). `hints` works out
-// the level hint; without one the game gives none.
+// errors are returned. `hints` works out the level hint; without one the game gives none.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent = false,
+                                             const std::filesystem::path& levelsDir,
                                              std::shared_ptr<HintSource> hints = nullptr);
 
 // Registers one level as the scene `scene` (replacing a scene of that name).

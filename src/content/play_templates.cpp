@@ -173,7 +173,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
-  MakeGameSoundPlayer(w, &root, settings.silent);
+  MakeGameSoundPlayer(w, &root);
   // Phones sign in to the game service and mirror every save to the cloud; elsewhere the initializer does nothing.
   w.CreateNode("Services", &root)->AddComponent<ServicesInitializer>();
   // The back key pressed twice quickly leaves the game on Android.
@@ -223,6 +223,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Node* picture = w.CreateNode("TowerImage", gate);
   Image* towerImage = AddImage(picture, "", kTowerImageSize, false, kGateOrder + 2);
   towerImage->SetEnabled(false);
+  towerImage->ambient = true;  // the waiting tower's wobble
   Node* lidHolder = w.CreateNode("GateHolder", gate);
   lidHolder->SetLocalScale({0.01f, 0.01f, 0.01f});
   Node* lid = w.CreateNode("GateFilled", lidHolder);
@@ -230,7 +231,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   SpriteRenderer* lidSprite = AddSprite(lid, "gate_lid", DrawLayer::GUI, kGateOrder + 5);
   Node* flare = w.CreateNode("Flare", gate);
   flare->SetLocalPosition({0, kFlareTop, 0});
-  AddSprite(flare, "gate_flare", DrawLayer::GUI, kGateOrder + 6);
+  AddSprite(flare, "gate_flare", DrawLayer::GUI, kGateOrder + 6)->ambient = true;
   flare->AddComponent<FlareScript>()->isEnabled = true;
   flare->SetActive(false);
   proxy->towerImage = towerImage;
@@ -382,7 +383,7 @@ void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   t.Register(play::kTowerDust, [](World& w, Node& root) { Effect(w, root, "towerDust", -0.4f, 0.6f); });
   t.Register(g.towerDragTutorial, [](World&, Node& root) {
     root.SetName("GhostTutorial(Clone)");
-    AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40);
+    AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40)->ambient = true;
     root.AddComponent<Animator>()->animationSet = "ghost_hand";
   });
   for (const std::string& bloom : g.blooms)

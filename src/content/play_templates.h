@@ -30,7 +30,6 @@ inline constexpr const char* kTowerDust = "tower_dust";
 struct PlaySettings {
   GameSettings game;          // the manager's scene settings
   ProgressSettings progress;  // the progress store's scene settings (also the last level's number)
-  bool silent = false;        // the sound player's clips keep their lengths but make no sound (headless runs)
   std::shared_ptr<HintSource> hints;  // works out the hint (the H key, the hint control on phones); none: no hints
 };
 

@@ -1,5 +1,6 @@
 #include "content/sprite_animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animator.h"
@@ -188,9 +189,17 @@ void SpriteAnimator::Tick(float dt) {
 
 void AttachSpriteAnimators(World& world, std::shared_ptr<const AnimationLibrary> library) {
   World* w = &world;
+  // The world's list of animators spares a search of the tree; only those made since the last frame get one.
   world.AddFrameHook([w, library] {
-    for (Animator* a : w->FindObjectsOfType<Animator>(true)) {
-      if (a->destroyed() || a->GetComponent<SpriteAnimator>()) continue;
+    std::vector<Animator*> fresh;
+    for (Behaviour* b : w->OfKind(BehaviourKind::Animator))
+      if (auto* a = static_cast<Animator*>(b); !a->destroyed() && !a->pictureDriven) fresh.push_back(a);
+    if (fresh.empty()) return;
+    // In tree order, as a search of the tree would have met them.
+    w->UpdateTreeOrder();
+    std::sort(fresh.begin(), fresh.end(), [](auto* a, auto* b) { return a->treeOrder() < b->treeOrder(); });
+    for (Animator* a : fresh) {
+      a->pictureDriven = true;
       a->node()->AddComponent<SpriteAnimator>()->library = library;
     }
   });

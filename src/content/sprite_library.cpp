@@ -192,6 +192,7 @@ std::optional<ContentError> SpriteLibrary::AddSprite(const std::string& text, co
   if (auto it = sheets_.find(sheet.name); it != sheets_.end())
     return error(nameLine, 1, "sprite '" + sheet.name + "' is already defined in " + it->second.file);
   const std::string name = sheet.name;
+  finestPixelsPerUnit_ = std::max(finestPixelsPerUnit_, sheet.frames.front().pixelsPerUnit);
   sheets_.emplace(name, std::move(sheet));
   return std::nullopt;
 }

@@ -63,11 +63,13 @@ class SpriteLibrary : public PictureSource {
   const SpriteSheet* Find(const std::string& name) const;
   // "name" is the first frame, "name:N" frame N.
   const Picture* FindPicture(const std::string& name) const override;
+  float artPixelsPerUnit() const override { return finestPixelsPerUnit_; }
   std::vector<std::string> Names() const;
 
  private:
   Palette palette_;
   std::map<std::string, SpriteSheet> sheets_;
+  float finestPixelsPerUnit_ = 0;
 };
 
 }  // namespace sf

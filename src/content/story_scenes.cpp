@@ -83,12 +83,6 @@ AudioSource* Source(World& w, Node* parent, const std::string& name, const Sound
   return a;
 }
 
-const SoundBank& BankFor(bool silent) {
-  if (!silent)
-    if (const SoundBank* full = SoundBank::FullIfReady()) return *full;
-  return SoundBank::Shared(Synthesis::Silent);
-}
-
 void BuildTitle(World& w, const PlaySettings& settings) {
   w.BeginBatch();
   // Its own camera: the manager's comes with the first level. The progress store comes first, so that the title
@@ -130,7 +124,7 @@ void BuildTitle(World& w, const PlaySettings& settings) {
   w.EndBatch();
 }
 
-void BuildFakeEnd(World& w, const PlaySettings& settings) {
+void BuildFakeEnd(World& w, const PlaySettings&) {
   w.BeginBatch();
   w.Instantiate(play::kManager, nullptr, {});
   // The painted level, and its tower: a tap carries the game on.
@@ -162,7 +156,7 @@ void BuildFakeEnd(World& w, const PlaySettings& settings) {
   fake->star = starAnim;
   fake->endbg = endbg;
   fake->starandbg = starAndBg;
-  const SoundBank& bank = BankFor(settings.silent);
+  const SoundBank& bank = SoundBank::Shared();  // each sound is made the first time it plays
   fake->finalWin = Source(w, script, "finalWin", bank);
   fake->light = Source(w, script, "light", bank);
   w.EndBatch();

@@ -11,6 +11,9 @@ namespace sf {
 
 class Animator : public Behaviour {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Animator; }
+  // The art side has given the animator what turns its parameters into pictures (set once, by that side).
+  bool pictureDriven = false;
   void SetInteger(const std::string& name, int v) { ints_[name] = v; }
   int GetInteger(const std::string& name) const { return Get(ints_, name); }
   void SetBool(const std::string& name, bool v) { bools_[name] = v; }

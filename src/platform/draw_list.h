@@ -36,6 +36,7 @@ struct DrawItem {
   Color flashColor = Color::White();
   float flashMix = 0;
   std::string picture;  // sprite name (Slider: its background)
+  bool ambient = false;  // decoration whose changes may wait for the ambient frame rate (redraw_policy.h)
 
   // UI elements.
   Vec2 size{1, 1};

@@ -34,6 +34,7 @@ struct ParticleQuad {
 
 class ParticleSystem : public Behaviour {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Particles; }
   struct Particle {
     Vec2 position;  // in the node's space
     Vec2 velocity;  // units a second
@@ -77,6 +78,8 @@ class ParticleSystem : public Behaviour {
 
   // Steps a second (0: every frame). Time is kept whole: a low rate moves the particles in larger steps.
   float stepRate = 0;
+  // Ambient decoration: its changes alone are drawn at the rate pixel art animates at, not every frame.
+  bool ambient = false;
   // The generator's seed; 0 draws one from the world's generator when the system is made.
   uint64_t seed = 0;
 

@@ -37,10 +37,11 @@ TextReader::TextReader(std::string_view text, std::string file) : file_(std::mov
   size_t pos = 0;
   int number = 0;
   while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
+    // Lines end in LF, CRLF or a lone CR, as different editors write them.
+    size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view s = text.substr(pos, end - pos);
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
     lines_.push_back({++number, s});
     if (end == text.size()) break;
     pos = end + 1;

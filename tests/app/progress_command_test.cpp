@@ -53,15 +53,32 @@ TEST_F(ProgressCommandTest, AnAbsentFileGivesTheDefaultsAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(dataDir));
 }
 
-TEST_F(ProgressCommandTest, ARefusedFileIsMovedAsideAndSaysWhy) {
+// The command only reads: a refused file stays where it is (the game moves it aside when it next starts), and an old
+// record that the game would migrate and rewrite is not rewritten.
+TEST_F(ProgressCommandTest, ARefusedFileSaysWhyAndStaysWhereItIs) {
   WriteFile(File(), "PK\x03\x04 not a save");
   const auto j = Run();
-  EXPECT_EQ(j["file"]["state"], "moved aside");
+  EXPECT_EQ(j["file"]["state"], "unreadable");
   EXPECT_NE(j["file"]["error"].get<std::string>().find("stream header"), std::string::npos);
-  EXPECT_EQ(j["file"]["movedTo"], File().string() + ".corrupt");
+  EXPECT_FALSE(j["file"].contains("movedTo"));
   EXPECT_EQ(j["lastWonLevel"], 0);
-  // Nothing else: no new save file.
-  EXPECT_FALSE(std::filesystem::exists(File()));
+  EXPECT_EQ(FileBytes(File()), "PK\x03\x04 not a save");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1);
+
+  PlayerData old = Record(5);
+  old.ancientUpdateCheck = 0;
+  WriteFile(File(), WritePlayerData(old));
+  EXPECT_EQ(Run()["ancientUpdateCheck"], 1);
+  EXPECT_EQ(FileBytes(File()), WritePlayerData(old));
+}
+
+// Paths are bytes: a data folder whose name is not UTF-8 is printed with its odd bytes escaped.
+TEST_F(ProgressCommandTest, AFolderNameThatIsNotUtf8IsPrintedSafely) {
+  dataDir = root / "caf\xe9";
+  std::filesystem::create_directories(dataDir);
+  const auto j = Run();
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j["file"]["path"], (root / "caf\\xE9" / "playerInfo1.dat").string());
 }
 
 TEST_F(ProgressCommandTest, ExtraArgumentsAreRefused) {

@@ -1,6 +1,7 @@
 // Mistakes in sound parameter files: each is reported with the file, line and column, the file makes no sound, and the
 // rest of the bank still loads.
 #include "audio/sound_file.h"
+#include "platform/storage.h"
 #include "audio_fixture.h"
 
 namespace sf {
@@ -75,19 +76,51 @@ TEST(SoundBank, AFileWithMistakesIsLeftOutAndTheOthersStillLoad) {
   dir.Write("notes.txt", "not a sound file, and not read");
   const SoundBank bank = SoundBank::Load(dir.path);
   ASSERT_NE(bank.Find("good"), nullptr);
-  EXPECT_EQ(bank.Find("good")->clip->samples.size(), 4410u);
+  EXPECT_EQ(bank.Find("good")->clip->frames(), 4410u);
+  EXPECT_EQ(bank.Find("good")->clip->samples(), nullptr) << "made only when first played";
   EXPECT_EQ(bank.Find("bad"), nullptr);
   ASSERT_EQ(bank.errors().size(), 1u);
   EXPECT_EQ(bank.errors()[0].ToString(), (dir.path / "bad.sfx").string() + ":5:6: 'loud' is not a number (for 'gain')");
 
-  const SoundBank silent = SoundBank::Load(dir.path, Synthesis::Silent);
-  ASSERT_NE(silent.Find("good"), nullptr);
-  EXPECT_EQ(silent.Find("good")->clip->samples.size(), 4410u) << "as long as the real clip";
-  EXPECT_EQ(PeakOf(silent.Find("good")->clip->samples), 0);
-
   const SoundBank none = SoundBank::Load(dir.path / "missing");
   ASSERT_EQ(none.errors().size(), 1u);
   EXPECT_NE(none.errors()[0].ToString().find((dir.path / "missing").string() + ": cannot be read"), std::string::npos);
+}
+
+
+// A sound is made once: its samples are kept in the cache folder under a name made from its definition, read back by
+// the next load, and made anew when the definition changes or the kept file is not whole.
+TEST(SoundBank, MadeSoundsAreKeptInTheCacheByTheirDefinition) {
+  testing::TempDir dir;
+  const std::string tone = "length 0.1\nlayer\nwave sine\nfreq 440\n";
+  dir.Write("tone.sfx", tone);
+  const auto cache = dir.path / "cache";
+  const auto file = SoundBank::CacheFile(cache, "tone", ".sfx\n" + tone);
+  const SoundBank first = SoundBank::Load(dir.path, cache);
+  const int16_t* made = first.Find("tone")->clip->WaitForSamples();
+  const std::vector<int16_t> real(made, made + 4410);
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+
+  // What the cache holds is what the next load plays: mark it to see that it is read back, not made again.
+  auto bytes = *Storage::ReadFile(file);
+  bytes[bytes.size() - 2] = 0x34;
+  bytes[bytes.size() - 1] = 0x12;
+  ASSERT_TRUE(Storage::WriteFileAtomic(file, bytes));
+  const SoundBank marked = SoundBank::Load(dir.path, cache);
+  EXPECT_EQ(marked.Find("tone")->clip->WaitForSamples()[4409], 0x1234);
+
+  // A cut-off file is made again and written over.
+  ASSERT_TRUE(Storage::WriteFileAtomic(file, bytes.substr(0, bytes.size() / 2)));
+  const SoundBank cut = SoundBank::Load(dir.path, cache);
+  const int16_t* again = cut.Find("tone")->clip->WaitForSamples();
+  EXPECT_TRUE(std::equal(real.begin(), real.end(), again));
+  EXPECT_EQ(std::filesystem::file_size(file), bytes.size());
+
+  // A changed definition has a cache file of its own.
+  dir.Write("tone.sfx", "length 0.1\nlayer\nwave sine\nfreq 880\n");
+  const SoundBank changed = SoundBank::Load(dir.path, cache);
+  EXPECT_NE(changed.Find("tone")->clip->WaitForSamples()[100], real[100]);
+  EXPECT_NE(SoundBank::CacheFile(cache, "tone", ".sfx\nlength 0.1\nlayer\nwave sine\nfreq 880\n"), file);
 }
 
 }  // namespace

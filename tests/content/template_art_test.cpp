@@ -81,7 +81,7 @@ TEST_F(TemplateArt, EveryTemplateDrawsPicturesAndPlaysSetsTheArtHas) {
   {
     World world;
     world.storage() = Storage(dir, dir);
-    RegisterPlayScenes(world, *content, kRoot / "levels", /*silent=*/true);
+    RegisterPlayScenes(world, *content, kRoot / "levels");
     const GameSettings& g = content->game;
     namespace bt = board_template;
     std::vector<std::string> names = {

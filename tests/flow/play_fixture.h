@@ -114,7 +114,6 @@ class PlayFixture : public ::testing::Test {
     }
     kinds.minePowerOffsets = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     RegisterBoardTemplates(world.templates(), play.game, kinds);
-    play.silent = true;
     play.progress.saveVersion = "test";
     play.progress.lastLevelId = 78;
     play.progress.IntermissionLevels = {14, 29, 44, 59, 77};

@@ -25,6 +25,8 @@ const Pixel kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0
 
 struct TestPictures : PictureSource {
   std::map<std::string, Picture> pictures;
+  float art = 0;  // the art's own resolution; 0 draws straight at the frame's
+  float artPixelsPerUnit() const override { return art; }
   const Picture* FindPicture(const std::string& name) const override {
     auto it = pictures.find(name);
     return it == pictures.end() ? nullptr : &it->second;
@@ -300,6 +302,61 @@ TEST_F(FrameRenderTest, ParticlesDrawTheirPictureAtTheirPlaceTurnedAndTinted) {
   Draw();
   EXPECT_TRUE(At(11, 20).Near(kBlue)) << At(11, 20);
   EXPECT_TRUE(At(28, 20).Near(kBlack)) << At(28, 20);
+}
+
+// The art drawn at its own resolution and scaled up shows the same pixels as the art drawn straight at the frame's,
+// for pictures at whole art pixels, and the leading items that stay put are composed once and reused.
+TEST_F(FrameRenderTest, ArtScaledUpFromItsOwnResolutionShowsTheSamePixels) {
+  Sprite("rb", {-0.5f, 0.5f});
+  Sprite("rb corner", {-1, -1})->color = {1, 1, 1, 0.5f};
+  SpriteRenderer* moving = Sprite("rb", {0.5f, 0});
+  moving->order = 1;
+  moving->color = {0, 1, 0, 0.75f};
+  auto* label = world.CreateNode("label")->AddComponent<Text>();
+  label->layer = DrawLayer::overEverything;
+  label->size = {2, 0.5f};
+  label->SetText("Hi");
+
+  SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* directSdl = SDL_CreateSoftwareRenderer(direct);
+  SDL_Renderer* scaledSdl = SDL_CreateSoftwareRenderer(scaled);
+  TestPictures art = pictures;
+  art.art = 4;  // 5 frame pixels to an art pixel
+  {
+    FrameRenderer straight(directSdl, pictures), up(scaledSdl, art);
+    auto same = [&](const char* when) {
+      SDL_RenderPresent(directSdl);
+      SDL_RenderPresent(scaledSdl);
+      int differ = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) differ += !PixelAt(direct, x, y).Near(PixelAt(scaled, x, y), 2);
+      EXPECT_EQ(differ, 0) << when;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+      straight.Draw(world);
+      up.Draw(world);
+      same("a still frame");
+      EXPECT_TRUE(up.lastStats().scaledUp);
+      EXPECT_EQ(up.lastStats().artItems, 3u);  // the text is drawn after, at the frame's resolution
+      // The first frame has nothing to compare with; from the second on, the sprites are copied.
+      EXPECT_EQ(up.lastStats().composedItems, frame == 0 ? 0u : 3u) << frame;
+    }
+    moving->node()->SetPosition({0.25f, 0.5f, 0});
+    straight.Draw(world);
+    up.Draw(world);
+    same("the third sprite moved");
+    EXPECT_EQ(up.lastStats().composedItems, 2u);
+    world.Find("rb")->SetPosition({-0.75f, 0.5f, 0});  // the first sprite moves: nothing before it stays put
+    straight.Draw(world);
+    up.Draw(world);
+    same("the first sprite moved");
+    EXPECT_EQ(up.lastStats().composedItems, 0u);
+  }
+  SDL_DestroyRenderer(directSdl);
+  SDL_DestroyRenderer(scaledSdl);
+  SDL_FreeSurface(direct);
+  SDL_FreeSurface(scaled);
 }
 
 TEST_F(FrameRenderTest, RightToLeftTextStartsAtTheRightAndCastsItsShadow) {

@@ -172,7 +172,7 @@ TEST_F(Titles, ALevelTitleShowsItsMarkerFadesAndStartsTheMusic) {
     SCOPED_TRACE(c.level);
     World world;
     world.storage() = Storage(dir, dir);
-    Sounds* sounds = MakeSoundPlayer(world, SoundBank::Shared(Synthesis::Silent));
+    Sounds* sounds = MakeSoundPlayer(world, SoundBank::Shared());
     Behaviour* host = world.CreateNode("Host")->AddComponent<MusicHost>();
     YearSplashScript* splash = MakeSplash(world);
     world.Step(kFrame);

@@ -217,7 +217,8 @@ TEST(LevelLook, EachMomentDrawsItsPicturesOnTheirLayersAndPlaces) {
 }
 
 // The ambience of a level: cloud shadows drift under the board, specks of the ground come alive over it and go,
-// the crystals beside the board glint each at its own time; none of it is drawn with the interface.
+// the crystals beside the board glint each at its own time; none of it is drawn with the interface, and all of it is
+// ambient decoration, redrawn at the art's pace rather than every frame.
 TEST(LevelLook, TheAmbienceMovesAndStaysOutOfTheWay) {
   LookGame g(1280, 720);
   ASSERT_TRUE(g.Open("LVL0"));
@@ -235,6 +236,7 @@ TEST(LevelLook, TheAmbienceMovesAndStaysOutOfTheWay) {
     for (const DrawItem& i : g.Drawn()) {
       const std::string base = Base(i.picture);
       if (!Ambient(i)) continue;
+      EXPECT_TRUE(i.ambient) << i.picture << ": its changes alone wait for the ambient frame rate";
       EXPECT_NE(i.layer, DrawLayer::GUI) << i.picture;
       EXPECT_NE(i.layer, DrawLayer::overEverything) << i.picture;
       if (base == "groundMote") {

@@ -76,7 +76,7 @@ class LookGame {
       return;
     }
     GameManager::IS_DEV = true;
-    RegisterPlayScenes(world, *content, levels, /*silent=*/true, std::move(hints));
+    RegisterPlayScenes(world, *content, levels, std::move(hints));
   }
   ~LookGame() { std::filesystem::remove_all(dataDir); }
 

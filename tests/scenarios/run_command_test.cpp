@@ -1,6 +1,10 @@
 // `sparkfield run`: levels played headless from a script of pointer actions, reported as JSON. The runs use a content
 // folder of their own: the game's settings and tower kinds, with the two fixture levels LVL5 and LVL6.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -229,6 +233,74 @@ TEST_F(RunCommand, ALevelFileWithErrorsGivesTheCheckMessageAndExitsWithOne) {
   EXPECT_EQ(RunCheckCommand(check, out, err), 1);
   EXPECT_EQ(r.err, err.str());
   EXPECT_TRUE(r.states.empty());
+}
+
+
+TEST_F(RunCommand, AScenesWithoutLevelSettingsAreWaitedForAndReported) {
+  for (const char* scene : {"END", "FAKEEND", "RATEME"}) {
+    const RunResult r = Run({scene});
+    EXPECT_EQ(r.status, 0) << scene << ": " << r.err;
+    ASSERT_EQ(r.states.size(), 1u) << scene;
+    EXPECT_EQ(r.last()["scene"], scene);
+  }
+}
+
+TEST_F(RunCommand, AMissingDataFolderIsMadeAsTheGameMakesIt) {
+  data = root / "new" / "progress";
+  const RunResult r = Run({"LVL5", "--moves", "0,1;4,1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Progress()["lastWonLevel"], 0);
+  EXPECT_TRUE(fs::is_regular_file(data / "playerInfo1.dat"));
+}
+
+// Paths are bytes: a data folder whose name is not UTF-8 neither stops the run nor breaks its JSON.
+TEST_F(RunCommand, AFolderNameThatIsNotUtf8IsNoProblem) {
+  data = root / "d\xff";
+  const RunResult r = Run({"LVL5", "--moves", "0,1;4,1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_TRUE(r.last()["won"].get<bool>());
+}
+
+TEST_F(RunCommand, AWinThatCannotBeSavedIsNoSuccess) {
+  data = "/proc/self";  // a folder in which no file can be made, not even by root
+  const RunResult r = Run({"LVL5", "--moves", "0,1;4,1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("sparkfield run: progress was not saved: cannot create"), std::string::npos) << r.err;
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_TRUE(r.last()["won"].get<bool>());
+}
+
+// A run without --data-dir keeps its progress in a scratch folder, which goes with the run, however it ends.
+TEST_F(RunCommand, AnInterruptedRunRemovesItsScratchFolder) {
+  const fs::path tmp = root / "tmp";
+  for (int sig : {SIGTERM, SIGINT}) {
+    fs::create_directories(tmp);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execl(SF_BINARY, SF_BINARY, "run", "LVL5", "--moves", "wait:3600;wait:3600;wait:3600;wait:3600",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the run has made its folder and is well under way, stop it.
+    bool made = false;
+    for (int i = 0; i < 500 && !made; ++i) {
+      usleep(10000);
+      made = !fs::is_empty(tmp);
+    }
+    usleep(200000);
+    EXPECT_TRUE(made) << sig;
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << sig << ": " << status;
+    EXPECT_TRUE(fs::is_empty(tmp)) << sig;
+    fs::remove_all(tmp);
+  }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ class GameSide {
     world.random().Seed(1);
     world.device().platform = platform;
     GameManager::IS_DEV = true;
-    RegisterPlayScenes(world, Content(), LevelsDir(), /*silent=*/true, std::move(hints));
+    RegisterPlayScenes(world, Content(), LevelsDir(), std::move(hints));
   }
 
   void AddLevel(const std::string& scene, std::shared_ptr<const LevelDescription> level) {

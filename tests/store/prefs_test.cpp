@@ -1,6 +1,10 @@
 // The master volume preference and the sound button: what the player finds after a restart of the app, and the
 // refused values.
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
 
 #include "audio/audio_fixture.h"
@@ -8,6 +12,7 @@
 #include "platform/node.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
+#include "platform/unreadable_files.h"
 #include "store/prefs.h"
 
 namespace sf {
@@ -138,6 +143,37 @@ TEST(MasterVolume, APreferencesFileThatCannotBeWrittenIsReportedNotPassedOffAsSa
   EXPECT_FALSE(game::Prefs::Save());
   EXPECT_TRUE(log.Contains("Preferences could not be written to"));
   EXPECT_FLOAT_EQ(game::Prefs::GetMasterVolume(), 0) << "the value is still kept for this run";
+}
+
+// A preferences file that cannot be used is refused with a message and kept aside, as a refused save file is, and
+// the defaults are used; nothing is read from a FIFO or a device, nor waited on.
+TEST(MasterVolume, APreferencesFileThatCannotBeReadIsKeptAsideAndTheDefaultsUsed) {
+  std::vector<test::Unreadable> cases = test::UnreadableFiles();
+  cases.push_back({"not JSON", [](const auto& p) { std::ofstream(p) << "master-volume = 0"; }, "not a JSON object"});
+  for (const test::Unreadable& c : cases) {
+    testing::TempDir dir;
+    const auto file = dir.path / "prefs.json";
+    c.plant(file);
+    const sf::Prefs prefs(file);
+    EXPECT_FLOAT_EQ(prefs.GetFloat(game::Prefs::MASTER_VOLUME_KEY, 1), 1) << c.what;
+    EXPECT_NE(prefs.problem().find(c.reason), std::string::npos) << c.what << ": " << prefs.problem();
+    EXPECT_NE(prefs.problem().find("kept as " + file.string() + ".corrupt"), std::string::npos) << c.what;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file.string() + ".corrupt"))) << c.what;
+    EXPECT_TRUE(prefs.Save()) << c.what;  // a fresh file takes its place
+    EXPECT_TRUE(sf::Prefs(file).problem().empty()) << c.what;
+  }
+}
+
+// The temporary file of a save is made new under a name of its own, so a link planted beside it is not followed.
+TEST(MasterVolume, SavingNeverWritesThroughALinkPlantedBesideThePreferences) {
+  testing::TempDir dir;
+  const auto victim = dir.Write("victim", "keep me");
+  std::filesystem::create_symlink(victim, dir.path / "prefs.json.tmp");
+  sf::Prefs prefs(dir.path / "prefs.json");
+  prefs.SetFloat("master-volume", 0);
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_EQ(Storage::ReadFile(victim), "keep me");
+  EXPECT_FLOAT_EQ(StoredVolume(dir.path / "prefs.json"), 0);
 }
 
 TEST(ToggleSFX, WithoutItsOwnPlayerSwitchesTheRegisteredOne) {

@@ -1,10 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/audio.h"
 #include "platform/debug.h"
@@ -12,6 +12,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/prefs.h"
+#include "platform/redraw_policy.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 
@@ -166,6 +167,7 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
       mustRedraw_ = true;
       return true;
     case SDL_KEYDOWN:
+      input_ = true;
       if (!e.key.repeat) {
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         const SDL_Keycode k = e.key.keysym.sym;
@@ -188,6 +190,17 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
       }
       FeedEvent(e, world.input(), mapping_);
       return true;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_KEYUP:
+      input_ = true;
+      FeedEvent(e, world.input(), mapping_);
+      return true;
     default: FeedEvent(e, world.input(), mapping_); return true;
   }
 }
@@ -198,8 +211,12 @@ bool WindowBackend::SaveScreenshot(const std::filesystem::path& path) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Debug::LogError("Cannot write the screenshot " + path.string() + ": " + SDL_GetError());
+  std::string error = ok ? "" : SDL_GetError();
+  if (ok) ok = SaveSurfacePng(surface, path, &error);
+  if (!ok) {
+    Debug::LogError("Cannot write the screenshot " + path.string() + ": " + error);
+    std::fprintf(stderr, "sparkfield: %s\n", error.c_str());
+  }
   SDL_FreeSurface(surface);
   return ok;
 }
@@ -213,7 +230,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
   int status = 0;
   bool open = true;
   std::string drawnScene;
-  DrawList shown;
+  RedrawPolicy redraw;
   CameraView shownView;
   int presented = 0;
   while (open) {
@@ -239,38 +256,45 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     ++run;
 
     UpdateScreenSize(world);
-    // A frame that would show exactly what is on screen already is not drawn again: the loop waits for events
-    // until the next frame is due instead.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     DrawList list = BuildDrawList(world);
     const CameraView view = CameraView::Of(world, w, h);
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
-    const bool unchanged = !mustRedraw_ && !lastFrame && view == shownView && list == shown;
-    if (!unchanged) {
+    // A scene just made is drawn once it has run its first frame, which follows at once.
+    if (world.sceneLoadedThisFrame() && !lastFrame) continue;
+    RedrawPolicy::Frame frame;
+    frame.list = &list;
+    frame.viewChanged = !(view == shownView);
+    frame.mustDraw = mustRedraw_ || lastFrame;
+    frame.input = std::exchange(input_, false);
+    frame.now = now * tick;
+    const bool draw = redraw.ShouldDraw(frame);
+    if (draw) {
       mustRedraw_ = false;
       frame_->Draw(list, view);
       if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
       SDL_RenderPresent(renderer_);
-      shown = std::move(list);
+      redraw.Drawn(std::move(list), frame.now);
       shownView = view;
       ++presented;
     }
-    if (const std::string& scene = world.scenes().activeSceneName(); scene != drawnScene) {
+    if (const std::string& scene = world.scenes().activeSceneName(); scene != drawnScene && draw) {
       drawnScene = scene;
-      Debug::Log("First frame of " + scene + " drawn " + std::to_string(SDL_GetTicks64()) + " ms after start");
+      Debug::Log("First frame of " + scene + " drawn " + std::to_string(Debug::MillisecondsSinceStart()) +
+                 " ms after start");
     }
     if (lastFrame) break;
 
     // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb). The wait
-    // sleeps rather than spins, and wakes early for an event when nothing on screen has changed.
+    // sleeps rather than spins, and wakes early for an event when nothing was drawn.
     if (world.targetFrameRate > 0) {
       const double budget = 1.0 / world.targetFrameRate;
       const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
       if (spent < budget) {
         const int ms = static_cast<int>((budget - spent) * 1000);
-        if (unchanged && SDL_WaitEventTimeout(nullptr, ms)) continue;  // the event is handled next round
-        if (!unchanged) SDL_Delay(static_cast<Uint32>(ms));
+        if (!draw && SDL_WaitEventTimeout(nullptr, ms)) continue;  // the event is handled next round
+        if (draw) SDL_Delay(static_cast<Uint32>(ms));
       }
     }
   }

@@ -71,6 +71,7 @@ class WindowBackend {
   PointerMapping mapping_;
   bool videoStarted_ = false;
   bool mustRedraw_ = true;  // the window's contents were lost or resized: draw the next frame even if unchanged
+  bool input_ = false;      // the player pressed, moved or typed since the last frame
 };
 
 }  // namespace sf
