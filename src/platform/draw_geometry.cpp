@@ -69,6 +69,7 @@ CameraView CameraView::Of(const World& world, int width, int height) {
     view.background = cam->background;
   }
   view.pixelsPerUnit = halfHeight > 0 ? height / (2 * halfHeight) : 1.0f;
+  view.passes = CollectScreenPasses(world);
   return view;
 }
 
