@@ -67,7 +67,8 @@ int RunGame(const Options& o) {
     window = std::make_unique<WindowBackend>(content.sprites);
     // --fullscreen / --windowed win over the choice remembered from the last run.
     const bool fullscreen = o.fullscreen.value_or(files->prefs.GetFloat(kFullscreenPref, 0) > 0.5f);
-    if (!window->Open({1280, 720, fullscreen}, &windowError)) window.reset();
+    const int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
+    if (!window->Open({w, h, fullscreen}, &windowError)) window.reset();
   }
   const bool loaded = loading.get();
   std::unique_ptr<AudioBackend> audio = audioOpening.get();
@@ -90,6 +91,7 @@ int RunGame(const Options& o) {
     } else {
       headless = std::make_unique<HeadlessBackend>(content.sprites);
       headless->Attach(world);
+      if (o.width > 0) world.device().SetScreenSize(o.width, o.height);
     }
     if (const int started = StartGame(world, content, o)) return started;
 

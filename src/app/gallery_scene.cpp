@@ -183,7 +183,7 @@ void Build(World& world, const SpriteLibrary& sprites, const std::shared_ptr<con
 
 
 // The board preview: a level laid out the way the game's templates place things (cells of 1.2 from (-2.3, -1.9),
-// the gate at (4.35, -1.9), the restart control at (4.35, 2.25)), so the pictures can be judged together.
+// the gate at (4.63, -1.9), the restart control at (4.63, 2.25)), so the pictures can be judged together.
 
 SpriteRenderer* Draw(World& world, Node* parent, const std::string& name, const std::string& sprite, Vec3 at,
                      DrawLayer layer, int order) {
@@ -337,7 +337,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   Animate(bubble, animations)->Play("Bubble");
 
   // The interface beside the board.
-  const Vec3 gate{4.35f, -1.9f, 0};
+  const Vec3 gate{4.63f, -1.9f, 0};
   Node* gateNode = world.CreateNode("TowerButton");
   gateNode->SetLocalPosition(gate);
   auto* gateImage = gateNode->AddComponent<Image>();
@@ -354,7 +354,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   for (int i = 1; i <= 5; ++i)
     Draw(world, nullptr, "TowerBox", boxes[i - 1], gate + Vec3{0, 0.45f + 0.62f * i, 0}, DrawLayer::GUI, 20);
   Node* restart = world.CreateNode("RestartButton");
-  restart->SetLocalPosition({4.35f, 2.25f, 0});
+  restart->SetLocalPosition({4.63f, 2.25f, 0});
   auto* restartImage = restart->AddComponent<Image>();
   restartImage->sprite = "restart";
   restartImage->size = {0.9f, 0.9f};

@@ -31,7 +31,6 @@
 #include "placement/warp_switch.h"
 #include "platform/printable.h"
 #include "platform/camera.h"
-#include "presentation/full_screen_transition.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/draw_list.h"
@@ -631,11 +630,8 @@ nlohmann::json LevelRunner::InterfaceJson() const {
   if (!cam) return out;
   const Vec3 c = cam->node()->position();
   const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
-  const FullScreenTransition* pass = world_.FindObjectOfType<FullScreenTransition>(true);
-  const Node* diamonds = pass ? pass->holder() : nullptr;
   for (UIElement* e : world_.FindObjectsOfType<UIElement>()) {
-    // The warp's full-screen pass is no interface element of its own.
-    if (!e->isActiveAndEnabled() || (diamonds && e->node()->IsChildOf(diamonds))) continue;
+    if (!e->isActiveAndEnabled()) continue;
     const Rect r = e->WorldRect();
     const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
     if (std::fabs(mid.x - c.x) > halfW || std::fabs(mid.y - c.y) > halfH) continue;

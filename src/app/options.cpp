@@ -38,7 +38,9 @@ std::string UsageText() {
          "  --scene NAME           open a scene by name, e.g. Gallery (development builds)\n"
          "  --headless             no window and no sound device\n"
          "  --frames N             stop after N frames\n"
-         "  --screenshot FILE      write the last frame to FILE as PNG\n";
+         "  --screenshot FILE      write the last frame to FILE as PNG\n"
+         "  --size WxH             the window's first size (made smaller when the screen has less room), or\n"
+         "                         the screen's size with --headless, e.g. 1024x768\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -81,6 +83,15 @@ ParseResult ParseOptions(int argc, char** argv) {
       if (auto v = value(i, s)) {
         if (!ParseInt(*v, n) || n < 0 || n > 99) r.error = "--level needs a level number from 0 to 99, not '" + *v + "'";
         else o.level = static_cast<int>(n);
+      }
+    } else if (s == "--size") {
+      if (auto v = value(i, s)) {
+        const size_t x = v->find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 16 ||
+            h < 16 || w > 16384 || h > 16384)
+          r.error = "--size needs WIDTHxHEIGHT, each 16 to 16384 pixels, not '" + *v + "'";
+        else { o.width = static_cast<int>(w); o.height = static_cast<int>(h); }
       }
     } else if (s == "--frames") {
       if (auto v = value(i, s)) {

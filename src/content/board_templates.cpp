@@ -13,6 +13,7 @@
 #include "board/stoney_switch_script.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_script.h"
+#include "content/ambience.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
 #include "enemies/creep_spreading.h"
@@ -334,6 +335,10 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
 
 }  // namespace
 
+SpriteRenderer* AddPicture(Node& n, const std::string& sprite, DrawLayer layer, int order) {
+  return Picture(n, sprite, layer, order);
+}
+
 std::string TowerTemplateName(int id) {
   if (id < 0 || id >= kTowerKindCount) return {};
   return std::string("tower_") + kTowerKindNames[id];
@@ -361,6 +366,7 @@ void RegisterBoardTemplates(TemplateRegistry& registry, const GameSettings& sett
   RegisterLevelObjects(registry, kinds);
   RegisterTowers(registry, kinds);
   RegisterEffects(registry, settings);
+  RegisterAmbienceTemplates(registry);
 }
 
 }  // namespace sf

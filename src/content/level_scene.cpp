@@ -15,6 +15,7 @@
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_script.h"
+#include "content/ambience.h"
 #include "content/board_templates.h"
 #include "content/level_description.h"
 #include "content/level_parser.h"
@@ -203,6 +204,7 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
   }
 
   for (Node* n : hidden) n->SetActive(false);
+  BuildAmbience(world);
   world.EndBatch();
 }
 

@@ -11,10 +11,10 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/camera_resize.h"
 #include "presentation/options_window.h"
 #include "presentation/reset_progress_script.h"
 #include "presentation/tags.h"
-#include "presentation/view_edge_anchor.h"
 
 namespace sf {
 
@@ -91,9 +91,12 @@ struct Ui {
 
 // The menu tab in the top left corner and the bar that slides out under it: levels, options and (on desktop) quit.
 void BuildMenuBar(Ui& ui, Node* menus) {
-  Node* edge = ui.w.CreateNode("LeftEdge", menus);
+  // The view's left edge: the left panel (which the fitting keeps 0.2 inside it, a notch's width further in when
+  // there is one, and a unit above the middle) less that inset.
+  Node* panel = ui.gm.leftPanel.get();
+  Node* edge = ui.w.CreateNode("LeftEdge", panel ? panel : menus);
+  if (panel) edge->SetLocalPosition({-CameraResize::kPanelInset, -1, 0});
   edge->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
-  edge->AddComponent<ViewEdgeAnchor>();
 
   Button* tab = ui.Control(edge, "MenuTab", "menu_tab", {50, 255}, {14, 14}, kMenuOrder + 2);
   // A press on the tab is a press on the bar: the check that closes the bar leaves it to the tab's own click.

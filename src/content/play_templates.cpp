@@ -1,7 +1,5 @@
 #include "content/play_templates.h"
 
-#include "presentation/play_area_fit.h"
-
 #include <fmt/format.h>
 
 #include "audio/sound_player.h"
@@ -19,11 +17,13 @@
 #include "placement/quit_on_double_escape.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
+#include "presentation/camera_resize.h"
 #include "presentation/destroy_on_done.h"
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
 #include "presentation/tags.h"
+#include "presentation/view_cover.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -39,11 +39,15 @@ namespace sf {
 
 namespace {
 
-// Where the interface sits beside the board (world units; the board spans x -2.9..3.1, y -2.5..2.3).
-constexpr Vec3 kGatePosition{4.35f, -1.9f, 0};
-constexpr Vec3 kRestartPosition{4.35f, 2.25f, 0};
-// The hint control on phones sits left of the restart control, between it and the board's edge (x 3.1).
-constexpr Vec3 kHintPosition{3.5f, 2.3f, 0};
+// Where the interface sits beside the board, in the units of its holder ("Interface", which CameraResize hangs 1.98
+// inside the view's right edge), so the gate's right side stays 0.1 inside that edge on every screen, and on the
+// narrowest view (9 units, at 4:3 and in portrait) the gate still clears the board's right side (3.1) by 0.1. At
+// 16:9 the holder is at x 3.35, y 0.01.
+constexpr Vec3 kGateLocal{1.28f, -1.91f, 0};
+constexpr Vec3 kRestartLocal{1.28f, 2.24f, 0};
+// The hint control on phones hangs from the left panel, under the menu tab: the left of the board has room for it on
+// every screen, which the column beside the restart control has not at 4:3.
+constexpr Vec3 kHintLocal{0.3f, 0.44f, 0};
 constexpr Vec2 kHintSize{0.7f, 0.7f};
 constexpr float kSlotSpacing = 0.62f;
 // The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
@@ -59,6 +63,10 @@ constexpr int kBeltOrder = -5;
 constexpr int kBoxOrder = -3;
 constexpr int kGateOrder = 0;
 constexpr int kCursorOrder = 20;
+// The grounds' size (the art's 300 x 144 pixels).
+constexpr Vec2 kGroundSize{15, 7.2f};
+// The warp levels' night violet (the palette's darkest warp shade).
+constexpr Color kWarpViolet{0.16f, 0.09f, 0.27f, 1};
 // The level title's year line, over the middle of the board, and the colour at the top of its night sky.
 constexpr float kSplashYearY = 0.45f;
 constexpr Color kNightSky{0x11 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1};
@@ -72,11 +80,10 @@ Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int
   return img;
 }
 
-// A control of the interface: its picture, and the picture + "_pressed" while it is held.
-Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 position, const std::string& sprite,
-                   Vec2 size) {
+// A control of the interface at its place under `parent`: its picture, and the picture + "_pressed" while it is held.
+Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 at, const std::string& sprite, Vec2 size) {
   Node* n = w.CreateNode(name, parent);
-  n->SetPosition(position);
+  n->SetLocalPosition(at);
   Button* b = n->AddComponent<Button>();
   b->sprite = sprite;
   b->pressedSprite = sprite + "_pressed";
@@ -85,11 +92,7 @@ Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 positio
 }
 
 SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, int order) {
-  SpriteRenderer* r = n->AddComponent<SpriteRenderer>();
-  r->sprite = sprite;
-  r->layer = layer;
-  r->order = order;
-  return r;
+  return AddPicture(*n, sprite, layer, order);
 }
 
 // An effect that plays the art's set of its picture once and removes itself after `life` seconds; the picture sits
@@ -180,25 +183,37 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   cam->SetTag(tag::kMainCamera);
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
-  cam->AddComponent<PlayAreaFit>();
-  // The warp jump's full-screen pass; the camera survives the jump's scene change, so the pass spans it.
-  cam->AddComponent<FullScreenTransition>()->TransitionMaterial = TransitionEffect{};
+  CameraResize* fit = cam->AddComponent<CameraResize>();
+  // The warp jump's cover: deep violet diamonds swelling from the middle of the view. The camera survives the
+  // jump's scene change, so the pass spans it.
+  cam->AddComponent<FullScreenTransition>()->TransitionMaterial = ImageEffect{"diamondWipe", kWarpViolet, {}};
 
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});
   AddSprite(ground, settings.game.grounds[0], DrawLayer::Default, -100);
+  ground->AddComponent<ViewCover>()->size = kGroundSize;
   gm->ground = ground;
 
-  // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster.
+  // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster. The canvas
+  // stays in the middle of the view, with the windows and pictures that show there (menus, endings); the fitting
+  // moves the two parts that belong to the edges: the interface beside the board (the gate, the belt, the restart
+  // control) by the right edge, the left panel (the menu tab) by the left edge, clear of a notch.
   Node* canvas = w.CreateNode("Canvas", cam);
   canvas->SetLocalPosition({0, 0, 10});
   canvas->AddComponent<Canvas>();
+  Node* side = w.CreateNode("Interface", canvas);
+  Node* leftPanel = w.CreateNode("LeftPanel", canvas);
+  Node* notch = w.CreateNode("NotchMask", cam);
+  fit->guiCanvas = side;
+  fit->leftPanel = leftPanel;
+  fit->notchMask = notch;
+  gm->leftPanel = leftPanel;
 
   // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
   // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps
   // down the opening while a tower waits. The queue's crates pass under the gate (kBoxOrder).
-  Node* gate = w.CreateNode("TowerButton", canvas);
-  gate->SetPosition(kGatePosition);
+  Node* gate = w.CreateNode("TowerButton", side);
+  gate->SetLocalPosition(kGateLocal);
   Button* gateControl = gate->AddComponent<Button>();
   gateControl->sprite = "gate";
   gateControl->size = kGateSize;
@@ -224,7 +239,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->towerButton = proxy;
 
   // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
-  Button* restartControl = AddControl(w, canvas, "RestartButton", kRestartPosition, "restart", kRestartSize);
+  Button* restartControl = AddControl(w, side, "RestartButton", kRestartLocal, "restart", kRestartSize);
   Node* restart = restartControl->node();
   restartControl->interactable = false;
   Ref<GameManager> gmRef = gm;
@@ -248,7 +263,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The hint: the H key, and on phones a small control beside the restart control.
   LevelHint* hint = root.AddComponent<LevelHint>();
   hint->source = settings.hints;
-  Button* hintControl = AddControl(w, canvas, "HintButton", kHintPosition, "hint", kHintSize);
+  Button* hintControl = AddControl(w, leftPanel, "HintButton", kHintLocal, "hint", kHintSize);
   Ref<LevelHint> hintRef = hint;
   hintControl->onClick.push_back([hintRef] {
     if (LevelHint* h = hintRef.get()) h->Request();
@@ -256,12 +271,12 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   hintControl->node()->SetActive(w.device().isPhone() && settings.hints != nullptr);
 
   // The tower queue: six slots rising from the gate, and the belt.
-  Node* queue = w.CreateNode("BoxController", &root);
-  queue->SetPosition(kGatePosition);
+  Node* queue = w.CreateNode("BoxController", side);
+  queue->SetLocalPosition(kGateLocal);
   BoxController* boxes = queue->AddComponent<BoxController>();
   for (int i = 0; i < 6; ++i) {
     Node* slot = w.CreateNode("Slot" + std::to_string(i), queue);
-    slot->SetPosition(kGatePosition + Vec3{0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
+    slot->SetLocalPosition({0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
     boxes->slots[static_cast<size_t>(i)] = slot;
   }
   Node* belt = w.CreateNode("Belt", queue);
@@ -274,8 +289,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
 
   BuildMenus(w, *canvas, *gm);
 
-  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", canvas);
-  tutorialSpot->SetPosition(kGatePosition);
+  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", side);
+  tutorialSpot->SetLocalPosition(kGateLocal);
   gm->towerDragTutorialContainer = tutorialSpot;
   BuildEnding(w, *canvas, *gm);
 }

@@ -167,13 +167,21 @@ void SpriteAnimator::Tick(float dt) {
     else time_ += dt;
   }
 
-  const AnimationClip* c = set_->FindClip(clip_);
+  // The animator may have swapped the clip for one of its own choosing.
+  const std::string& shown = a->ClipFor(clip_);
+  const AnimationClip* c = set_->FindClip(shown);
+  if (!c) c = set_->FindClip(clip_);
   SpriteRenderer* r = renderer_.get();
   if (!c || !r || c->frames.empty()) return;
-  // A loop's clock wraps, so a clip that runs all level keeps its frames exact.
+  a->SetPlayingClip(c->name);
+  // A loop's clock wraps, so a clip that runs all level keeps its frames exact. A loop starts "offset" seconds in.
   if (c->loop && c->length() > 0 && time_ >= c->length()) time_ = std::fmod(time_, c->length());
+  float at = time_;
+  if (c->loop && c->length() > 0) {
+    if (const float offset = a->GetFloat("offset"); offset != 0) at = std::fmod(time_ + offset, c->length());
+  }
   const auto n = static_cast<long long>(c->frames.size());
-  auto index = static_cast<long long>(std::floor(time_ * c->fps + 1e-4f));
+  auto index = static_cast<long long>(std::floor(at * c->fps + 1e-4f));
   index = c->loop ? index % n : std::min(index, n - 1);
   if (index < 0) index = 0;
   r->sprite = c->frames[static_cast<size_t>(index)];

@@ -25,6 +25,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/camera_resize.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
 #include "presentation/language_manager.h"
@@ -51,7 +52,9 @@ int GameManager::easterGot = 0;
 
 float GameManager::ViewWidth() const {
   Camera* cam = world().mainCamera();
-  return cam ? cam->orthographicSize * 2 * cam->aspect() : 0;
+  if (!cam) return 0;
+  if (const CameraResize* fit = cam->GetComponent<CameraResize>(); fit && fit->widX > 0) return fit->widX;
+  return cam->orthographicSize * 2 * cam->aspect();
 }
 
 void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadScene(scene); }

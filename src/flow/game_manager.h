@@ -91,7 +91,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   Ref<Node> quitDialog;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay, leftPanel;
+  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay;
+  Ref<Node> leftPanel;  // the side panel at the view's left edge, placed by CameraResize
 
   // ---- the ending's explosions ----
   float timerExplode = 0.2f;  // to the next one

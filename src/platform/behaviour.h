@@ -14,7 +14,7 @@ class Node;
 class World;
 
 // The kinds of behaviour the frame loop keeps lists of, so it never searches the object table for them.
-enum class BehaviourKind : uint8_t { Other, Sprite, Image, Button, Text, Slider, Animator, Camera };
+enum class BehaviourKind : uint8_t { Other, Sprite, Image, Button, Text, Slider, Particles, Animator, Camera };
 
 class Behaviour : public Object {
  public:

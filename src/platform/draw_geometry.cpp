@@ -69,6 +69,7 @@ CameraView CameraView::Of(const World& world, int width, int height) {
     view.background = cam->background;
   }
   view.pixelsPerUnit = halfHeight > 0 ? height / (2 * halfHeight) : 1.0f;
+  view.passes = CollectScreenPasses(world);
   return view;
 }
 
@@ -102,6 +103,23 @@ void LayOut(const DrawItem& item, const CameraView& view, const PictureSource& p
       const Vec2 pivot{flipX ? 1 - item.pivot.x : item.pivot.x, flipY ? 1 - item.pivot.y : item.pivot.y};
       AddPicture(item.picture, pictures, at, PixelSize(item, view), pivot, item.rotation, flipX, flipY, item.color,
                  item.flashColor, item.flashMix, item.fillAmount, out);
+      return;
+    }
+    case DrawKind::Particles: {
+      // Renderers that draw particles themselves (the desktop one batches them) skip this; the others get one
+      // picture a particle.
+      for (const ParticleQuad& q : item.particles) {
+        if (q.color.a <= 0 || q.scale <= 0) continue;
+        const std::string name = q.frame == 0 ? item.picture : item.picture + ":" + std::to_string(q.frame);
+        const Picture* pic = pictures.FindPicture(name);
+        if (!pic) continue;
+        const float k = q.scale * view.pixelsPerUnit;
+        const Vec2 size{pic->worldSize().x * k, pic->worldSize().y * k};
+        const Color c{q.color.r * item.color.r, q.color.g * item.color.g, q.color.b * item.color.b,
+                      q.color.a * item.color.a};
+        AddPicture(name, pictures, view.ToPixels({q.position.x, q.position.y, 0}), size, pic->pivot, q.rotation, false,
+                   false, c, {}, 0, 1, out);
+      }
       return;
     }
     case DrawKind::Slider: {

@@ -8,6 +8,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/picture.h"
+#include "platform/screen_pass.h"
 
 namespace sf {
 
@@ -20,6 +21,7 @@ struct CameraView {
   float pixelsPerUnit = 1;
   int width = 0, height = 0;
   Color background{0, 0, 0, 1};
+  std::vector<ImageEffect> passes;  // the camera's full-screen passes, drawn over the frame in this order
   // World to output pixels (top-left origin, y down).
   Vec2 ToPixels(Vec3 world) const {
     return {width * 0.5f + (world.x - center.x) * pixelsPerUnit, height * 0.5f - (world.y - center.y) * pixelsPerUnit};

@@ -82,12 +82,25 @@ bool Fill(const Behaviour* b, DrawItem& item) {
       item.fillAmount = s->normalizedValue();
       return true;
     }
+    case BehaviourKind::Particles: {
+      auto* ps = static_cast<const ParticleSystem*>(b);
+      if (ps->liveCount() == 0 || ps->sprite.empty()) return false;
+      item.kind = DrawKind::Particles;
+      item.source = ps->id();
+      item.layer = ps->layer;
+      item.order = ps->order;
+      item.position = node.position();
+      item.picture = ps->sprite;
+      item.ambient = ps->ambient;
+      ps->AppendQuads(item.particles);
+      return true;
+    }
     default: return false;
   }
 }
 
 constexpr BehaviourKind kDrawables[] = {BehaviourKind::Sprite, BehaviourKind::Image, BehaviourKind::Button,
-                                        BehaviourKind::Text, BehaviourKind::Slider};
+                                        BehaviourKind::Text,   BehaviourKind::Slider, BehaviourKind::Particles};
 
 }  // namespace
 

@@ -1,66 +1,42 @@
-// FullScreenTransition: the full-screen pass that covers the view for a warp jump and then fades away. The pass is
-// a field of violet diamonds over everything, drawn from two values: "_Cutoff" grows them from the middle of the view
-// outwards until they cover it (0 nothing, 1 all), "_Fade" is their strength (1 full, 0 gone).
+// FullScreenTransition: the full-screen pass that covers the view for a warp jump and then fades away. It sits on
+// the level flow's camera, which survives the scene change, so the jump's cover lasts into the warp level.
+// "_Cutoff" covers the screen as it rises from 0 to 1; "_Fade" removes the effect as it falls from 1 to 0.
 #pragma once
 
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/screen_pass.h"
 #include "platform/tween.h"
 
 namespace sf {
 
-class Image;
-
-// The pass's look and its two parameters.
-struct TransitionEffect {
-  std::string sprite = "white";  // one diamond, stretched
-  Color color{0.13f, 0.1f, 0.23f, 1};
-  float cutoff = 0;  // "_Cutoff"
-  float fade = 0;    // "_Fade"
-};
-
-class FullScreenTransition : public Behaviour {
+class FullScreenTransition : public ScreenPass {
  public:
-  static constexpr float kCell = 0.6f;  // world units between diamonds
-  static constexpr int kOrder = 400;    // over the white tint (300) and the intermission pictures (310)
-
-  std::optional<TransitionEffect> TransitionMaterial;  // the scene's effect; no pass without one
-  TransitionEffect usedMaterial;                       // the copy the tweens change
+  std::optional<ImageEffect> TransitionMaterial;  // the scene's effect; no pass without one
+  ImageEffect usedMaterial;                       // the private copy the tweens change
   float cutoffMix = 0;
   float fadeMix = 0;
   bool shouldFadeOut = false;
-  float delay = 0.1f;
+  float delay = 0.1f;  // set on every fade-out request; not otherwise used
 
-  // At creation: copies the material; the pass is off until TweenIn.
+  // At creation: copies the effect; the pass stays off until TweenIn.
   void Awake() override;
-  // The fixed step: a fade-out asked for since the last one starts here.
+  // The regular step: a fade-out asked for since the last one starts here (however often it was asked).
   void Update() override;
-  // Every frame while enabled, after the camera has moved: lays the diamonds over the view.
-  void LateUpdate() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
+  // Covers the view: after `delayIn` seconds "_Cutoff" rises to 1 over `duration` (in-out-sine).
   void TweenIn(float delayIn, float duration);
+  // Asks for the fade-out (1 s, in-cubic) at the next step; the pass switches itself off when it is done.
   void TweenOut();
+
+  const ImageEffect* PassEffect() const override { return TransitionMaterial ? &usedMaterial : nullptr; }
   // Whether the pass covers any of the view now.
   bool Covering() const;
-  // The node the pass's diamonds hang from (none before its first frame).
-  Node* holder() const { return holder_.get(); }
 
  private:
   void FadeOut(float duration);
-  // Tweens one of the two mixes to `to`, writing every step through `write` (into its parameter).
-  Tween TweenMix(float FullScreenTransition::*mix, void (FullScreenTransition::*write)(float), float to,
-                 float duration);
-  void SetCutoff(float v);
-  void SetFade(float v);
-  Ref<Node> holder_;
-  std::vector<Ref<Image>> tiles_;
+  // Tweens one of the two mixes to `to`, writing every step into it and into the effect's `parameter`.
+  Tween TweenMix(float FullScreenTransition::*mix, const char* parameter, float to, float duration);
 };
 
 }  // namespace sf

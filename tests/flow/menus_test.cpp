@@ -326,7 +326,7 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   EXPECT_TRUE(pass->Covering());
   ASSERT_TRUE(RunUntil([this] { return world.scenes().activeSceneName() == "LVLwarp1"; }, 1.5f));
   EXPECT_NEAR(world.time() - dropped, 2.5, 2 * kFrame);
-  EXPECT_NEAR(pass->usedMaterial.cutoff, 1, 0.02f);
+  EXPECT_NEAR(pass->usedMaterial.GetFloat("_Cutoff"), 1, 0.02f);
   // In the warp level the pass fades away over a second and switches off; the level select shows no current level.
   Frames(2);
   EXPECT_TRUE(pass->Covering());

@@ -9,6 +9,8 @@
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/node.h"
+#include "platform/particle_system.h"
+#include "platform/screen_pass.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/text_shaping.h"
 #include "platform/world.h"
@@ -238,6 +240,69 @@ TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
   EXPECT_EQ(stray, 0);
 }
 
+// A pass on the camera whose effect the test sets.
+struct TestPass : ScreenPass {
+  ImageEffect effect;
+  const ImageEffect* PassEffect() const override { return &effect; }
+};
+
+TEST_F(FrameRenderTest, AFullScreenPassCoversTheFrameFromTheMiddleAsItsCutoffRisesAndGoesAsItFades) {
+  Sprite("rb");
+  auto* pass = world.mainCamera()->node()->AddComponent<TestPass>();
+  pass->effect = {"diamondWipe", Color{0, 1, 0, 1}, {{"_Cutoff", 0}, {"_Fade", 1}}};
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << "a cutoff of 0 covers nothing";
+  pass->effect.SetFloat("_Cutoff", 0.5f);
+  Draw();
+  EXPECT_TRUE(At(20, 20).Near(kGreen)) << "the middle first: " << At(20, 20);
+  EXPECT_TRUE(At(0, 0).Near(kBlack)) << "not yet the corners";
+  pass->effect.SetFloat("_Cutoff", 1);
+  Draw();
+  for (auto [x, y] : {std::pair{0, 0}, {39, 39}, {0, 39}, {20, 20}, {11, 20}, {33, 7}})
+    EXPECT_TRUE(At(x, y).Near(kGreen)) << "all of it at 1: (" << x << ", " << y << ") " << At(x, y);
+  pass->effect.SetFloat("_Fade", 0.5f);
+  Draw();
+  EXPECT_TRUE(At(0, 0).Near({0, 128, 0}, 3)) << "half strength over black: " << At(0, 0);
+  pass->effect.SetFloat("_Fade", 0);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << "faded to nothing";
+  // A switched-off pass is not drawn; nor is one the backend does not know.
+  pass->effect.SetFloat("_Fade", 1);
+  pass->SetEnabled(false);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed));
+  pass->SetEnabled(true);
+  pass->effect.shader = "noSuchPass";
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed));
+}
+
+TEST_F(FrameRenderTest, ParticlesDrawTheirPictureAtTheirPlaceTurnedAndTinted) {
+  world.BeginBatch();
+  auto* p = world.CreateNode("sparks")->AddComponent<ParticleSystem>();
+  p->sprite = "rb";
+  p->burstCount = 1;
+  p->speedMin = p->speedMax = 0;
+  p->endScale = 1;
+  p->endColor = Color::White();
+  world.EndBatch();
+  p->Play();
+  Draw();
+  // As the sprite: red on the left, blue on the right, 20 x 10 pixels about the middle.
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << At(11, 20);
+  EXPECT_TRUE(At(28, 20).Near(kBlue)) << At(28, 20);
+  EXPECT_TRUE(At(20, 13).Near(kBlack));
+  // Turned half round and tinted: blue on the left, and the red gone to black through a blue tint.
+  p->spinMin = p->spinMax = 180;
+  p->lifetimeMin = p->lifetimeMax = 2;
+  p->startColor = p->endColor = {0, 0, 1, 1};
+  p->Play();
+  p->Simulate(1);
+  ASSERT_NEAR(p->particles().front().rotation, 180, 1e-3);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kBlue)) << At(11, 20);
+  EXPECT_TRUE(At(28, 20).Near(kBlack)) << At(28, 20);
+}
 
 // The art drawn at its own resolution and scaled up shows the same pixels as the art drawn straight at the frame's,
 // for pictures at whole art pixels, and the leading items that stay put are composed once and reused.

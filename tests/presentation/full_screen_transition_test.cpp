@@ -1,79 +1,86 @@
-// The warp jump's full-screen pass: covering from the middle out after its delay, fading out at the next step after
-// it is asked to (once, however often it is asked), and switching itself off when faded.
+// The warp jump's full-screen pass: off until asked, covering after its delay, fading out at the next step after it
+// is asked to (once, however often it is asked), then off again.
 #include <gtest/gtest.h>
 
-#include "platform/steps.h"
-
 #include "platform/camera.h"
-#include "platform/device.h"
 #include "platform/node.h"
-#include "platform/ui.h"
+#include "platform/screen_pass.h"
+#include "platform/steps.h"
 #include "platform/world.h"
 #include "presentation/full_screen_transition.h"
 
 namespace sf {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = test::kFrameTime;
 
 struct Pass {
   World world;
   FullScreenTransition* t = nullptr;
   Pass() {
-    world.device().SetScreenSize(1280, 720);
+    // As a scene makes it: the material is set before the camera wakes.
+    world.BeginBatch();
     Node* cam = world.CreateNode("camera");
-    cam->SetTag("MainCamera");
-    cam->SetLocalPosition({0, 0, -10});
-    cam->AddComponent<Camera>()->orthographicSize = 3;
+    cam->AddComponent<Camera>();
     t = cam->AddComponent<FullScreenTransition>();
-    t->TransitionMaterial = TransitionEffect{};
+    t->TransitionMaterial = ImageEffect{"diamondWipe", {0.2f, 0.1f, 0.3f, 1}, {}};
+    world.EndBatch();
     world.Step(kFrame);
   }
   void Seconds(float s) { test::StepSeconds(world, s); }
-  // The diamonds showing now.
-  int Shown() const {
-    int n = 0;
-    if (Node* h = t->holder())
-      for (Node* d : h->children()) n += d->activeInHierarchy() && d->GetComponent<Image>()->size.x > 0;
-    return n;
-  }
+  float Cutoff() const { return t->usedMaterial.GetFloat("_Cutoff", -1); }
+  float Fade() const { return t->usedMaterial.GetFloat("_Fade", -1); }
+  bool Drawn() const { return !CollectScreenPasses(world).empty(); }
 };
 
-TEST(FullScreenTransition, CoversFromTheMiddleAfterItsDelayAndFadesAwayOnceAskedThenSwitchesOff) {
+TEST(FullScreenTransition, CoversAfterItsDelayThenFadesOnceWhenAskedAndSwitchesOff) {
   Pass p;
   EXPECT_FALSE(p.t->enabled());
+  EXPECT_FALSE(p.Drawn()) << "off until the jump";
   p.t->TweenIn(1, 1.5f);
-  EXPECT_TRUE(p.t->enabled());
-  EXPECT_FLOAT_EQ(p.t->usedMaterial.fade, 1);
+  EXPECT_TRUE(p.Drawn());
+  EXPECT_FLOAT_EQ(p.Cutoff(), 0);
+  EXPECT_FLOAT_EQ(p.Fade(), 1);
   p.Seconds(0.95f);
-  EXPECT_FLOAT_EQ(p.t->usedMaterial.cutoff, 0);
-  EXPECT_EQ(p.Shown(), 0);
-  p.Seconds(0.8f);  // halfway through the 1.5 s
-  const int half = p.Shown();
-  EXPECT_GT(half, 0);
-  // The middle is covered before the corners.
-  Node* middle = nullptr;
-  for (Node* d : p.t->holder()->children())
-    if (d->localPosition().x == 0 && d->localPosition().y == 0) middle = d;
-  ASSERT_NE(middle, nullptr);
-  EXPECT_TRUE(middle->activeInHierarchy());
+  EXPECT_FLOAT_EQ(p.Cutoff(), 0) << "still waiting out the delay";
+  p.Seconds(0.8f);  // 0.75 s of the 1.5 s: in-out-sine is at its middle
+  EXPECT_NEAR(p.Cutoff(), 0.5f, 0.03f);
+  EXPECT_NEAR(p.t->cutoffMix, p.Cutoff(), 1e-6);
   p.Seconds(0.8f);
-  EXPECT_NEAR(p.t->usedMaterial.cutoff, 1, 1e-4);
-  EXPECT_GT(p.Shown(), half);
-  EXPECT_EQ(p.Shown(), static_cast<int>(p.t->holder()->childCount())) << "the whole view";
+  EXPECT_FLOAT_EQ(p.Cutoff(), 1);
   EXPECT_TRUE(p.t->Covering());
 
-  // Asked twice before the next step: one fade-out of a second.
+  // Asked twice before the next step: one fade-out of a second, which only starts at that step.
   p.t->TweenOut();
   p.t->TweenOut();
   EXPECT_FLOAT_EQ(p.t->delay, 0.1f);
+  EXPECT_TRUE(p.t->shouldFadeOut);
+  p.world.Step(kFrame);
+  EXPECT_FALSE(p.t->shouldFadeOut);
+  EXPECT_FLOAT_EQ(p.t->cutoffMix, 1);
   p.Seconds(0.5f);
-  EXPECT_GT(p.t->usedMaterial.fade, 0.6f) << "in-cubic: slow at first";
-  EXPECT_LT(p.t->usedMaterial.fade, 1);
+  // In-cubic: an eighth of the way down after half the time.
+  EXPECT_NEAR(p.Fade(), 1 - 0.125f, 0.03f);
+  EXPECT_FLOAT_EQ(p.Cutoff(), 1) << "the cover stays while it fades";
   p.Seconds(0.55f);
+  EXPECT_FLOAT_EQ(p.Fade(), 0);
   EXPECT_FALSE(p.t->enabled());
   EXPECT_FALSE(p.t->Covering());
-  EXPECT_FALSE(p.t->holder()->activeSelf());
+  EXPECT_FALSE(p.Drawn());
+  p.Seconds(1);
+  EXPECT_FALSE(p.t->enabled()) << "one fade-out only";
+}
+
+TEST(FullScreenTransition, WithoutAMaterialThereIsNoPass) {
+  World world;
+  Node* cam = world.CreateNode("camera");
+  cam->AddComponent<Camera>();
+  auto* t = cam->AddComponent<FullScreenTransition>();
+  t->TweenIn(0, 0.5f);
+  world.Step(kFrame);
+  EXPECT_TRUE(t->enabled());
+  EXPECT_TRUE(CollectScreenPasses(world).empty());
+  EXPECT_FALSE(t->Covering());
 }
 
 }  // namespace

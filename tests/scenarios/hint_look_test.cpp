@@ -1,4 +1,4 @@
-// The hint as the player sees it on a phone: the hint control beside the restart control, and after a tap the
+// The hint as the player sees it on a phone: the hint control under the menu tab, and after a tap the
 // breathing golden marker on the tile the next tower should go on. The PNG stays in the temporary folder's
 // sparkfield_hint/ to be looked at.
 #include <gtest/gtest.h>

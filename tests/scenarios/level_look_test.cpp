@@ -47,13 +47,22 @@ void PlayTo(LookGame& g, Moment m) {
   g.runner->StepSeconds(0.9f);
 }
 
+// The ambience comes and goes at random (its own test looks at it).
+bool Ambient(const DrawItem& i) {
+  for (const char* prefix : {"cloudShadow", "crystalBit", "groundMote"})
+    if (i.picture.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
 // What is seen: the draw list without items faded out to nothing or left beside the view (the menu bar, slid away
-// past the left edge).
+// past the left edge), and without the ambience.
 DrawList Visible(const LookGame& g) {
   DrawList list = g.Drawn();
   const Camera* cam = g.world.mainCamera();
   const float halfWidth = cam->orthographicSize * cam->aspect();
-  std::erase_if(list, [&](const DrawItem& i) { return i.color.a <= 0 || std::fabs(i.position.x) > halfWidth + 0.5f; });
+  std::erase_if(list, [&](const DrawItem& i) {
+    return i.color.a <= 0 || std::fabs(i.position.x) > halfWidth + 0.5f || Ambient(i);
+  });
   return list;
 }
 
@@ -86,8 +95,8 @@ std::vector<Vec2> FloorsBut(std::set<std::pair<int, int>> covered) {
   return out;
 }
 
-const Vec2 kGate{4.35f, -1.9f};
-const Vec2 kRestart{4.35f, 2.25f};
+const Vec2 kGate{4.63f, -1.9f};  // at 16:9 the interface beside the board hangs at (3.35, 0.01)
+const Vec2 kRestart{4.63f, 2.25f};
 const Vec2 kMenuTab{-1280.0f / 720 * 3 + 0.5f, 2.55f};  // half a unit inside the left edge of a 16:9 view
 const Vec2 kTowerFoot{0, -0.4f};  // a landed tower stands 0.05 below its tile's centre, its foot 0.35 lower
 
@@ -205,6 +214,54 @@ TEST(LevelLook, EachMomentDrawsItsPicturesOnTheirLayersAndPlaces) {
       }
     }
   }
+}
+
+// The ambience of a level: cloud shadows drift under the board, specks of the ground come alive over it and go,
+// the crystals beside the board glint each at its own time; none of it is drawn with the interface, and all of it is
+// ambient decoration, redrawn at the art's pace rather than every frame.
+TEST(LevelLook, TheAmbienceMovesAndStaysOutOfTheWay) {
+  LookGame g(1280, 720);
+  ASSERT_TRUE(g.Open("LVL0"));
+  auto key = [](ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; };
+  std::map<uint64_t, Vec2> cloudsAtStart;
+  for (const DrawItem& i : g.Drawn())
+    if (Base(i.picture).rfind("cloudShadow", 0) == 0) cloudsAtStart[key(i.source)] = i.position.xy();
+  ASSERT_EQ(cloudsAtStart.size(), 4u);
+  int motesSeen = 0, longestMote = 0;
+  std::map<uint64_t, int> moteFrames;
+  std::set<std::string> crystalFrames;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    g.runner->Step();
+    std::set<std::string> crystalsNow;
+    for (const DrawItem& i : g.Drawn()) {
+      const std::string base = Base(i.picture);
+      if (!Ambient(i)) continue;
+      EXPECT_TRUE(i.ambient) << i.picture << ": its changes alone wait for the ambient frame rate";
+      EXPECT_NE(i.layer, DrawLayer::GUI) << i.picture;
+      EXPECT_NE(i.layer, DrawLayer::overEverything) << i.picture;
+      if (base == "groundMote") {
+        int& seen = moteFrames[key(i.source)];
+        if (++seen == 1) ++motesSeen;
+        longestMote = std::max(longestMote, seen);
+        EXPECT_EQ(i.layer, DrawLayer::Efects);
+      } else {
+        // Under the board's floor tiles.
+        EXPECT_EQ(i.layer, DrawLayer::Default) << i.picture;
+        EXPECT_LT(i.order, 0) << i.picture;
+      }
+      if (base == "crystalBit") crystalsNow.insert(i.picture);
+    }
+    // Not every crystal on the same frame all the time.
+    if (crystalsNow.size() > 1) crystalFrames.insert("mixed");
+  }
+  EXPECT_GE(motesSeen, 4) << "about four in ten checks, a check a second or so";
+  EXPECT_LE(longestMote, 60 * 1.3 + 2) << "a speck is gone after its idle";
+  EXPECT_EQ(crystalFrames.count("mixed"), 1u);
+  for (const DrawItem& i : g.Drawn())
+    if (auto it = cloudsAtStart.find(key(i.source)); it != cloudsAtStart.end()) {
+      // Drifted right, or started a new pass far left of the view.
+      EXPECT_GT(std::fabs(i.position.x - it->second.x), 0.5f) << it->second.x << " to " << i.position.x;
+    }
 }
 
 struct Shot {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenarios/run_in_process.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
@@ -24,10 +25,8 @@ class MenusRun : public ::testing::Test {
   fs::path data;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data = fs::path(::testing::TempDir()) / (std::string("sparkfield_menus_run_") + info->name());
-    fs::remove_all(data);
-    fs::create_directories(data);
+    // A folder of this process's own: the same test may run at the same time from another build or checkout.
+    data = test::FreshTestDir();
     setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
   }
   void TearDown() override {

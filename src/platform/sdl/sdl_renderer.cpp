@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/node.h"
+#include "platform/sdl/screen_passes.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -240,6 +241,33 @@ void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
   drawAt({0, 0}, item.color);
 }
 
+void FrameRenderer::DrawParticles(const DrawItem& item, const CameraView& view) {
+  // One copy a particle: the renderer batches copies of one texture into a single draw, and the software renderer
+  // draws turned copies exactly as it draws turned sprites.
+  int lastFrame = 0;
+  for (const ParticleQuad& q : item.particles) lastFrame = std::max(lastFrame, q.frame);
+  for (int frame = 0; frame <= lastFrame; ++frame) {
+    const std::string name = frame == 0 ? item.picture : item.picture + ":" + std::to_string(frame);
+    PictureTextures* t = nullptr;
+    for (const ParticleQuad& q : item.particles) {
+      if (q.frame != frame || q.color.a <= 0 || q.scale <= 0) continue;
+      if (!t && !(t = TexturesFor(name, false))) break;
+      const Picture& pic = *t->picture;
+      const Vec2 size{pic.worldSize().x * q.scale * view.pixelsPerUnit, pic.worldSize().y * q.scale * view.pixelsPerUnit};
+      const Color c{q.color.r * item.color.r, q.color.g * item.color.g, q.color.b * item.color.b,
+                    q.color.a * item.color.a};
+      Blit(t->plain, nullptr, view.ToPixels({q.position.x, q.position.y, 0}), size, pic.pivot, q.rotation, false,
+           false, c);
+    }
+  }
+}
+
+void FrameRenderer::DrawPasses(const CameraView& view) {
+  for (const ImageEffect& pass : view.passes)
+    if (!DrawScreenPass(renderer_, pass, view.width, view.height) && warned_.insert("pass " + pass.shader).second)
+      Debug::LogWarning("No full-screen pass named '" + pass.shader + "'");
+}
+
 void FrameRenderer::DrawItems(const DrawList& list, size_t from, size_t to, const CameraView& view) {
   for (size_t i = from; i < to; ++i) {
     const DrawItem& item = list[i];
@@ -248,6 +276,7 @@ void FrameRenderer::DrawItems(const DrawList& list, size_t from, size_t to, cons
       case DrawKind::Image: DrawImage(item, view); break;
       case DrawKind::Slider: DrawSlider(item, view); break;
       case DrawKind::Text: DrawText(item, view); break;
+      case DrawKind::Particles: DrawParticles(item, view); break;
     }
   }
 }
@@ -290,6 +319,7 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
   const float scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
   CameraView art = view;
   art.pixelsPerUnit = artPpu;
+  art.passes.clear();  // drawn over the output, not the art: a pass that changes leaves the composed art alone
   // The target reaches past the output's edges to whole pixels, with the camera on a pixel corner in its middle,
   // so a picture at a whole art pixel lands on the same output pixels as if it were drawn there directly.
   const int halfWidth = scale > 0 ? static_cast<int>(std::ceil(view.width * 0.5f / scale)) : 0;
@@ -301,6 +331,7 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
   if (!scaleUp) {
     Clear(renderer_, view.background);
     DrawItems(list, 0, list.size(), view);
+    DrawPasses(view);
     previous_.clear();
     text_.EndFrame();
     return;
@@ -338,6 +369,7 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
                       art.width * scale, art.height * scale};
   SDL_RenderCopyF(renderer_, art_, nullptr, &dst);
   DrawItems(list, split, list.size(), view);
+  DrawPasses(view);
   text_.EndFrame();
 
   previous_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(split));

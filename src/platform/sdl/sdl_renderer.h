@@ -14,10 +14,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/draw_geometry.h"
 #include "platform/draw_list.h"
 #include "platform/picture.h"
+#include "platform/screen_pass.h"
 #include "platform/sdl/text_renderer.h"
 
 namespace sf {
@@ -68,6 +70,9 @@ class FrameRenderer {
   void DrawImage(const DrawItem& item, const CameraView& view);
   void DrawSlider(const DrawItem& item, const CameraView& view);
   void DrawText(const DrawItem& item, const CameraView& view);
+  void DrawParticles(const DrawItem& item, const CameraView& view);
+  // The camera's full-screen passes, over everything drawn, at the output's resolution.
+  void DrawPasses(const CameraView& view);
   void DrawPicture(const std::string& name, Vec2 pivotPx, Vec2 size, Vec2 pivot, float rotation, bool flipX,
                    bool flipY, Color color, Color flashColor, float flashMix, float fill);
   void WarnMissing(const std::string& name);

@@ -18,7 +18,47 @@
 
 namespace sf {
 
+namespace {
+
+constexpr WindowSize kMinimumWindow{320, 180};
+// Until the window manager has told its frame, a title bar of this height and thin sides are assumed: most desktops
+// draw about this much, and a guess too large only costs a few pixels of window.
+constexpr WindowBorders kAssumedBorders{40, 2, 2, 2};
+
+}  // namespace
+
+WindowSize FitWindowSize(WindowSize wanted, WindowSize usable, WindowBorders borders, WindowSize minimum) {
+  if (wanted.width <= 0 || wanted.height <= 0) return minimum;
+  const int roomW = usable.width - borders.left - borders.right;
+  const int roomH = usable.height - borders.top - borders.bottom;
+  if (roomW <= 0 || roomH <= 0) return minimum;
+  const double scale = std::min({1.0, static_cast<double>(roomW) / wanted.width,
+                                 static_cast<double>(roomH) / wanted.height});
+  WindowSize fit{static_cast<int>(wanted.width * scale), static_cast<int>(wanted.height * scale)};
+  // The shape is kept to the pixel that fits, not rounded up past the room.
+  fit.width = std::min(fit.width, roomW);
+  fit.height = std::min(fit.height, roomH);
+  fit.width = std::max(fit.width, minimum.width);
+  fit.height = std::max(fit.height, minimum.height);
+  return fit;
+}
+
 WindowBackend::WindowBackend(const PictureSource& pictures) : pictures_(pictures) {}
+
+void WindowBackend::FitToDisplay(WindowSize wanted, WindowBorders borders) {
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0) display = 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const WindowSize fit = FitWindowSize(wanted, {usable.w, usable.h}, borders, kMinimumWindow);
+  SDL_SetWindowSize(window_, fit.width, fit.height);
+  // Centred with its frame inside the usable area: the title bar is never above the top nor under a panel.
+  const int frameW = fit.width + borders.left + borders.right;
+  const int frameH = fit.height + borders.top + borders.bottom;
+  const int x = usable.x + std::max(0, (usable.w - frameW) / 2) + borders.left;
+  const int y = usable.y + std::max(0, (usable.h - frameH) / 2) + borders.top;
+  SDL_SetWindowPosition(window_, x, y);
+}
 
 WindowBackend::~WindowBackend() {
   frame_.reset();
@@ -34,12 +74,29 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
   videoStarted_ = true;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Made hidden, sized to the screen's usable area, then shown: the first frame the player sees is the window's own.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Sparkfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (!window_) return fail("cannot open the window");
-  SDL_SetWindowMinimumSize(window_, 320, 180);
+  SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
+  const WindowSize wanted{options.width, options.height};
+  if (!options.fullscreen) FitToDisplay(wanted, kAssumedBorders);
+  SDL_ShowWindow(window_);
+  if (!options.fullscreen) {
+    // Only a shown window has a frame the window manager reports. A frame larger than the one assumed would push the
+    // window past the usable area: fit again by the real one. (A smaller one leaves a few pixels to spare, and the
+    // window stays where it was first put.)
+    SDL_PumpEvents();
+    WindowBorders real;
+    if (SDL_GetWindowBordersSize(window_, &real.top, &real.left, &real.bottom, &real.right) == 0 &&
+        (real.top > kAssumedBorders.top || real.left > kAssumedBorders.left ||
+         real.bottom > kAssumedBorders.bottom || real.right > kAssumedBorders.right)) {
+      FitToDisplay(wanted, real);
+      SDL_PumpEvents();
+    }
+  }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     // A machine without a GPU driver still gets a picture, only slower.
