@@ -22,7 +22,9 @@ struct Exit {
 
 // Runs the game's binary with standard output going to `out`, headless and with a data folder of its own.
 Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null") {
-  const auto errFile = std::filesystem::path(::testing::TempDir()) / "sparkfield_process_err";
+  // One file per test process: ctest runs the tests of this file side by side.
+  const auto errFile =
+      std::filesystem::path(::testing::TempDir()) / ("sparkfield_process_err_" + std::to_string(getpid()));
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = open(out.c_str(), O_WRONLY);
@@ -39,6 +41,8 @@ Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null"
   waitpid(pid, &status, 0);
   std::ostringstream err;
   err << std::ifstream(errFile).rdbuf();
+  std::error_code ec;
+  std::filesystem::remove(errFile, ec);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
 }
 
