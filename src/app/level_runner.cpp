@@ -35,6 +35,7 @@
 #include "platform/device.h"
 #include "platform/draw_list.h"
 #include "platform/node.h"
+#include "platform/number_text.h"
 #include "platform/render.h"
 #include "platform/text_shaping.h"
 #include "platform/tween.h"
@@ -47,10 +48,9 @@ namespace sf {
 namespace {
 
 bool ParseFloat(std::string_view s, float& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
+  const std::optional<float> v = ::sf::ParseFloat(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool ParseInt(std::string_view s, int& out) {

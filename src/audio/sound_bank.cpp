@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "audio/sound_file.h"
+#include "platform/background.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/storage.h"
@@ -24,7 +25,8 @@ constexpr char kCacheMagic[8] = {'S', 'F', 'P', 'C', 'M', '1', 0, 0};
 constexpr size_t kCacheHeader = sizeof kCacheMagic + 4 + 8;
 
 // One thread makes every clip, the shortest asked for first; it stops between two notes when the game closes, so
-// closing never waits for a long song.
+// closing never waits for a long song. Without threads (the browser) the clips are made one between two frames
+// instead, the shortest waiting first.
 class SynthesisQueue {
  public:
   static SynthesisQueue& Get() {
@@ -44,8 +46,12 @@ class SynthesisQueue {
     std::lock_guard lock(mutex_);
     auto at = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.frames > frames; });
     jobs_.insert(at, Job{frames, std::move(job)});
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    wake_.notify_one();
+    if constexpr (kJobsHaveThreads) {
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      wake_.notify_one();
+    } else {
+      QueueBetweenFrames([this] { RunNext(); });
+    }
   }
 
  private:
@@ -65,6 +71,16 @@ class SynthesisQueue {
       }
       job.run(stopFlag_);
     }
+  }
+  void RunNext() {
+    Job job;
+    {
+      std::lock_guard lock(mutex_);
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job.run(stopFlag_);
   }
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -221,15 +221,23 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
   const bool solidRocks = HasRocks() && !HasToggles();
   const bool covered = !fromHistoryNoFX && (HasCreep() || HasWorm());
   if (!solidRocks && !covered) {
+    Ref<Node> leaving;
     if (Node* r = resource.get(); r && powerLvl != powerChange) {
       Tweens& tw = world().tweens();
       for (SpriteRenderer* s : r->GetComponentsInChildren<SpriteRenderer>())
         tw.Fade(s, 0, kResourceFade).SetEase(Ease::OutCubic);
       tw.LocalMove(r, {0, -0.05f, 0}, kResourceSink);
       world().Destroy(r, kResourceGone);
+      leaving = r;
     }
     powerLvl = powerChange;
-    Invoke([this] { SpawnResource(); }, kResourceSpawn);
+    Invoke(
+        [this, leaving] {
+          // One long frame can reach this call before the old object's removal: it no longer counts.
+          if (leaving && resource.get() == leaving.get()) resource.reset();
+          SpawnResource();
+        },
+        kResourceSpawn);
   }
 
   if (fromHistoryNoFX) {

@@ -31,6 +31,7 @@ constexpr int kLastPage = 4;
 // The final button's slot on the last page: 7 + 4 x 18 = 79 opens "FINAL".
 constexpr int kFinalSlot = 7;
 constexpr int kFinalLevel = 79;
+static_assert(kFinalSlot + kLastPage * kSlotsPerPage == kFinalLevel);
 
 // True when the pointer went down this frame on no collider carrying `tag`.
 bool PressedOutside(World& world, std::string_view tag) {

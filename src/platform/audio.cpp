@@ -92,12 +92,11 @@ class NullVoice final : public AudioVoice {
   void SetTime(float t) override { time_ = std::max(0.0f, t); }
   int playCount() const override { return plays_; }
   void Advance(float dt) {
-    if (!playing_ || !clip_) return;
-    time_ += dt;
-    const float len = clip_->length();
-    if (time_ < len) return;
-    if (loop_ && len > 0) time_ = std::fmod(time_, len);
-    else Stop();
+    if (!clip_) return;
+    VoiceClock clock{playing_, loop_, time_};
+    clock.Advance(dt, clip_->length());
+    playing_ = clock.playing;
+    time_ = clock.time;
   }
 
  private:
@@ -120,6 +119,18 @@ void NullBackend::Tick(float dt) {
 }
 
 }  // namespace
+
+void VoiceClock::Advance(float dt, float length) {
+  if (!playing) return;
+  time += dt;
+  if (time < length) return;
+  if (loop && length > 0) {
+    time = std::fmod(time, length);
+  } else {
+    playing = false;
+    time = 0;
+  }
+}
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend() { return std::make_unique<NullBackend>(); }
 

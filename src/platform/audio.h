@@ -79,6 +79,15 @@ class AudioVoice {
   virtual int playCount() const = 0;
 };
 
+// Where a voice is in its clip, kept by the frame clock: all there is of the null backend's voices, and what the
+// browser's voices keep while the page plays the sound itself.
+struct VoiceClock {
+  bool playing = false, loop = false;
+  float time = 0;  // seconds
+  // Moves on by `dt`; a clip of `length` seconds stops at its end unless it loops.
+  void Advance(float dt, float length);
+};
+
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;

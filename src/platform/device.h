@@ -32,7 +32,7 @@ class Device {
   // The device language and its locale's two-letter language code ("en", "pl", "hi").
   SystemLanguage language = SystemLanguage::English;
   std::string localeCode = "en";
-  // Reads the language from SDL's preferred locales, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
+  // Reads the language from the system's preferred locales, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
   void DetectLanguage();
   // The language a locale names: a two-letter language code and, for Chinese, its country or script ("CN", "TW",
   // "Hans"); Unknown for a code the enumeration lacks.

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system.h"
+
 namespace sf {
 
 namespace {
@@ -156,8 +158,28 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
     ::fsync(dir);
     ::close(dir);
   }
+  system::FileWritten(path);
   return true;
 }
+
+namespace {
+
+// rename() that fails with EEXIST instead of replacing `to`. The browser's file system has no renameat2; only the one
+// page uses its files, so looking first is as good there.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __EMSCRIPTEN__
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return std::rename(from.c_str(), to.c_str());
+#else
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#endif
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> Storage::SetAside(const std::filesystem::path& path, std::string* error) {
   for (int n = 1; n < 1000; ++n) {
@@ -169,7 +191,7 @@ std::optional<std::filesystem::path> Storage::SetAside(const std::filesystem::pa
     }
     const std::filesystem::path aside = name;
     // Never over an earlier one: each corrupt file keeps its history.
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (RenameNoReplace(path, aside) == 0) return aside;
     if (errno != EEXIST) {
       if (error) *error = "cannot move " + path.string() + " aside: " + std::strerror(errno);
       return std::nullopt;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/number_text.h"
+
 namespace sf {
 
 namespace {
@@ -21,13 +23,16 @@ std::optional<T> Parse(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   // A second sign ("+-1") is not a number.
   if (text.empty() || text.front() == '+') return std::nullopt;
-  T v{};
-  const char* end = text.data() + text.size();
-  const auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || p != end) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  if constexpr (std::is_floating_point_v<T>) {
+    // Floating-point from_chars is not in every standard library (number_text.h); finite numbers only.
+    return ParseDouble(text);
+  } else {
+    T v{};
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+    return v;
+  }
 }
 
 }  // namespace

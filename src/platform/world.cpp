@@ -283,7 +283,7 @@ void World::ResumeEntry(RoutineEntry& entry) {
   entry.running = true;
   Routine::Handle inner = Innermost(entry.handle);
   inner.promise().wake = Routine::promise_type::Wake::Now;
-  inner.resume();
+  ResumeChain(inner);
   // The vector may have grown while the routine ran; find the entry again.
   auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
   it->running = false;
@@ -423,7 +423,7 @@ void World::RunSceneLoad() {
   load->isDone = true;
   sceneLoaded_ = true;
   const auto callbacks = scenes_.callbacks_;
-  for (auto& [id, cb] : callbacks) Guarded([&] { cb(load->name); });
+  for (const auto& entry : callbacks) Guarded([&] { entry.second(load->name); });
 }
 
 void World::Compact() {

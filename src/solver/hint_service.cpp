@@ -3,6 +3,7 @@
 #include "content/level_description.h"
 #include "content/level_parser.h"
 #include "flow/game_manager.h"
+#include "platform/background.h"
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/scene.h"
@@ -74,7 +75,7 @@ bool HintService::Begin(const GameManager& gm) {
   job_ = job;
   SolveOptions o = options;
   o.stop = &job->stop;
-  worker_ = std::thread([level, job, o, from = *board] {
+  auto search = [level, job, o, from = *board] {
     const TurnModel model(*level);
     const SolveResult r = Solver::FirstWin(model, from, o);
     Answer a;
@@ -82,7 +83,10 @@ bool HintService::Begin(const GameManager& gm) {
     else if (r.verdict == SolveResult::Verdict::Unwinnable) a.kind = Answer::Kind::NoWin;
     job->answer = a;
     job->done.store(true, std::memory_order_release);
-  });
+  };
+  // Without threads (the browser) the search runs between two frames instead, unless it is stopped first.
+  if constexpr (kJobsHaveThreads) worker_ = std::thread(std::move(search));
+  else QueueBetweenFrames(std::move(search));
   return true;
 }
 

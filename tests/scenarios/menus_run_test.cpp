@@ -1,7 +1,7 @@
 // The menus through `sparkfield run` with the shipped levels, the way a player (or a script) works them: the level
 // select opens and opens a level, a locked level refuses, a language and the sound switch survive a restart of the
 // game, the reset asks for its countdown and keeps the language, a strawberry is taken, stored, counted and gone on
-// replay, level 9's warp gate leads to its warp level and back, the back key on each platform, and the keyboard's
+// replay, level 13's warp gate leads to its warp level and back, the back key on each platform, and the keyboard's
 // way through every window.
 #include <gtest/gtest.h>
 
@@ -150,21 +150,21 @@ TEST_F(MenusRun, AStrawberryTakenIsStoredCountedShownOnItsSlotAndGoneOnReplay) {
   EXPECT_EQ(Element(replay.last(), "LevelSlot7")["strawberry"], false);
 }
 
-TEST_F(MenusRun, LevelNinesWarpGateLeadsToItsWarpLevelWhoseWinGoesBackWithTheWarpFound) {
-  const RunResult jump = Run("LVL9", "4,0;wait:3", PlatformKind::Desktop, true);
+TEST_F(MenusRun, LevelThirteensWarpGateLeadsToItsWarpLevelWhoseWinGoesBackWithTheWarpFound) {
+  const RunResult jump = Run("LVL13", "4,0;wait:3", PlatformKind::Desktop, true);
   ASSERT_EQ(jump.status, 0) << jump.err;
-  EXPECT_EQ(jump.states.front()["scene"], "LVL9");
+  EXPECT_EQ(jump.states.front()["scene"], "LVL13");
   EXPECT_EQ(jump.last()["scene"], "LVLwarp1");
   EXPECT_EQ(jump.last()["warpzone"], true);
-  EXPECT_EQ(jump.last()["level"], 9) << "a warp level keeps the number of the level whose gate led there";
+  EXPECT_EQ(jump.last()["level"], 13) << "a warp level keeps the number of the level whose gate led there";
 
-  const RunResult trip = Run("LVL9", "4,0;wait:3;4,1;0,1;4,0;wait:9");
+  const RunResult trip = Run("LVL13", "4,0;wait:3;4,1;0,1;4,0;wait:9");
   ASSERT_EQ(trip.status, 0) << trip.err;
-  EXPECT_EQ(trip.last()["scene"], "LVL9");
+  EXPECT_EQ(trip.last()["scene"], "LVL13");
   EXPECT_EQ(trip.last()["warpzone"], false);
   const json p = Progress();
-  EXPECT_GT(p["towersUsedToWin"][9], 0);
-  EXPECT_EQ(p["warpGot"][9], 1);
+  EXPECT_GT(p["towersUsedToWin"][13], 0);
+  EXPECT_EQ(p["warpGot"][13], 1);
 }
 
 TEST_F(MenusRun, TheBackKeyOpensTheMenuOnDesktopAndQuitsOnAndroidWhenPressedTwice) {

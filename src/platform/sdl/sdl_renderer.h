@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw_geometry.h"
 #include "platform/draw_list.h"
 #include "platform/picture.h"
 #include "platform/screen_pass.h"
@@ -24,23 +25,6 @@
 namespace sf {
 
 class World;
-
-// How world units map onto the output: the camera's position sits in the middle, `pixelsPerUnit` from its
-// orthographic half-height and the output height.
-struct CameraView {
-  Vec2 center;
-  float pixelsPerUnit = 1;
-  int width = 0, height = 0;
-  Color background{0, 0, 0, 1};
-  std::vector<ImageEffect> passes;  // the camera's full-screen passes, drawn over the frame in this order
-  // World to output pixels (top-left origin, y down).
-  Vec2 ToPixels(Vec3 world) const {
-    return {width * 0.5f + (world.x - center.x) * pixelsPerUnit, height * 0.5f - (world.y - center.y) * pixelsPerUnit};
-  }
-  // The view of the world's main camera (a default one at the origin when there is none).
-  static CameraView Of(const World& world, int width, int height);
-  bool operator==(const CameraView&) const = default;
-};
 
 // Writes the surface to `path` as PNG and makes sure every byte arrived (a full disk is a failure, not a short file).
 bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error);
@@ -103,6 +87,7 @@ class FrameRenderer {
   std::map<std::string, PictureTextures> textures_;
   SDL_Texture* white_ = nullptr;
   std::set<std::string> warned_;
+  std::vector<sf::Blit> passBlits_;  // reused by every full-screen pass
   SDL_Texture* art_ = nullptr;       // the frame's pixel art at its own resolution
   SDL_Texture* composed_ = nullptr;  // the leading items of `composedItems_`, drawn over the background
   DrawList composedItems_;
