@@ -105,6 +105,23 @@ void LayOut(const DrawItem& item, const CameraView& view, const PictureSource& p
                  item.flashColor, item.flashMix, item.fillAmount, out);
       return;
     }
+    case DrawKind::Particles: {
+      // Renderers that draw particles themselves (the desktop one batches them) skip this; the others get one
+      // picture a particle.
+      for (const ParticleQuad& q : item.particles) {
+        if (q.color.a <= 0 || q.scale <= 0) continue;
+        const std::string name = q.frame == 0 ? item.picture : item.picture + ":" + std::to_string(q.frame);
+        const Picture* pic = pictures.FindPicture(name);
+        if (!pic) continue;
+        const float k = q.scale * view.pixelsPerUnit;
+        const Vec2 size{pic->worldSize().x * k, pic->worldSize().y * k};
+        const Color c{q.color.r * item.color.r, q.color.g * item.color.g, q.color.b * item.color.b,
+                      q.color.a * item.color.a};
+        AddPicture(name, pictures, view.ToPixels({q.position.x, q.position.y, 0}), size, pic->pivot, q.rotation, false,
+                   false, c, {}, 0, 1, out);
+      }
+      return;
+    }
     case DrawKind::Slider: {
       const Vec2 size = PixelSize(item, view);
       // Without pictures a slider is a faint track with a solid fill.

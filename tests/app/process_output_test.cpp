@@ -22,7 +22,9 @@ struct Exit {
 
 // Runs the game's binary with standard output going to `out`, headless and with a data folder of its own.
 Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null") {
-  const auto errFile = std::filesystem::path(::testing::TempDir()) / "sparkfield_process_err";
+  // One file per test process: ctest runs the tests of this file side by side.
+  const auto errFile =
+      std::filesystem::path(::testing::TempDir()) / ("sparkfield_process_err_" + std::to_string(getpid()));
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = open(out.c_str(), O_WRONLY);
@@ -39,6 +41,8 @@ Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null"
   waitpid(pid, &status, 0);
   std::ostringstream err;
   err << std::ifstream(errFile).rdbuf();
+  std::error_code ec;
+  std::filesystem::remove(errFile, ec);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
 }
 
@@ -61,7 +65,7 @@ TEST(Process, OutputThatCannotBeWrittenIsAFailure) {
 
 TEST(Process, ASaveThatFailsIsToldAndTheGameGoesOn) {
   // A folder in which no file can be made, not even by root; the level's start saves the language.
-  const Exit r = RunGame({"--headless", "--data-dir", "/proc/self", "--frames", "30"});
+  const Exit r = RunGame({"--headless", "--level", "0", "--data-dir", "/proc/self", "--frames", "60"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("sparkfield: progress was not saved: cannot create /proc/self/playerInfo1.dat"),
             std::string::npos)
