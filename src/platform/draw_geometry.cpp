@@ -166,21 +166,6 @@ void LayOut(const DrawItem& item, const CameraView& view, const PictureSource& p
       add({0, 0}, item.color);
       return;
     }
-    case DrawKind::Particles: {
-      // Each particle its frame of the picture, turned about and scaled from its pivot; the item's colour tints all.
-      std::string name;
-      for (const ParticleQuad& q : item.particles) {
-        name = q.frame == 0 ? item.picture : item.picture + ":" + std::to_string(q.frame);
-        const Picture* pic = pictures.FindPicture(name);
-        if (!pic || q.scale <= 0) continue;
-        const Vec2 size{pic->worldSize().x * q.scale * view.pixelsPerUnit, pic->worldSize().y * q.scale * view.pixelsPerUnit};
-        const Color c{q.color.r * item.color.r, q.color.g * item.color.g, q.color.b * item.color.b,
-                      q.color.a * item.color.a};
-        AddPicture(name, pictures, view.ToPixels({q.position.x, q.position.y, 0}), size, pic->pivot, q.rotation, false,
-                   false, c, {}, 0, 1, out);
-      }
-      return;
-    }
   }
 }
 
