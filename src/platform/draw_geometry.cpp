@@ -169,4 +169,54 @@ void LayOut(const DrawItem& item, const CameraView& view, const PictureSource& p
   }
 }
 
+namespace {
+
+// The warp's diamond wipe: diamonds per screen height (big enough to read as a pattern, small enough to sweep
+// smoothly), and how much of the sweep the distance from the middle takes (the middle starts at once, the corners
+// at 0.6).
+constexpr float kDiamondsPerHeight = 9;
+constexpr float kDiamondSpread = 0.6f;
+
+void LayOutDiamondWipe(const ImageEffect& effect, int width, int height, std::vector<Blit>& out) {
+  const float cutoff = std::clamp(effect.GetFloat("_Cutoff"), 0.0f, 1.0f);
+  const float fade = std::clamp(effect.GetFloat("_Fade"), 0.0f, 1.0f);
+  Color colour = effect.color;
+  colour.a *= fade;
+  if (width <= 0 || height <= 0 || cutoff <= 0 || colour.a <= 0) return;
+  const float cell = height / kDiamondsPerHeight;
+  const float cx = width * 0.5f, cy = height * 0.5f;
+  const float reach = std::sqrt(cx * cx + cy * cy);
+  // Two interleaved grids of diamonds laid from the middle, so the pattern is the same on every screen shape: grown
+  // to a half-diagonal of half a cell they tile the plane, with no gap and no overlap to show at half strength.
+  const int cols = static_cast<int>(std::ceil(cx / cell)) + 1, rows = static_cast<int>(std::ceil(cy / cell)) + 1;
+  for (int half = 0; half < 2; ++half)
+    for (int j = -rows; j <= rows; ++j)
+      for (int i = -cols; i <= cols; ++i) {
+        const float x = cx + (i + 0.5f * half) * cell, y = cy + (j + 0.5f * half) * cell;
+        const float d = std::min(1.0f, std::hypot(x - cx, y - cy) / reach);
+        const float grow = std::clamp((cutoff - kDiamondSpread * d) / (1 - kDiamondSpread), 0.0f, 1.0f);
+        if (grow <= 0) continue;
+        // A square turned a quarter of a right angle: its half-diagonal is half a cell when grown.
+        const float side = 0.5f * cell * grow * std::sqrt(2.0f);
+        Blit b;
+        b.source = Blit::Source::White;
+        b.topLeft = {x - side * 0.5f, y - side * 0.5f};
+        b.size = {side, side};
+        b.center = {side * 0.5f, side * 0.5f};
+        b.rotation = 45;
+        b.color = colour;
+        out.push_back(b);
+      }
+}
+
+}  // namespace
+
+bool LayOutPass(const ImageEffect& effect, int width, int height, std::vector<Blit>& out) {
+  if (effect.shader == "diamondWipe") {
+    LayOutDiamondWipe(effect, width, height, out);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace sf

@@ -58,6 +58,9 @@ void LayOut(const DrawItem& item, const CameraView& view, const PictureSource& p
 // Where a text's lines are aligned in its block: a right-to-left text's Left and Right are mirrored (Left is where its
 // lines start).
 TextAlign LineAlign(TextAlign align, bool rightToLeft);
+// The rectangles a full-screen pass fills over an output of width x height (platform/screen_pass.h), back to front;
+// false when there is no pass of the effect's name.
+bool LayOutPass(const ImageEffect& effect, int width, int height, std::vector<Blit>& out);
 // Pixels per line a text item is drawn at: whole pixels, so a scale tween does not draw the text anew every frame.
 int TextLineHeight(const DrawItem& item, const CameraView& view);
 

@@ -1,10 +1,12 @@
 // Where draw items land in output pixels (draw_geometry.h), as the browser's renderer draws them: a picture's
 // rectangle from its pivot, size and flip, a fill's part, the flash, a slider's two parts, a text block's place with its
-// shadow and its right-to-left alignment.
+// shadow and its right-to-left alignment; particles, and the full-screen passes.
 #include "platform/draw_geometry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace sf {
@@ -159,6 +161,37 @@ TEST(DrawGeometry, TextBlocksAlignInTheirRectangleMirroredRightToLeftWithTheShad
   EXPECT_FLOAT_EQ(out[0].color.a, 0.4f);
   EXPECT_EQ(out[1].topLeft, (Vec2{160, 85}));
   EXPECT_FLOAT_EQ(out[1].color.a, 0.5f);
+}
+
+TEST(DrawGeometry, ParticlesAreOneRectangleEachAndAPassCoversTheOutputAsItsCutoffRises) {
+  DrawItem sparks;
+  sparks.kind = DrawKind::Particles;
+  sparks.picture = "wide";
+  sparks.particles = {{{1, 0.5f}, 0, 0.5f, {1, 0, 0, 1}, 0}, {{-1, 0}, 90, 1, {1, 1, 1, 0.5f}, 3}};
+  const std::vector<Blit> drawn = Lay(sparks);
+  ASSERT_EQ(drawn.size(), 1u) << "the frame 'wide:3' does not exist";
+  // Half size (a unit by half a unit is 100 x 50 pixels), its pivot at the bottom middle on (1, 0.5): pixel (300, 50).
+  EXPECT_EQ(drawn[0].topLeft, Vec2(275, 25));
+  EXPECT_EQ(drawn[0].size, Vec2(50, 25));
+  EXPECT_EQ(drawn[0].color, (Color{1, 0, 0, 1}));
+
+  ImageEffect wipe{"diamondWipe", {0, 1, 0, 1}, {{"_Cutoff", 0}, {"_Fade", 1}}};
+  std::vector<Blit> cover;
+  EXPECT_TRUE(LayOutPass(wipe, 400, 200, cover));
+  EXPECT_TRUE(cover.empty()) << "a cutoff of 0 covers nothing";
+  wipe.SetFloat("_Cutoff", 1);
+  ASSERT_TRUE(LayOutPass(wipe, 400, 200, cover));
+  // At 1 the diamonds reach every corner of the output.
+  auto covered = [&](Vec2 p) {
+    return std::any_of(cover.begin(), cover.end(), [&](const Blit& b) {
+      const Vec2 c = b.topLeft + b.center;
+      return std::fabs(p.x - c.x) + std::fabs(p.y - c.y) <= b.size.x / std::sqrt(2.0f) + 1e-3f;
+    });
+  };
+  for (Vec2 p : {Vec2{0, 0}, Vec2{399, 0}, Vec2{0, 199}, Vec2{399, 199}, Vec2{200, 100}, Vec2{123, 45}})
+    EXPECT_TRUE(covered(p)) << p.x << "," << p.y;
+  std::vector<Blit> none;
+  EXPECT_FALSE(LayOutPass({"noSuchPass", {}, {}}, 400, 200, none));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/node.h"
-#include "platform/sdl/screen_passes.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -263,9 +262,23 @@ void FrameRenderer::DrawParticles(const DrawItem& item, const CameraView& view) 
 }
 
 void FrameRenderer::DrawPasses(const CameraView& view) {
-  for (const ImageEffect& pass : view.passes)
-    if (!DrawScreenPass(renderer_, pass, view.width, view.height) && warned_.insert("pass " + pass.shader).second)
-      Debug::LogWarning("No full-screen pass named '" + pass.shader + "'");
+  for (const ImageEffect& pass : view.passes) {
+    passBlits_.clear();
+    if (!LayOutPass(pass, view.width, view.height, passBlits_)) {
+      if (warned_.insert("pass " + pass.shader).second)
+        Debug::LogWarning("No full-screen pass named '" + pass.shader + "'");
+      continue;
+    }
+    SDL_Texture* white = White();
+    if (!white) return;
+    for (const sf::Blit& b : passBlits_) {
+      SDL_SetTextureColorMod(white, Byte(b.color.r), Byte(b.color.g), Byte(b.color.b));
+      SDL_SetTextureAlphaMod(white, Byte(b.color.a));
+      const SDL_FRect dst{b.topLeft.x, b.topLeft.y, b.size.x, b.size.y};
+      const SDL_FPoint centre{b.center.x, b.center.y};
+      SDL_RenderCopyExF(renderer_, white, nullptr, &dst, -b.rotation, &centre, SDL_FLIP_NONE);
+    }
+  }
 }
 
 void FrameRenderer::DrawItems(const DrawList& list, size_t from, size_t to, const CameraView& view) {

@@ -87,6 +87,7 @@ class FrameRenderer {
   std::map<std::string, PictureTextures> textures_;
   SDL_Texture* white_ = nullptr;
   std::set<std::string> warned_;
+  std::vector<sf::Blit> passBlits_;  // reused by every full-screen pass
   SDL_Texture* art_ = nullptr;       // the frame's pixel art at its own resolution
   SDL_Texture* composed_ = nullptr;  // the leading items of `composedItems_`, drawn over the background
   DrawList composedItems_;

@@ -221,6 +221,16 @@ void WebRenderer::Draw(const DrawList& list, const CameraView& view) {
     const bool inArt = scaleUp && i < split;
     AddItem(list[i], inArt ? art : view, inArt ? 0 : 1);
   }
+  // The camera's full-screen passes, over everything at the canvas' resolution.
+  for (const ImageEffect& effect : view.passes) {
+    blits_.clear();
+    if (!LayOutPass(effect, view.width, view.height, blits_)) {
+      if (warned_.insert("pass " + effect.shader).second)
+        Debug::LogWarning("No full-screen pass named '" + effect.shader + "'");
+      continue;
+    }
+    for (const Blit& b : blits_) Emit(b, 0, 1);
+  }
   const Color bg = view.background;
   sf_gl_draw(vertices_.data(), static_cast<int>(vertices_.size() / 4), reinterpret_cast<const int32_t*>(batches_.data()),
              static_cast<int>(batches_.size()), Byte(bg.r), Byte(bg.g), Byte(bg.b), view.width, view.height,
