@@ -37,7 +37,7 @@ struct Level0 {
     std::vector<sf::ContentError> errors;
     auto content = sf::LoadPlayContent(kRoot / "levels", &errors);
     sf::GameManager::IS_DEV = true;
-    sf::RegisterPlayScenes(*world, *content, kRoot / "levels", /*silent=*/true);
+    sf::RegisterPlayScenes(*world, *content, kRoot / "levels");
     world->scenes().LoadScene("LVL0");
     runner = std::make_unique<sf::LevelRunner>(*world);
     std::string error;

@@ -1,4 +1,5 @@
-// Start-up cost of the game's sounds: every clip is synthesised from its parameter file before the first scene.
+// The game's sounds: reading every definition at start-up (the samples are made later, on first play), and making the
+// level music and an effect.
 #include <benchmark/benchmark.h>
 
 #include "audio/sound_bank.h"

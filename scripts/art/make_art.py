@@ -16,6 +16,8 @@ import sys
 sys.dont_write_bytecode = True  # leave no cache beside the script
 sys.path.insert(0, os.path.dirname(__file__))
 from pixel import Canvas, rng  # noqa: E402
+from ambient_art import make_ambient  # noqa: E402
+from menu_art import make_menus  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 OUT = os.path.join(ROOT, 'assets', 'sprites')
@@ -394,32 +396,63 @@ def make_houses():
 
 
 def make_markers():
-    bolt = [
-        "..kkk",
-        ".kYYk",
-        ".kYk.",
-        "kYYYk",
-        ".kYk.",
-        "kYk..",
-        "kk...",
-    ]
-    drop = [
-        "..k..",
-        ".kBk.",
-        ".kBk.",
-        "kBCBk",
-        "kBBBk",
-        "kbbbk",
-        ".kkk.",
-    ]
-    on = Canvas(5, 7); on.art(0, 0, bolt, {'Y': 'Y'}); on.set(3, 1, 'O'); on.set(2, 3, 'O')
-    sprite('powerOn', on, about="A met energy need: a filled amber bolt.")
-    off = Canvas(5, 7); off.art(0, 0, bolt, {'k': 'H', 'Y': 'k'})
-    sprite('powerOff', off, about="An open energy need: the bolt's outline only, hollow and grey.")
-    won = Canvas(5, 7); won.art(0, 0, drop)
-    sprite('waterOn', won, about="A met water need: a filled blue drop.")
-    woff = Canvas(5, 7); woff.art(0, 0, drop, {'k': 'H', 'B': 'k', 'C': 'k', 'b': 'k'})
-    sprite('waterOff', woff, about="An open water need: the drop's outline only, hollow and grey.")
+    # A house's needs, one tag each on its roof, side by side 0.26 apart: drawn at 40 pixels a unit so that a tag a
+    # quarter of a unit wide still has room for its symbol. Open and met differ in every way a glance can tell
+    # without colour: an open need is a dark socket holding the symbol's light outline; a met need is a bright tag
+    # with the symbol solid and dark on it. Energy is a bolt, water a drop, so the two kinds differ in shape too.
+    # Every tag has the darkest outline, so it stands out on any roof, lit or dark.
+    W, H = 10, 12
+    bolt = ["....##",
+            "...##.",
+            "..##..",
+            ".#####",
+            "...##.",
+            "..##..",
+            ".##...",
+            "##...."]
+    drop = ["..##..",
+            "..##..",
+            ".####.",
+            ".####.",
+            "######",
+            "######",
+            "######",
+            ".####."]
+
+    def tag(face, rim):
+        c = Canvas(W, H)
+        c.rect(1, 0, W - 2, H - 1, 'k')
+        c.rect(0, 1, W - 1, H - 2, 'k')
+        c.rect(1, 1, W - 2, H - 2, rim)
+        c.rect(2, 2, W - 3, H - 3, face)
+        return c
+
+    def solid(c, shape, ink):
+        c.art(2, 2, shape, {'#': ink})
+
+    def hollow(c, shape, edge):
+        # The symbol's edge only; inside it the socket stays dark.
+        src = Canvas(W, H)
+        src.art(2, 2, shape, {'#': '#'})
+        for y in range(H):
+            for x in range(W):
+                if src.get(x, y) == '#' and not all(src.get(x + dx, y + dy) == '#'
+                                                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                    c.set(x, y, edge)
+
+    on = tag('Y', 'O')
+    solid(on, bolt, 't')
+    sprite('powerOn', on, ppu=40, about="""A met energy need: a bright amber tag with a solid dark bolt. 40 pixels a unit,
+        a quarter of a unit wide, so tags 0.26 apart never touch.""")
+    off = tag('d', 'm')
+    hollow(off, bolt, 'W')
+    sprite('powerOff', off, ppu=40, about="An open energy need: a dark socket holding the bolt's light outline.")
+    won = tag('B', 'C')
+    solid(won, drop, 'c')
+    sprite('waterOn', won, ppu=40, about="A met water need: a bright blue tag with a solid dark drop.")
+    woff = tag('d', 'm')
+    hollow(woff, drop, 'W')
+    sprite('waterOff', woff, ppu=40, about="An open water need: a dark socket holding the drop's light outline.")
 
 
 def bubble(face, frames_n, name, about):
@@ -667,13 +700,20 @@ def make_gate():
     sprite('gate_flare', fl, about="The shine that sweeps down the open gate to say a tower is waiting.")
 
 
+def round_control(pressed):
+    """The round metal face of a control beside the belt, sunk a pixel when pressed."""
+    c = Canvas(20, 20)
+    c.ellipse(10, 10 + pressed, 9.5, 9.5 - pressed * 0.5, 'k')
+    c.sphere(10, 9 + pressed, 8.5, 8.5, ['l', 'r', 'w', 'H'] if not pressed else ['m', 'l', 'r', 'w'])
+    if not pressed:
+        c.rect(2, 17, 17, 18, 'e')
+    return c
+
+
 def make_restart():
     def icon(pressed):
-        c = Canvas(20, 20)
-        c.ellipse(10, 10 + pressed, 9.5, 9.5 - pressed * 0.5, 'k')
-        c.sphere(10, 9 + pressed, 8.5, 8.5, ['l', 'r', 'w', 'H'] if not pressed else ['m', 'l', 'r', 'w'])
+        c = round_control(pressed)
         if not pressed:
-            c.rect(2, 17, 17, 18, 'e')
             c.ellipse(10, 10, 9.5, 9.5, None, lambda nx, ny, d: None)
         # A curved arrow turning back.
         col = 'W' if not pressed else 'H'
@@ -691,6 +731,17 @@ def make_restart():
     for a in range(0, 360, 45):
         fr.set(13 + math.cos(math.radians(a)) * 12.5, 13 + math.sin(math.radians(a)) * 12.5, 'O')
     sprite('restart_flare', fr, about="The hint round the restart control when the level can no longer be won.")
+
+
+def make_hint():
+    def icon(pressed):
+        c = round_control(pressed)
+        # A light bulb.
+        bulb = [".kkkk.", "kYOOYk", "kYYOYk", "kYYYYk", ".kYYk.", "..kk..", ".kHHk.", ".kHHk.", "..kk.."]
+        c.art(7, 4 + pressed, bulb, {})
+        return c
+    sprite('hint', icon(0), about="The hint control on phones: shows where the next tower should go.")
+    sprite('hint_pressed', icon(1), about="The hint control held down.")
 
 
 def make_board_cursor():
@@ -921,8 +972,15 @@ def make_build_markers():
         c = Canvas(24, 24)
         corners(c, 'P' if p == 0 else 'V', 5, 1 + p)
         frames.append(c)
+    for p in range(2):                                  # 8-9 the hint: a golden glow breathing
+        c = Canvas(24, 24)
+        c.rect(2, 2, 21, 21, 'I' if p == 0 else 'i')
+        c.rect(4, 4, 19, 19, '.' if p == 0 else 'I')
+        corners(c, 'Y' if p == 0 else 'O', 7, 1)
+        frames.append(c)
     sprite('buildMarker', frames, about="""The marker over each tile while a tower is dragged. Frames: 0 nothing; 1-2 the tile can
-        take the tower; 3 it cannot (red); 4-5 the tower would land here; 6-7 a warp gate waits here.""")
+        take the tower; 3 it cannot (red); 4-5 the tower would land here; 6-7 a warp gate waits here; 8-9 the hint:
+        the next tower goes here.""")
 
     frames = []
 
@@ -1217,8 +1275,9 @@ GROUNDS = [
 
 
 def make_grounds():
-    # Wide enough for phones up to 21:9 (14 units); the view is 6 units high.
-    W, H = 280, 132
+    # Wide enough for screens up to 2.5:1 (15 units) and high enough for 4:3 (6.75 of the 7.2 units); a phone held
+    # upright shows it at a whole multiple (ViewCover).
+    W, H = 300, 144
     for idx, (name, about, base, spots) in enumerate(GROUNDS):
         c = Canvas(W, H)
         rnd = rng(100 + idx)
@@ -1263,8 +1322,8 @@ def make_blooms():
 
 
 def make_vignettes():
-    # As wide as the grounds: the side clouds run from the edge of a 21:9 view to that of a 16:9 one.
-    W, H = 280, 132
+    # As wide as the grounds: the side clouds run in from the edge of a view as wide as 2.5:1, and show from 21:9 on.
+    W, H = 300, 132
     cols = [('+', '='), (',', ';'), (':', '!'), ('?', '@')]
     about = ['white clouds (levels 0 to 40)', 'dusty clouds (41 to 66)', 'violet mist (warp levels)',
              'cold mist (67 and above)']
@@ -1790,6 +1849,7 @@ def main():
     make_belt()
     make_gate()
     make_restart()
+    make_hint()
     make_explosions()
     make_build_markers()
     make_board_cursor()
@@ -1803,6 +1863,8 @@ def main():
     make_intermissions()
     make_icons()
     make_titles()
+    make_menus(sprite, berry)
+    make_ambient(sprite)
     print(f'{len(WRITTEN)} sprites written to {OUT}')
 
 

@@ -5,6 +5,7 @@
 
 #include "content/game_settings.h"
 #include "content/level_parser.h"
+#include "content/level_set_check.h"
 #include "content/tower_kinds.h"
 #include "store/progress_settings.h"
 
@@ -19,10 +20,10 @@ std::vector<ContentError> Check(const std::string& arg) {
   if (name == "towers.json") return LoadTowerKinds(path).errors;
   if (name == "game.json") return LoadGameSettings(path).errors;
   if (name == "progress.json") {
-    std::string error;
-    if (ProgressSettings::LoadFile(path, &error)) return {};
-    if (error.rfind(arg + ": ", 0) == 0) error.erase(0, arg.size() + 2);  // the loader names the file itself
-    return {{arg, 0, 0, error}};
+    // The lists are checked against the level files beside them: the set they describe.
+    ProgressSettingsResult r = ProgressSettings::LoadFile(path);
+    if (!r.ok()) return r.errors;
+    return CheckLevelSet(path, *r.settings);
   }
   return {{arg, 0, 0,
            "not a file 'check' reads: expected a level file (.lvl), towers.json, game.json or progress.json"}};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "board/draw_orders.h"
+#include "board/tileset.h"
 #include "content/animation_set.h"
 #include "content/sprite_animator.h"
 #include "content/sprite_library.h"
@@ -14,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -180,9 +183,7 @@ void Build(World& world, const SpriteLibrary& sprites, const std::shared_ptr<con
 
 
 // The board preview: a level laid out the way the game's templates place things (cells of 1.2 from (-2.3, -1.9),
-// the gate at (4.35, -1.9), the restart control at (4.35, 2.25)), so the pictures can be judged together.
-constexpr float kTile = 1.2f;
-Vec3 CellAt(int x, int y) { return {-2.3f + kTile * x, -1.9f + kTile * y, 0}; }
+// the gate at (4.63, -1.9), the restart control at (4.63, 2.25)), so the pictures can be judged together.
 
 SpriteRenderer* Draw(World& world, Node* parent, const std::string& name, const std::string& sprite, Vec3 at,
                      DrawLayer layer, int order) {
@@ -249,7 +250,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) {
       Node* t = world.CreateNode("Tile", board);
-      t->SetLocalPosition(CellAt(x, y));
+      t->SetLocalPosition(Tileset::CellCentre(x, y));
       t->AddComponent<SpriteRenderer>()->sprite = "tile";
       if (kinds[y][x] != 0) Draw(world, t, "resource", kinds[y][x] > 0 ? "crystal" : "water", {}, DrawLayer::Default, 1);
       tiles[x][y] = t;
@@ -287,7 +288,8 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
     a->SetBool("creep", h.creep);
     const size_t n = h.markers.size();
     for (size_t i = 0; i < n; ++i)
-      Draw(world, t, "marker" + std::to_string(i + 1), h.markers[i], {markerX[n - 1][i], 0.4f, 0}, DrawLayer::GUI, 99);
+      Draw(world, t, "marker" + std::to_string(i + 1), h.markers[i], {markerX[n - 1][i], 0.4f, 0}, DrawLayer::GUI,
+           draw_order::kHouseMarker);
   }
   struct TowerSpot {
     int x, y;
@@ -303,8 +305,10 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
     Draw(world, t, "resource", s.resource, {}, DrawLayer::Default, 1);
     Node* tower = world.CreateNode("Tower", t);
     tower->SetLocalPosition({0, -0.05f, 0});
-    Draw(world, tower, "Shadow", std::string(s.kind) + "Shadow", {0, -0.35f, 0}, DrawLayer::Buildings, 96);
-    Draw(world, tower, "Body", std::string(s.kind) + "Body", {}, DrawLayer::Buildings, 97);
+    Draw(world, tower, object_name::kShadow, std::string(s.kind) + "Shadow", {0, -0.35f, 0}, DrawLayer::Buildings,
+         draw_order::kTowerShadow);
+    Draw(world, tower, object_name::kBody, std::string(s.kind) + "Body", {}, DrawLayer::Buildings,
+         draw_order::kTowerBody);
     Animate(tower, animations)->SetBool("off", s.off);
   }
   Draw(world, cleared(3, 2), "rocks", "rocks", {}, DrawLayer::Buildings, 0);
@@ -333,7 +337,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   Animate(bubble, animations)->Play("Bubble");
 
   // The interface beside the board.
-  const Vec3 gate{4.35f, -1.9f, 0};
+  const Vec3 gate{4.63f, -1.9f, 0};
   Node* gateNode = world.CreateNode("TowerButton");
   gateNode->SetLocalPosition(gate);
   auto* gateImage = gateNode->AddComponent<Image>();
@@ -350,7 +354,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   for (int i = 1; i <= 5; ++i)
     Draw(world, nullptr, "TowerBox", boxes[i - 1], gate + Vec3{0, 0.45f + 0.62f * i, 0}, DrawLayer::GUI, 20);
   Node* restart = world.CreateNode("RestartButton");
-  restart->SetLocalPosition({4.35f, 2.25f, 0});
+  restart->SetLocalPosition({4.63f, 2.25f, 0});
   auto* restartImage = restart->AddComponent<Image>();
   restartImage->sprite = "restart";
   restartImage->size = {0.9f, 0.9f};

@@ -2,48 +2,55 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <utility>
 
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
+#include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/stoney.h"
-#include "board/toggle_rocks.h"
-#include "board/lvl_settings.h"
+#include "board/stoney_switch_script.h"
 #include "board/tile.h"
 #include "board/tileset.h"
+#include "board/toggle_rocks.h"
 #include "board/tower_script.h"
 #include "content/level_description.h"
 #include "enemies/worm.h"
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
+#include "flow/level_hint.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
-#include "placement/tower_box.h"
 #include "placement/strawberry_script.h"
+#include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
+#include "platform/printable.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/draw_list.h"
-#include "platform/text_shaping.h"
 #include "platform/node.h"
+#include "platform/number_text.h"
 #include "platform/render.h"
+#include "platform/text_shaping.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
 namespace {
 
 bool ParseFloat(std::string_view s, float& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
+  const std::optional<float> v = ::sf::ParseFloat(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -83,10 +90,10 @@ nlohmann::json ContentKindOf(const Node* c) {
   if (c->GetComponent<StrawberryScript>()) return name(ContentKind::Strawberry);
   if (c->GetComponent<Stoney>()) return name(ContentKind::Stone);
   if (c->GetComponent<StoneySwitchScript>()) return name(ContentKind::FinalSwitch);
-  if (c->CompareTag("Creep")) return name(ContentKind::Creep);
-  if (c->CompareTag("Blocker")) return name(ContentKind::Rocks);
-  if (c->CompareTag("EnergyField")) return name(ContentKind::EnergyField);
-  if (c->CompareTag("WaterField")) return name(ContentKind::WaterField);
+  if (c->CompareTag(tag::kCreep)) return name(ContentKind::Creep);
+  if (c->CompareTag(tag::kBlocker)) return name(ContentKind::Rocks);
+  if (c->CompareTag(tag::kEnergyField)) return name(ContentKind::EnergyField);
+  if (c->CompareTag(tag::kWaterField)) return name(ContentKind::WaterField);
   return nullptr;
 }
 
@@ -145,7 +152,11 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
       return std::nullopt;
     };
     std::string_view first, second;
-    if (text == "back") a.kind = RunAction::Kind::Back;
+    if (text.rfind("ui:", 0) == 0) {
+      a.kind = RunAction::Kind::Ui;
+      a.name = Trim(std::string_view(text).substr(3));
+      if (a.name.empty()) return fail("ui needs the node name of an interface element, such as ui:MenuTab");
+    } else if (text == "back") a.kind = RunAction::Kind::Back;
     else if (text == "undo") a.kind = RunAction::Kind::Undo;
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
@@ -180,7 +191,7 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
         return fail("a cell is X,Y with whole numbers");
       if (a.x < 0 || a.x > 4 || a.y < 0 || a.y > 3) return fail("the cell must have X from 0 to 4 and Y from 0 to 3");
     } else {
-      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S");
+      return fail("expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME, ui:NAME or wait:S");
     }
     out.push_back(std::move(a));
   }
@@ -193,7 +204,6 @@ LevelRunner::LevelRunner(World& world) : world_(world) {
 
 LevelRunner::~LevelRunner() { Debug::RemoveSink(sink_); }
 
-Vec3 LevelRunner::CellCentre(int x, int y) { return {-2.9f + 1.2f * (x + 0.5f), -2.5f + 1.2f * (y + 0.5f), 0}; }
 
 Vec2 LevelRunner::ScreenOf(Vec3 p) const {
   Camera* cam = world_.mainCamera();
@@ -293,7 +303,7 @@ bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
     return false;
   }
   Step();  // its objects start
-  if (!world_.FindWithTag("LVLmanager")) return true;
+  if (!world_.FindWithTag(tag::kLevelSettings)) return true;
   return WaitForLevel(error);
 }
 
@@ -317,6 +327,8 @@ bool LevelRunner::KeysReady(const std::vector<Key>& keys) const {
   auto has = [&](Key k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
+  // An open window takes the keys once it has come to rest.
+  if (gm->AnyWindowOpen()) return MenusSettled();
   const bool ctrl = has(Key::Ctrl), shift = has(Key::Shift);
   if (ctrl && (has(Key::Y) || (shift && has(Key::Z)))) return gm->CanRedo();
   if ((!ctrl && (has(Key::Backspace) || has(Key::U))) || (ctrl && has(Key::Z))) return RestartReady();
@@ -332,6 +344,7 @@ bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& wha
   Step();
   for (Key k : keys) in.ReleaseKey(k);
   Step();
+  AfterMenuAction();
   return true;
 }
 
@@ -341,8 +354,9 @@ bool LevelRunner::Settled() const {
   if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
+  if (!MenusSettled()) return false;
   TweenEngine& tw = world_.tweens();
-  for (Node* tower : world_.FindNodesWithTag("Tower"))
+  for (Node* tower : world_.FindNodesWithTag(tag::kTower))
     if (tw.IsTweening(tower->id())) return false;
   if (BoxController* queue = gm->boxController.get())
     for (const auto& b : queue->boxes)
@@ -350,8 +364,66 @@ bool LevelRunner::Settled() const {
   return true;
 }
 
+bool LevelRunner::HintBusy() const {
+  GameManager* gm = GameManager::instance.get();
+  const LevelHint* hint = gm ? gm->GetComponent<LevelHint>() : nullptr;
+  return hint && hint->busy();
+}
+
+bool LevelRunner::MenusSettled() const {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return true;
+  TweenEngine& tw = world_.tweens();
+  for (const Ref<Node>* w : {&gm->MenuBtnHolder, &gm->optionsMenu, &gm->levelSelect, &gm->quitDialog})
+    if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
+  return true;
+}
+
+UIElement* LevelRunner::VisibleElement(const std::string& name) const {
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return nullptr;
+  const Vec3 c = cam->node()->position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  for (UIElement* e : world_.FindObjectsOfType<UIElement>()) {
+    if (e->node()->name() != name || !e->isActiveAndEnabled()) continue;
+    const Rect r = e->WorldRect();
+    const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+    if (std::fabs(mid.x - c.x) <= halfW && std::fabs(mid.y - c.y) <= halfH) return e;
+  }
+  return nullptr;
+}
+
+bool LevelRunner::PressElement(const std::string& name, std::string* error) {
+  // The element is there to press once it shows and its window has stopped sliding.
+  if (!WaitToAct([&] { return VisibleElement(name) && MenusSettled(); },
+                 "no interface element named '" + name + "' showed", error))
+    return false;
+  const Rect r = VisibleElement(name)->WorldRect();
+  const Vec2 at = ScreenOf({r.x + r.w / 2, r.y + r.h / 2, 0});
+  PointerDown(at);
+  Step();
+  PointerUp(at);
+  Step();
+  AfterMenuAction();
+  return true;
+}
+
+void LevelRunner::AfterMenuAction() {
+  // The press is done once the window it opened or closed has come to rest and the focus has followed it.
+  Step();
+  StepUntil([this] { return MenusSettled(); }, 1);
+}
+
 bool LevelRunner::Settle(std::string* error) {
-  const bool ok = StepUntil([this] { return Settled(); }, kPatience);
+  const bool ok = StepUntil(
+      [this] {
+        if (!Settled()) return false;
+        if (!HintBusy()) return true;
+        // The hint is worked out on a thread of its own, in real time: give it a moment between frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+      },
+      kPatience);
   if (!ok && error) *error = "the board did not settle within 30 s";
   return ok;
 }
@@ -395,7 +467,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       StepSeconds(a.seconds);
       return true;
     case K::Cell:
-      return Drag(CellCentre(a.x, a.y), false, error);
+      return Drag(Tileset::CellCentre(a.x, a.y), false, error);
     case K::Drop:
       return Drag({a.point.x, a.point.y, 0}, false, error);
     case K::Back:
@@ -419,6 +491,8 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       Step();
       return true;
     }
+    case K::Ui:
+      return PressElement(a.name, error);
     case K::Redo: {
       GameManager* gm = GameManager::instance.get();
       if (!gm || gm->redoTowers.empty()) {
@@ -523,6 +597,14 @@ nlohmann::json LevelRunner::Snapshot() const {
   out["houses"] = houses;
   out["creep"] = board ? CreepCells(*board) : json::array();
   out["worms"] = gm ? Worms(*gm) : json::array();
+  out["warpzone"] = gm && gm->warpzone;
+  out["quitRequested"] = world_.device().quitRequested;
+  out["windows"] = {{"menu", gm && gm->MenuShown()},
+                    {"options", gm && gm->OptionsShown()},
+                    {"levels", gm && gm->LevelsShown()},
+                    {"quit", gm && gm->QuitDialogShown()},
+                    {"page", GameManager::levelSelectPage}};
+  out["ui"] = InterfaceJson();
   json texts = json::array();
   for (const DrawItem& item : BuildDrawList(world_)) {
     if (item.kind != DrawKind::Text || item.color.a <= 0) continue;
@@ -533,7 +615,55 @@ nlohmann::json LevelRunner::Snapshot() const {
                      {"rightToLeft", item.rightToLeft}});
   }
   out["texts"] = texts;
-  out["log"] = log;
+  // Log lines quote paths and names, which are bytes and not always UTF-8.
+  json lines = json::array();
+  for (const std::string& line : log) lines.push_back(Printable(line));
+  out["log"] = lines;
+  return out;
+}
+
+nlohmann::json LevelRunner::InterfaceJson() const {
+  using nlohmann::json;
+  json out = json::array();
+  GameManager* gm = GameManager::instance.get();
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return out;
+  const Vec3 c = cam->node()->position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  for (UIElement* e : world_.FindObjectsOfType<UIElement>()) {
+    if (!e->isActiveAndEnabled()) continue;
+    const Rect r = e->WorldRect();
+    const Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+    if (std::fabs(mid.x - c.x) > halfW || std::fabs(mid.y - c.y) > halfH) continue;
+    auto* text = dynamic_cast<Text*>(e);
+    if (text && text->text().empty()) continue;
+    auto* button = dynamic_cast<Button*>(e);
+    auto* image = dynamic_cast<Image*>(e);
+    json item = {{"name", e->node()->name()},
+                 {"kind", button ? "button" : text ? "text" : "image"},
+                 {"x", std::round(static_cast<double>(mid.x) * 1000) / 1000},
+                 {"y", std::round(static_cast<double>(mid.y) * 1000) / 1000},
+                 {"interactable", button && button->interactable},
+                 {"focused", button && button->focused}};
+    if (text) item["text"] = text->text();
+    else if (image) item["picture"] = button ? button->CurrentSprite() : image->sprite;
+    if (gm && button) {
+      for (int j = 0; j < 18; ++j) {
+        if (gm->lvlBtns[static_cast<size_t>(j)].get() != button) continue;
+        static const char* kStates[] = {"open", "locked", "current"};
+        const size_t i = static_cast<size_t>(j);
+        item["level"] = j + 18 * GameManager::levelSelectPage;
+        item["state"] = kStates[static_cast<int>(gm->SlotStateOf(j))];
+        item["strawberry"] = gm->lvlstrawberriesBtns[i] && gm->lvlstrawberriesBtns[i]->activeSelf();
+        item["warp"] = gm->lvlwarpsBtns[i] && gm->lvlwarpsBtns[i]->activeSelf();
+      }
+      if (button == gm->finalbtn.get()) {
+        item["level"] = 79;
+        item["state"] = button->interactable ? "open" : "locked";
+      }
+    }
+    out.push_back(item);
+  }
   return out;
 }
 

@@ -13,20 +13,22 @@
 
 namespace sf {
 
+class UIElement;
 class World;
 
 struct RunAction {
-  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Redo, Key, Wait };
+  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Redo, Key, Wait, Ui };
   Kind kind = Kind::Wait;
   int x = 0, y = 0;   // Cell
   Vec2 point;         // Drop: a world point
   float seconds = 0;  // Wait
   std::vector<Key> keys;  // Key: pressed together, then let go
-  std::string text;   // as written, for messages
+  std::string name;       // Ui: the interface element's node name
+  std::string text;       // as written, for messages
 };
 
-// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;redo;key:ctrl+y;wait:1.5". Empty entries are skipped. On a bad
-// entry: nullopt and `error` names it.
+// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;redo;key:ctrl+y;ui:MenuTab;wait:1.5". Empty entries are skipped.
+// On a bad entry: nullopt and `error` names it.
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error);
 
 class LevelRunner {
@@ -36,7 +38,8 @@ class LevelRunner {
 
   explicit LevelRunner(World& world);
 
-  // Steps until the level has been prepared (the manager is live and its scene prepared).
+  // Steps until the scene being loaded is up: a level once the manager has prepared it, a scene without level
+  // settings (an ending, the review request) once it has run a frame.
   bool WaitForLevel(std::string* error);
   // Steps until `scene` is the active scene and has played its first frame; a level scene is then waited for
   // until it is prepared. The title, the endings and other scenes need no more.
@@ -47,6 +50,8 @@ class LevelRunner {
   bool Settle(std::string* error);
   // The state of the run as one JSON object (the fields are described in the README).
   nlohmann::json Snapshot() const;
+  // Every visible interface element (the `ui` field of the state).
+  nlohmann::json InterfaceJson() const;
   // Log lines captured since the runner was made (it installs its own sink).
   std::vector<std::string> log;
 
@@ -54,9 +59,8 @@ class LevelRunner {
   void StepSeconds(float seconds);
   bool won() const { return won_; }
 
-  // Where the pointer goes for a world point, and the centre of a cell.
+  // Where the pointer goes for a world point.
   Vec2 ScreenOf(Vec3 world) const;
-  static Vec3 CellCentre(int x, int y);
 
   // Pointer primitives (touches on phones, the mouse elsewhere; `hard` always uses a touch).
   void PointerDown(Vec2 screen, float pressure = 1);
@@ -68,8 +72,14 @@ class LevelRunner {
   bool GateOpen() const;
   bool RestartReady() const;
   bool Settled() const;
-  // A key action can be taken: the gate open for a key that takes its tower, the restart control for an undo key,
-  // a redo that can start for a redo key; other keys at once.
+  // A hint asked for with key:h is still being worked out (Settle waits for it too).
+  bool HintBusy() const;
+  // No menu window on the move.
+  bool MenusSettled() const;
+  // The visible interface element (active, enabled, its centre in the view) with this node name, if any.
+  UIElement* VisibleElement(const std::string& name) const;
+  // A key action can be taken: an open window at rest takes any key; else the gate open for a key that takes its
+  // tower, the restart control for an undo key, a redo that can start for a redo key; other keys at once.
   bool KeysReady(const std::vector<Key>& keys) const;
 
   ~LevelRunner();
@@ -79,7 +89,9 @@ class LevelRunner {
   // Steps until `ready`; false with `error` when the level is won, the scene changes or kPatience runs out.
   bool WaitToAct(const std::function<bool()>& ready, const std::string& notReady, std::string* error);
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
+  bool PressElement(const std::string& name, std::string* error);
   bool PressKeys(const std::vector<Key>& keys, const std::string& what, std::string* error);
+  void AfterMenuAction();
   bool Touches() const;
   void Watch();
   World& world_;

@@ -13,7 +13,7 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == end;
 }
 
-const std::set<std::string> kCommands = {"check", "run", "progress"};
+const std::set<std::string> kCommands = {"check", "run", "progress", "solve"};
 
 }  // namespace
 
@@ -22,6 +22,7 @@ std::string UsageText() {
          "       sparkfield check FILE...        check level files\n"
          "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
          "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
+         "       sparkfield solve [LEVEL...]     prove levels winnable and print their shortest lines\n"
          "\n"
          "Options:\n"
          "  --help                 show this text and exit\n"
@@ -37,7 +38,9 @@ std::string UsageText() {
          "  --scene NAME           open a scene by name, e.g. Gallery (development builds)\n"
          "  --headless             no window and no sound device\n"
          "  --frames N             stop after N frames\n"
-         "  --screenshot FILE      write the last frame to FILE as PNG\n";
+         "  --screenshot FILE      write the last frame to FILE as PNG\n"
+         "  --size WxH             the window's first size (made smaller when the screen has less room), or\n"
+         "                         the screen's size with --headless, e.g. 1024x768\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -81,6 +84,15 @@ ParseResult ParseOptions(int argc, char** argv) {
         if (!ParseInt(*v, n) || n < 0 || n > 99) r.error = "--level needs a level number from 0 to 99, not '" + *v + "'";
         else o.level = static_cast<int>(n);
       }
+    } else if (s == "--size") {
+      if (auto v = value(i, s)) {
+        const size_t x = v->find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 16 ||
+            h < 16 || w > 16384 || h > 16384)
+          r.error = "--size needs WIDTHxHEIGHT, each 16 to 16384 pixels, not '" + *v + "'";
+        else { o.width = static_cast<int>(w); o.height = static_cast<int>(h); }
+      }
     } else if (s == "--frames") {
       if (auto v = value(i, s)) {
         if (!ParseInt(*v, n) || n < 1 || n > 100000000) r.error = "--frames needs a positive whole number, not '" + *v + "'";
@@ -95,6 +107,9 @@ ParseResult ParseOptions(int argc, char** argv) {
       // The run command's own options are handed to it in order.
       o.args.push_back(s);
       if (s != "--trace") { if (auto v = value(i, s)) o.args.push_back(*v); }
+    } else if (o.command == "solve" && (s == "--json" || s == "--stats" || s == "--max-seconds" || s == "--max-towers")) {
+      o.args.push_back(s);
+      if (s == "--max-seconds" || s == "--max-towers") { if (auto v = value(i, s)) o.args.push_back(*v); }
     } else if (s.rfind("-", 0) == 0) {
       r.error = "unknown option '" + s + "'";
     } else {

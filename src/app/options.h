@@ -26,6 +26,7 @@ struct Options {
   std::string scene;               // --scene NAME: open a scene by name (development builds)
   int frames = 0;                  // --frames N: stop after N frames (0: run until quit)
   std::string screenshot;          // --screenshot FILE: write the last frame as PNG
+  int width = 0, height = 0;       // --size WxH: the window's first size, or the headless screen (0: default)
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/node.h"
+#include "platform/printable.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 #include "store/progress_settings.h"
@@ -37,25 +38,27 @@ int RunProgressCommand(const Options& options) {
     std::fprintf(stderr, "sparkfield progress: %s\n", data.Message().c_str());
     return 1;
   }
-  std::string error;
-  const auto settings = ProgressSettings::LoadFile(ProgressSettings::DefaultFile(), &error);
-  if (!settings) {
-    std::fprintf(stderr, "sparkfield progress: %s\n", error.c_str());
+  const ProgressSettingsResult loaded = ProgressSettings::LoadFile(ProgressSettings::DefaultFile());
+  if (!loaded.ok()) {
+    for (const ContentError& e : loaded.errors) std::fprintf(stderr, "sparkfield progress: %s\n", e.ToString().c_str());
     return 1;
   }
 
   World world;
-  // A given directory is only read: a missing one means no save file, and is not created.
-  world.storage() = options.dataDir.empty() ? Storage::ForUser() : Storage(options.dataDir, options.dataDir);
+  // The command only reads: a missing folder means no save file and is not made, a refused file stays where it is
+  // and nothing is written back.
+  world.storage() = Storage::Locate(options.dataDir);
   world.device().platform = options.platform;
   Node* node = world.CreateNode("SaveControl");
-  SaveControl* store = node->AddComponent<SaveControl>(*settings);
+  SaveControl* store = node->AddComponent<SaveControl>(*loaded.settings);
+  store->readOnly = true;
   store->Load();
   const SaveControl::LoadReport report = store->lastLoad();
 
-  nlohmann::ordered_json file = {{"path", store->SaveFilePath().string()}, {"state", StateName(report.state)}};
-  if (!report.error.empty()) file["error"] = report.error;
-  if (!report.movedTo.empty()) file["movedTo"] = report.movedTo.string();
+  nlohmann::ordered_json file = {{"path", Printable(store->SaveFilePath().string())},
+                                 {"state", StateName(report.state)}};
+  if (!report.error.empty()) file["error"] = Printable(report.error);
+  if (!report.movedTo.empty()) file["movedTo"] = Printable(report.movedTo.string());
   const nlohmann::ordered_json out = {
       {"towersUsedToWin", store->towersUsedToWin},
       {"strawberryGot", SaveControl::strawberryGot},
@@ -68,7 +71,7 @@ int RunProgressCommand(const Options& options) {
       {"strawberries", store->CountStrawberries()},
       {"file", file},
   };
-  std::printf("%s\n", out.dump().c_str());
+  std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   return 0;
 }
 

@@ -1,12 +1,17 @@
 #include "app/run_command.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <charconv>
 #include <optional>
-#include <random>
+#include <thread>
 
 #include "app/level_runner.h"
 #include "content/level_parser.h"
@@ -18,7 +23,9 @@
 #include "platform/prefs.h"
 #include "platform/storage.h"
 #include "platform/world.h"
+#include "solver/hint_service.h"
 #include "presentation/language_manager.h"
+#include "store/save_control.h"
 
 namespace sf {
 
@@ -88,14 +95,51 @@ bool ParseRunArgs(const std::vector<std::string>& args, RunArgs& out, std::strin
 
 // A fresh folder for a run without --data-dir: a scripted run never touches the player's own progress.
 std::filesystem::path ScratchDataDir() {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("sparkfield-run-" + std::to_string(rd()));
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return ec ? std::filesystem::path() : dir;
+  std::string dir = (std::filesystem::temp_directory_path() / "sparkfield-run-XXXXXX").string();
+  if (!::mkdtemp(dir.data())) return {};
+  return dir;
 }
 
-void PrintState(const LevelRunner& runner) { std::cout << runner.Snapshot().dump() << "\n" << std::flush; }
+// Removes the scratch folder when the run ends, also when it is interrupted (Ctrl-C) or told to stop: the signals
+// go to a thread of its own, which can do what a signal handler may not.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
+    if (dir_.empty()) return;
+    sigemptyset(&signals_);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, kDone}) sigaddset(&signals_, s);
+    pthread_sigmask(SIG_BLOCK, &signals_, &before_);
+    watcher_ = std::thread([this] {
+      int sig = 0;
+      sigwait(&signals_, &sig);
+      if (sig == kDone) return;
+      std::error_code ec;
+      std::filesystem::remove_all(dir_, ec);
+      std::_Exit(128 + sig);
+    });
+  }
+  ~ScratchFolder() {
+    if (dir_.empty()) return;
+    pthread_kill(watcher_.native_handle(), kDone);
+    watcher_.join();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  static constexpr int kDone = SIGUSR2;
+  std::filesystem::path dir_;
+  sigset_t signals_{}, before_{};
+  std::thread watcher_;
+};
+
+void PrintState(const LevelRunner& runner) {
+  std::cout << runner.Snapshot().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
+}
 
 // The run's device speaks the language of the options' id, and every text is looked up in it even where a stored
 // choice names another.
@@ -122,8 +166,11 @@ int RunRunCommand(const Options& o) {
   const auto actions = ParseRunActions(args.moves, &error);
   if (!actions) return BadArguments("--moves: " + error);
   if (!o.dataDir.empty()) {
+    // Made when missing, as the game makes it.
     std::error_code ec;
-    if (!std::filesystem::is_directory(o.dataDir, ec)) return BadArguments("--data-dir " + o.dataDir + " is not a folder");
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (!std::filesystem::is_directory(o.dataDir, ec))
+      return BadArguments("--data-dir " + o.dataDir + " is not a folder that can be used");
   }
 
   const DataFolder::Lookup data = DataFolder::Find();
@@ -157,7 +204,14 @@ int RunRunCommand(const Options& o) {
     }
   }
 
-  std::filesystem::path scratch;
+  std::optional<ScratchFolder> scratch;
+  if (o.dataDir.empty()) {
+    scratch.emplace(ScratchDataDir());
+    if (scratch->path().empty()) {
+      std::fprintf(stderr, "sparkfield run: cannot make a scratch folder for the run's progress\n");
+      return 1;
+    }
+  }
   int status = 0;
   {
     Debug::SetDevelopment(true);
@@ -170,18 +224,11 @@ int RunRunCommand(const Options& o) {
     World world;
     Debug::SetClock([&world] { return world.time(); });
     LevelRunner runner(world);
-    if (o.dataDir.empty()) {
-      scratch = ScratchDataDir();
-      if (scratch.empty()) {
-        Debug::SetStderr(true);
-        std::fprintf(stderr, "sparkfield run: cannot make a scratch folder for the run's progress\n");
-        return 1;
-      }
-      world.storage() = Storage(scratch, scratch);
-    } else {
-      world.storage() = Storage::ForUser(o.dataDir);
-    }
+    if (scratch) world.storage() = Storage(scratch->path(), scratch->path());
+    else world.storage() = Storage::ForUser(o.dataDir);
     world.prefs() = Prefs(world.storage().configPath() / "prefs.json");
+    if (!world.prefs().problem().empty())
+      std::fprintf(stderr, "sparkfield run: %s\n", world.prefs().problem().c_str());
     world.device().platform = o.platform;
     world.random().Seed(o.seedSet ? o.seed : 1);
     if (args.language) UseLanguage(world, *args.language);
@@ -189,11 +236,14 @@ int RunRunCommand(const Options& o) {
     GameManager::IS_DEV = true;
 
     // Level files with errors make no scene; the run only needs its own level to be sound.
-    RegisterPlayScenes(world, *content, levelsDir, /*silent=*/true);
+    // key:h asks for the hint as the H key does; its answer is in the log.
+    auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game.delayPowerFx,
+                                                       content->game.delayPowerLargeFx);
+    if (levelFile) hints->AddLevel(scene, levelFile);
+    RegisterPlayScenes(world, *content, levelsDir, hints);
     if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);
     if (!world.scenes().Has(scene)) {
       Debug::SetStderr(true);
-      if (!scratch.empty()) std::filesystem::remove_all(scratch);
       return BadArguments("no level file or scene named '" + args.level + "'");
     }
     world.scenes().LoadScene(scene);
@@ -208,20 +258,23 @@ int RunRunCommand(const Options& o) {
         break;
       }
       if (args.trace) PrintState(runner);
+      // A quit ends the game, and with it the run.
+      if (world.device().quitRequested) break;
     }
-    if (ok) ok = runner.Settle(&why);
+    if (ok && !world.device().quitRequested) ok = runner.Settle(&why);
     PrintState(runner);
     if (!ok) {
       std::fprintf(stderr, "sparkfield run: %s\n", why.c_str());
       status = 1;
     }
+    // A win the run could not save is no success: the progress is lost with the process.
+    if (SaveControl* store = SaveControl::instance.get(); store && store->saveFailed()) {
+      std::fprintf(stderr, "sparkfield run: progress was not saved: %s\n", store->TakeSaveProblem().c_str());
+      status = 1;
+    }
   }
   Debug::SetStderr(true);
   LanguageManager::USE_DEBUG_LANGUAGE = false;
-  if (!scratch.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
-  }
   return status;
 }
 

@@ -2,7 +2,7 @@
 
 namespace sf {
 
-std::vector<float> RenderMusic(const MusicPiece& piece) {
+std::vector<float> RenderMusic(const MusicPiece& piece, const std::atomic<bool>* stop) {
   std::vector<float> out(SampleCount(piece.Length()));
   const double stepSeconds = piece.StepSeconds();
   std::vector<float> own;
@@ -14,6 +14,7 @@ std::vector<float> RenderMusic(const MusicPiece& piece) {
     if (echoed) own.assign(out.size(), 0.0f);
     std::vector<float>& target = echoed ? own : out;
     for (size_t n = 0; n < track.notes.size(); ++n) {
+      if (stop && stop->load(std::memory_order_relaxed)) return {};
       const MusicNote& note = track.notes[n];
       const size_t offset = SampleCount(static_cast<double>(note.step) * stepSeconds);
       // A noise layer in an instrument is white, whatever the note, unless it has a pitch of its own.

@@ -2,6 +2,8 @@
 // wraps every note tail and echo past its end back to its start, so the loop has no seam.
 #pragma once
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ struct MusicPiece {
   double Length() const { return static_cast<double>(StepCount()) * StepSeconds(); }
 };
 
-// The whole piece, exactly Length() long.
-std::vector<float> RenderMusic(const MusicPiece& piece);
+// The whole piece, exactly Length() long; nothing when `stop` is set before it is done (the game is closing).
+std::vector<float> RenderMusic(const MusicPiece& piece, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace sf

@@ -1,57 +1,209 @@
 #include "audio/sound_bank.h"
 
-#include <chrono>
-#include <future>
-#include <utility>
-
 #include <algorithm>
-#include <future>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "audio/sound_file.h"
+#include "platform/background.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/storage.h"
 
 namespace sf {
 
-std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file, std::vector<std::string>& errors,
-                                              Synthesis synthesis) {
-  const bool silent = synthesis == Synthesis::Silent;
+namespace {
+
+// Bumped whenever the synthesiser's output for the same definition changes, so old cache files are not read back.
+constexpr const char* kSynthesisVersion = "sparkfield sound 1";
+constexpr char kCacheMagic[8] = {'S', 'F', 'P', 'C', 'M', '1', 0, 0};
+constexpr size_t kCacheHeader = sizeof kCacheMagic + 4 + 8;
+
+// One thread makes every clip, the shortest asked for first; it stops between two notes when the game closes, so
+// closing never waits for a long song. Without threads (the browser) the clips are made one between two frames
+// instead, the shortest waiting first.
+class SynthesisQueue {
+ public:
+  static SynthesisQueue& Get() {
+    static SynthesisQueue queue;
+    return queue;
+  }
+  ~SynthesisQueue() {
+    stopFlag_ = true;  // a long render in progress gives up at its next note
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Add(size_t frames, std::function<void(const std::atomic<bool>&)> job) {
+    std::lock_guard lock(mutex_);
+    auto at = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.frames > frames; });
+    jobs_.insert(at, Job{frames, std::move(job)});
+    if constexpr (kJobsHaveThreads) {
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      wake_.notify_one();
+    } else {
+      QueueBetweenFrames([this] { RunNext(); });
+    }
+  }
+
+ private:
+  struct Job {
+    size_t frames;
+    std::function<void(const std::atomic<bool>&)> run;
+  };
+  void Run() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job.run(stopFlag_);
+    }
+  }
+  void RunNext() {
+    Job job;
+    {
+      std::lock_guard lock(mutex_);
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job.run(stopFlag_);
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stop_ = false;
+  std::atomic<bool> stopFlag_{false};
+  std::thread thread_;
+};
+
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::optional<std::vector<int16_t>> ReadCached(const std::filesystem::path& file, int rate, size_t frames) {
+  // Anything but a whole, matching file is made again (and written over).
+  auto bytes = Storage::ReadFile(file, kCacheHeader + frames * 2);
+  if (!bytes || bytes->size() != kCacheHeader + frames * 2) return std::nullopt;
+  const char* p = bytes->data();
+  uint32_t fileRate = 0;
+  uint64_t fileFrames = 0;
+  std::memcpy(&fileRate, p + sizeof kCacheMagic, 4);
+  std::memcpy(&fileFrames, p + sizeof kCacheMagic + 4, 8);
+  if (std::memcmp(p, kCacheMagic, sizeof kCacheMagic) != 0 || fileRate != static_cast<uint32_t>(rate) ||
+      fileFrames != frames)
+    return std::nullopt;
+  std::vector<int16_t> pcm(frames);
+  std::memcpy(pcm.data(), p + kCacheHeader, frames * 2);
+  return pcm;
+}
+
+void WriteCached(const std::filesystem::path& file, int rate, const std::vector<int16_t>& pcm) {
+  std::string bytes(kCacheHeader + pcm.size() * 2, '\0');
+  const uint32_t fileRate = static_cast<uint32_t>(rate);
+  const uint64_t frames = pcm.size();
+  std::memcpy(bytes.data(), kCacheMagic, sizeof kCacheMagic);
+  std::memcpy(bytes.data() + sizeof kCacheMagic, &fileRate, 4);
+  std::memcpy(bytes.data() + sizeof kCacheMagic + 4, &frames, 8);
+  std::memcpy(bytes.data() + kCacheHeader, pcm.data(), pcm.size() * 2);
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  // A cache that cannot be written only means the sound is made again next time.
+  Storage::WriteFileAtomic(file, bytes);
+}
+
+// The clip's maker: from the cache when it holds this definition, else synthesised (on the queue's thread) and kept.
+AudioClip::Maker MakerFor(std::function<std::vector<float>(const std::atomic<bool>&)> render,
+                          std::filesystem::path cacheFile) {
+  return [render = std::move(render), cacheFile = std::move(cacheFile)](std::shared_ptr<const AudioClip> clip) {
+    SynthesisQueue::Get().Add(clip->frames(), [render, cacheFile, clip](const std::atomic<bool>& stop) {
+      if (!cacheFile.empty())
+        if (auto pcm = ReadCached(cacheFile, clip->sampleRate(), clip->frames())) {
+          clip->SetSamples(std::move(*pcm));
+          return;
+        }
+      const std::vector<float> samples = render(stop);
+      if (stop) return;
+      std::vector<int16_t> pcm = ToPcm16(samples);
+      if (!cacheFile.empty()) WriteCached(cacheFile, clip->sampleRate(), pcm);
+      clip->SetSamples(std::move(pcm));
+    });
+  };
+}
+
+std::filesystem::path& SharedCache() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+}  // namespace
+
+std::filesystem::path SoundBank::CacheFile(const std::filesystem::path& cacheDir, const std::string& name,
+                                           const std::string& definition) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(Fnv1a(std::string(kSynthesisVersion) + "\n" + definition)));
+  return cacheDir / (name + "-" + hex + ".pcm");
+}
+
+std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file, std::vector<ContentError>& errors,
+                                              const std::filesystem::path& cacheDir) {
   const std::string name = file.string();
   const auto text = Storage::ReadFile(file);
   if (!text) {
-    errors.push_back(name + ": cannot be read");
+    errors.push_back({name, 0, 0, "cannot be read"});
     return std::nullopt;
   }
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = file.stem().string();
-  clip->sampleRate = SYNTH_SAMPLE_RATE;
+  const std::string stem = file.stem().string();
+  const std::string ext = file.extension().string();
+  const std::filesystem::path cached = cacheDir.empty() ? cacheDir : CacheFile(cacheDir, stem, ext + "\n" + *text);
   SoundAsset asset;
-  if (file.extension() == ".song") {
+  if (ext == ".song") {
     ParsedMusic parsed = ParseMusicFile(*text, name);
     if (!parsed.errors.empty()) {
       errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
       return std::nullopt;
     }
-    clip->samples = silent ? std::vector<float>(SampleCount(parsed.piece.Length())) : RenderMusic(parsed.piece);
     asset.volume = static_cast<float>(parsed.piece.volume);
-  } else if (file.extension() == ".sfx") {
+    const size_t frames = SampleCount(parsed.piece.Length());
+    auto render = [piece = std::move(parsed.piece)](const std::atomic<bool>& stop) { return RenderMusic(piece, &stop); };
+    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
+  } else if (ext == ".sfx") {
     ParsedEffect parsed = ParseEffectFile(*text, name);
     if (!parsed.errors.empty()) {
       errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
       return std::nullopt;
     }
-    clip->samples = silent ? std::vector<float>(SampleCount(parsed.sound.length)) : RenderEffect(parsed.sound);
     asset.volume = static_cast<float>(parsed.sound.volume);
+    const size_t frames = SampleCount(parsed.sound.length);
+    auto render = [sound = std::move(parsed.sound)](const std::atomic<bool>&) { return RenderEffect(sound); };
+    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
   } else {
-    errors.push_back(name + ": not a sound file (.sfx or .song)");
+    errors.push_back({name, 0, 0, "not a sound file (.sfx or .song)"});
     return std::nullopt;
   }
-  asset.clip = std::move(clip);
   return asset;
 }
 
-SoundBank SoundBank::Load(const std::filesystem::path& dir, Synthesis synthesis) {
+SoundBank SoundBank::Load(const std::filesystem::path& dir, const std::filesystem::path& cacheDir) {
   SoundBank bank;
   std::error_code ec;
   std::vector<std::filesystem::path> files;
@@ -60,73 +212,25 @@ SoundBank SoundBank::Load(const std::filesystem::path& dir, Synthesis synthesis)
     if (entry.is_regular_file() && (ext == ".sfx" || ext == ".song")) files.push_back(entry.path());
   }
   if (ec) {
-    bank.errors_.push_back(dir.string() + ": cannot be read (" + ec.message() + ")");
+    bank.errors_.push_back({dir.string(), 0, 0, "cannot be read (" + ec.message() + ")"});
     return bank;
   }
   // Sorted, so that messages come in the same order on every machine.
   std::sort(files.begin(), files.end());
-  // The music takes most of the time; the files are independent, so they are made side by side.
-  struct Job {
-    std::vector<std::string> errors;
-    std::optional<SoundAsset> asset;
-  };
-  std::vector<std::future<Job>> jobs;
   for (const auto& file : files)
-    jobs.push_back(std::async(std::launch::async, [file, synthesis] {
-      Job job;
-      job.asset = LoadFile(file, job.errors, synthesis);
-      return job;
-    }));
-  for (size_t i = 0; i < files.size(); ++i) {
-    Job job = jobs[i].get();
-    bank.errors_.insert(bank.errors_.end(), job.errors.begin(), job.errors.end());
-    if (job.asset) bank.sounds_[files[i].stem().string()] = std::move(*job.asset);
-  }
+    if (auto asset = LoadFile(file, bank.errors_, cacheDir)) bank.sounds_[file.stem().string()] = std::move(*asset);
   return bank;
 }
 
-namespace {
+void SoundBank::SetSharedCache(std::filesystem::path dir) { SharedCache() = std::move(dir); }
 
-// The full bank is made at most once: in the background when asked early, else on first use.
-std::shared_future<std::shared_ptr<const SoundBank>>& FullBank() {
-  static std::shared_future<std::shared_ptr<const SoundBank>> bank;
+const SoundBank& SoundBank::Shared() {
+  static const SoundBank bank = [] {
+    SoundBank loaded = Load(DefaultDirectory(), SharedCache());
+    for (const auto& error : loaded.errors()) Debug::LogError(error.ToString());
+    return loaded;
+  }();
   return bank;
-}
-
-void LogErrors(const SoundBank& bank) {
-  for (const auto& error : bank.errors()) Debug::LogError(error);
-}
-
-}  // namespace
-
-void SoundBank::StartBackgroundSynthesis() {
-  auto& bank = FullBank();
-  if (bank.valid()) return;
-  bank = std::async(std::launch::async, [] {
-           return std::make_shared<const SoundBank>(Load(DefaultDirectory(), Synthesis::Full));
-         }).share();
-}
-
-const SoundBank* SoundBank::FullIfReady() {
-  auto& bank = FullBank();
-  if (!bank.valid() || bank.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
-  static bool logged = false;
-  if (!std::exchange(logged, true)) LogErrors(*bank.get());
-  return bank.get().get();
-}
-
-const SoundBank& SoundBank::Shared(Synthesis synthesis) {
-  if (synthesis == Synthesis::Silent) {
-    static const SoundBank silent = [] {
-      SoundBank loaded = Load(DefaultDirectory(), Synthesis::Silent);
-      LogErrors(loaded);
-      return loaded;
-    }();
-    return silent;
-  }
-  StartBackgroundSynthesis();
-  FullBank().wait();
-  return *FullIfReady();
 }
 
 std::filesystem::path SoundBank::DefaultDirectory() { return DataFolder::Find().folder / "assets" / "sounds"; }

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <map>
 
+#include "platform/text_reader.h"
+
 namespace sf {
 
 namespace {
@@ -14,59 +16,41 @@ constexpr double kMaxEffectSeconds = 60;
 constexpr double kMaxMusicSeconds = 120;
 constexpr double kMaxHz = 20000;
 
+// '#' starts a comment only at the start of a word, so that "F#4" stays a note.
+const TokenRules kRules = TokenRules::Words(TokenRules::Comments::WordStart);
+
 struct Line {
   int number = 0;
-  std::vector<std::string_view> tokens;
+  std::vector<TextToken> tokens;
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark some editors write
+// The lines that hold anything, with their tokens.
+std::vector<Line> SplitLines(TextReader& reader) {
   std::vector<Line> lines;
-  int number = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view row = text.substr(pos, end - pos);
-    Line line{++number, {}};
-    size_t i = 0;
-    while (i < row.size()) {
-      while (i < row.size() && std::isspace(static_cast<unsigned char>(row[i]))) ++i;
-      // '#' starts a comment only at the start of a word, so that "F#4" stays a note.
-      if (i >= row.size() || row[i] == '#') break;
-      size_t j = i;
-      while (j < row.size() && !std::isspace(static_cast<unsigned char>(row[j]))) ++j;
-      line.tokens.push_back(row.substr(i, j - i));
-      i = j;
-    }
-    if (!line.tokens.empty()) lines.push_back(std::move(line));
-    if (end == text.size()) break;
-    pos = end + 1;
+  for (const TextLine& line : reader.lines()) {
+    Line l{line.number, reader.Tokens(line, kRules)};
+    if (!l.tokens.empty()) lines.push_back(std::move(l));
   }
   return lines;
 }
 
-std::optional<double> Number(std::string_view token) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<double> Number(std::string_view token) { return TextReader::Number(token); }
 
-// Reads the values of one "key value..." line and reports what is wrong with them at the line's number.
+// Reads the values of one "key value..." line and reports what is wrong with them where they stand.
 class Args {
  public:
-  Args(const Line& line, const std::string& file, std::vector<std::string>& errors)
-      : line_(line), file_(file), errors_(errors) {}
+  Args(const Line& line, TextReader& reader) : line_(line), reader_(reader) {}
 
-  std::string_view key() const { return line_.tokens[0]; }
+  std::string_view key() const { return line_.tokens[0].text; }
   size_t count() const { return line_.tokens.size() - 1; }
-  std::string_view operator[](size_t i) const { return line_.tokens[i + 1]; }
+  std::string_view operator[](size_t i) const { return line_.tokens[i + 1].text; }
   int number() const { return line_.number; }
 
-  void Error(const std::string& message) const {
-    errors_.push_back(fmt::format("{}:{}: {}", file_, line_.number, message));
-  }
+  // At the line's key, or at value `i`.
+  void Error(const std::string& message) const { ErrorAt(line_.tokens[0].column, message); }
+  void ErrorAt(int column, const std::string& message) const { reader_.Error(line_.number, column, message); }
+  int ColumnOf(size_t i) const { return line_.tokens[i + 1].column; }
+
   // True when the line has exactly `n` values; `usage` says what they are.
   bool Expect(size_t n, std::string_view usage) const {
     if (count() == n) return true;
@@ -76,11 +60,11 @@ class Args {
   bool Num(size_t i, double lo, double hi, double& out) const {
     const auto value = Number((*this)[i]);
     if (!value) {
-      Error(fmt::format("'{}' is not a number (for '{}')", (*this)[i], key()));
+      ErrorAt(ColumnOf(i), fmt::format("'{}' is not a number (for '{}')", (*this)[i], key()));
       return false;
     }
     if (*value < lo || *value > hi) {
-      Error(fmt::format("{} is out of range for '{}' ({} to {})", (*this)[i], key(), lo, hi));
+      ErrorAt(ColumnOf(i), fmt::format("{} is out of range for '{}' ({} to {})", (*this)[i], key(), lo, hi));
       return false;
     }
     out = *value;
@@ -90,17 +74,18 @@ class Args {
     double value = 0;
     if (!Num(i, lo, hi, value)) return false;
     if (value != std::floor(value)) {
-      Error(fmt::format("'{}' takes a whole number, got {}", key(), (*this)[i]));
+      ErrorAt(ColumnOf(i), fmt::format("'{}' takes a whole number, got {}", key(), (*this)[i]));
       return false;
     }
     out = static_cast<int>(value);
     return true;
   }
-  // A frequency in Hz or a note name.
-  bool Freq(std::string_view token, double& out) const {
+  // Value `i` as a frequency in Hz or a note name.
+  bool Freq(size_t i, double& out) const { return Freq((*this)[i], ColumnOf(i), out); }
+  bool Freq(std::string_view token, int column, double& out) const {
     if (const auto hz = Number(token)) {
       if (*hz <= 0 || *hz > kMaxHz) {
-        Error(fmt::format("{} Hz is out of range for '{}' (above 0, up to {})", token, key(), kMaxHz));
+        ErrorAt(column, fmt::format("{} Hz is out of range for '{}' (above 0, up to {})", token, key(), kMaxHz));
         return false;
       }
       out = *hz;
@@ -110,18 +95,19 @@ class Args {
       out = *note;
       return true;
     }
-    Error(fmt::format("'{}' is neither a frequency in Hz nor a note name such as C4, F#5 or Bb3", token));
+    ErrorAt(column, fmt::format("'{}' is neither a frequency in Hz nor a note name such as C4, F#5 or Bb3", token));
     return false;
   }
-  // A note with an optional velocity: "E5" or "E5:0.6".
-  bool Note(std::string_view token, NoteValue& out) const {
+  // Value `i` as a note with an optional velocity: "E5" or "E5:0.6".
+  bool Note(size_t i, NoteValue& out) const {
+    const std::string_view token = (*this)[i];
     const size_t colon = token.find(':');
-    if (!Freq(token.substr(0, colon), out.freq)) return false;
+    if (!Freq(token.substr(0, colon), ColumnOf(i), out.freq)) return false;
     out.velocity = 1;
     if (colon == std::string_view::npos) return true;
     const auto velocity = Number(token.substr(colon + 1));
     if (!velocity || *velocity < 0 || *velocity > 1) {
-      Error(fmt::format("the velocity in '{}' must be a number from 0 to 1", token));
+      ErrorAt(ColumnOf(i), fmt::format("the velocity in '{}' must be a number from 0 to 1", token));
       return false;
     }
     out.velocity = *velocity;
@@ -130,8 +116,7 @@ class Args {
 
  private:
   const Line& line_;
-  const std::string& file_;
-  std::vector<std::string>& errors_;
+  TextReader& reader_;
 };
 
 std::optional<Waveform> ParseWave(std::string_view name) {
@@ -146,8 +131,8 @@ std::optional<Waveform> ParseWave(std::string_view name) {
 // "F" or "F -> G": a value with an optional glide to a second one.
 bool GlideValues(const Args& a, std::string_view usage, double& from, double& to) {
   to = 0;
-  if (a.count() == 1) return a.Freq(a[0], from);
-  if (a.count() == 3 && a[1] == "->") return a.Freq(a[0], from) && a.Freq(a[2], to);
+  if (a.count() == 1) return a.Freq(0, from);
+  if (a.count() == 3 && a[1] == "->") return a.Freq(0, from) && a.Freq(2, to);
   a.Error(fmt::format("'{}' takes {}", a.key(), usage));
   return false;
 }
@@ -164,7 +149,8 @@ LayerKeyResult LayerKey(SynthLayer& layer, const Args& a, bool effect) {
   if (key == "wave") {
     if (!a.Expect(1, "one waveform")) return LayerKeyResult::Done;
     if (auto wave = ParseWave(a[0])) layer.wave = *wave;
-    else a.Error(fmt::format("unknown wave '{}' (sine, square, triangle, saw or noise)", a[0]));
+    else
+      a.ErrorAt(a.ColumnOf(0), fmt::format("unknown wave '{}' (sine, square, triangle, saw or noise)", a[0]));
   } else if (key == "freq") {
     double from = 0, to = 0;
     if (!GlideValues(a, "a frequency or note, or a glide 'FROM -> TO'", from, to)) return LayerKeyResult::Done;
@@ -196,7 +182,7 @@ LayerKeyResult LayerKey(SynthLayer& layer, const Args& a, bool effect) {
   } else if (key == "lowpass") {
     GlideValues(a, "a cutoff in Hz, or a glide 'FROM -> TO'", layer.lowpass, layer.lowpassEnd);
   } else if (key == "highpass") {
-    if (a.Expect(1, "a cutoff in Hz")) a.Freq(a[0], layer.highpass);
+    if (a.Expect(1, "a cutoff in Hz")) a.Freq(0, layer.highpass);
   } else if (key == "vibrato") {
     if (a.Expect(2, "2 values (rate in Hz, depth in semitones)"))
       a.Num(0, 0, 50, layer.vibratoRate) && a.Num(1, 0, 12, layer.vibratoDepth);
@@ -217,7 +203,7 @@ LayerKeyResult LayerKey(SynthLayer& layer, const Args& a, bool effect) {
     layer.notes.clear();
     for (size_t i = 0; i < a.count(); ++i) {
       NoteValue note;
-      if (!a.Note(a[i], note)) return LayerKeyResult::Done;
+      if (!a.Note(i, note)) return LayerKeyResult::Done;
       layer.notes.push_back(note);
     }
   } else {
@@ -254,16 +240,16 @@ std::optional<double> NoteFrequency(std::string_view name) {
 ParsedEffect ParseEffectFile(std::string_view text, const std::string& fileName) {
   ParsedEffect result;
   EffectSound& sound = result.sound;
-  auto& errors = result.errors;
-  const auto lines = SplitLines(text);
+  TextReader reader(text, fileName);
+  const auto lines = SplitLines(reader);
   bool haveLength = false;
-  std::vector<int> layerLines;
+  std::vector<std::pair<int, int>> layerAt;  // the line and column of each 'layer'
   for (const Line& line : lines) {
-    const Args a(line, fileName, errors);
+    const Args a(line, reader);
     if (a.key() == "layer") {
       if (a.Expect(0, "no values")) {
         sound.layers.emplace_back();
-        layerLines.push_back(line.number);
+        layerAt.emplace_back(line.number, line.tokens[0].column);
       }
       continue;
     }
@@ -278,26 +264,28 @@ ParsedEffect ParseEffectFile(std::string_view text, const std::string& fileName)
     } else if (!IsEchoKey(a, sound.echoDelay, sound.echoFeedback)) {
       // Tried on a throwaway layer to tell a layer key written too early from a plain typo.
       SynthLayer probe;
-      std::vector<std::string> ignored;
-      if (sound.layers.empty() && LayerKey(probe, Args(line, fileName, ignored), true) == LayerKeyResult::Done)
+      TextReader scratch("", fileName);
+      if (sound.layers.empty() && LayerKey(probe, Args(line, scratch), true) == LayerKeyResult::Done)
         a.Error(fmt::format("'{}' is a layer key; start a layer with 'layer' first", a.key()));
       else
         a.Error(fmt::format("unknown key '{}'", a.key()));
     }
   }
   const int lastLine = lines.empty() ? 1 : lines.back().number;
-  if (!haveLength) errors.push_back(fmt::format("{}:{}: no 'length' (seconds) for the sound", fileName, lastLine));
-  if (sound.layers.empty()) errors.push_back(fmt::format("{}:{}: no 'layer' in the sound", fileName, lastLine));
+  if (!haveLength) reader.Error(lastLine, 1, "no 'length' (seconds) for the sound");
+  if (sound.layers.empty()) reader.Error(lastLine, 1, "no 'layer' in the sound");
   // Only when every line was fine: a bad 'freq' line is not reported a second time as a missing one.
-  const bool linesFine = errors.empty();
+  const bool linesFine = !reader.failed();
   for (size_t i = 0; linesFine && i < sound.layers.size(); ++i) {
     const SynthLayer& layer = sound.layers[i];
     const bool pitched = layer.freq > 0 || !layer.notes.empty();
+    const auto [line, column] = layerAt[i];
     if (layer.freq > 0 && !layer.notes.empty())
-      errors.push_back(fmt::format("{}:{}: a layer has either 'freq' or 'notes', not both", fileName, layerLines[i]));
+      reader.Error(line, column, "a layer has either 'freq' or 'notes', not both");
     else if (!pitched && layer.wave != Waveform::Noise)
-      errors.push_back(fmt::format("{}:{}: the layer needs a 'freq' or 'notes'", fileName, layerLines[i]));
+      reader.Error(line, column, "the layer needs a 'freq' or 'notes'");
   }
+  result.errors = reader.TakeErrors();
   return result;
 }
 
@@ -317,18 +305,19 @@ struct PatternDef {
 struct PlayDef {
   std::string pattern;
   int repeat = 1;
-  int line = 0;
+  int line = 0, column = 0;
 };
 
 struct TrackDef {
   std::string name;
-  int line = 0;
+  int line = 0, column = 0;
   std::string instrument;
   std::vector<PlayDef> plays;
 };
 
-// One step of a pattern: "." rest, "-" hold, or a note or chord "C4+E4+G4" with an optional ":velocity".
-bool ParseStep(const Args& a, std::string_view token, StepDef& step) {
+// One step of a pattern, written at `column`: "." rest, "-" hold, or a note or chord "C4+E4+G4" with an optional
+// ":velocity".
+bool ParseStep(const Args& a, std::string_view token, int column, StepDef& step) {
   if (token == ".") return (step.kind = StepDef::Rest), true;
   if (token == "-") return (step.kind = StepDef::Hold), true;
   step.kind = StepDef::Notes;
@@ -337,7 +326,7 @@ bool ParseStep(const Args& a, std::string_view token, StepDef& step) {
   if (colon != std::string_view::npos) {
     const auto velocity = Number(token.substr(colon + 1));
     if (!velocity || *velocity < 0 || *velocity > 1) {
-      a.Error(fmt::format("the velocity in '{}' must be a number from 0 to 1", token));
+      a.ErrorAt(column, fmt::format("the velocity in '{}' must be a number from 0 to 1", token));
       return false;
     }
     step.velocity = *velocity;
@@ -347,7 +336,9 @@ bool ParseStep(const Args& a, std::string_view token, StepDef& step) {
     const std::string_view name = chord.substr(0, plus);
     const auto freq = NoteFrequency(name);
     if (!freq) {
-      a.Error(fmt::format("'{}' in a pattern is not a note (such as C4, F#5 or Bb3), '.' (rest) or '-' (hold)", name));
+      a.ErrorAt(
+          column,
+          fmt::format("'{}' in a pattern is not a note (such as C4, F#5 or Bb3), '.' (rest) or '-' (hold)", name));
       return false;
     }
     step.freqs.push_back(*freq);
@@ -356,16 +347,16 @@ bool ParseStep(const Args& a, std::string_view token, StepDef& step) {
   return true;
 }
 
-// "TOKEN*N" repeats a token; returns false (reported) when the count is bad.
-bool SplitRepeat(const Args& a, std::string_view token, std::string_view& base, int& repeat) {
+// "TOKEN*N", written at `column`, repeats a token; returns false (reported) when the count is bad.
+bool SplitRepeat(const Args& a, std::string_view token, int column, std::string_view& base, int& repeat) {
   const size_t star = token.rfind('*');
   base = token.substr(0, star);
   repeat = 1;
   if (star == std::string_view::npos) return true;
-  const std::string_view count = token.substr(star + 1);
-  const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), repeat);
-  if (ec != std::errc() || end != count.data() + count.size() || repeat < 1 || repeat > 512 || base.empty()) {
-    a.Error(fmt::format("'{}': a repeat is written NAME*COUNT with a count from 1 to 512", token));
+  const std::optional<int> count = TextReader::Int(token.substr(star + 1));
+  if (count) repeat = *count;
+  if (!count || repeat < 1 || repeat > 512 || base.empty()) {
+    a.ErrorAt(column, fmt::format("'{}': a repeat is written NAME*COUNT with a count from 1 to 512", token));
     return false;
   }
   return true;
@@ -376,21 +367,18 @@ bool SplitRepeat(const Args& a, std::string_view token, std::string_view& base, 
 ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
   ParsedMusic result;
   MusicPiece& piece = result.piece;
-  auto& errors = result.errors;
-  auto errorAt = [&](int line, const std::string& message) {
-    errors.push_back(fmt::format("{}:{}: {}", fileName, line, message));
-  };
+  TextReader reader(text, fileName);
 
   enum class Section { Top, Instrument, Pattern, Track } section = Section::Top;
   std::map<std::string, size_t> instrumentIndex;
   std::map<std::string, PatternDef> patterns;
   std::vector<TrackDef> tracks;
   PatternDef* pattern = nullptr;
-  int barsLine = 1;
+  int barsLine = 1, barsColumn = 1;
 
-  const auto lines = SplitLines(text);
+  const auto lines = SplitLines(reader);
   for (const Line& line : lines) {
-    const Args a(line, fileName, errors);
+    const Args a(line, reader);
     const std::string_view key = a.key();
     if (key == "instrument" && section != Section::Track) {
       if (!a.Expect(1, "a name")) continue;
@@ -415,7 +403,7 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
         pattern = &it->second;
         section = Section::Pattern;
       } else {
-        tracks.push_back({name, line.number, {}, {}});
+        tracks.push_back({name, line.number, line.tokens[0].column, {}, {}});
         section = Section::Track;
       }
       continue;
@@ -431,6 +419,7 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
           if (a.Expect(1, "steps per beat") && a.Int(0, 1, 16, number)) piece.stepsPerBeat = number;
         } else if (key == "bars") {
           barsLine = line.number;
+          barsColumn = line.tokens[0].column;
           if (a.Expect(1, "a count of bars") && a.Int(0, 1, 256, number)) piece.bars = number;
         } else if (key == "loop") {
           if (!a.Expect(1, "yes or no")) continue;
@@ -461,7 +450,8 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
           std::string_view base;
           int repeat = 1;
           StepDef step;
-          if (!SplitRepeat(a, line.tokens[i], base, repeat) || !ParseStep(a, base, step)) break;
+          const TextToken& t = line.tokens[i];
+          if (!SplitRepeat(a, t.text, t.column, base, repeat) || !ParseStep(a, base, t.column, step)) break;
           pattern->steps.insert(pattern->steps.end(), repeat, step);
         }
         break;
@@ -478,8 +468,8 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
           for (size_t i = 0; i < a.count(); ++i) {
             std::string_view base;
             int repeat = 1;
-            if (!SplitRepeat(a, a[i], base, repeat)) break;
-            track.plays.push_back({std::string(base), repeat, line.number});
+            if (!SplitRepeat(a, a[i], a.ColumnOf(i), base, repeat)) break;
+            track.plays.push_back({std::string(base), repeat, line.number, a.ColumnOf(i)});
           }
         } else {
           a.Error(fmt::format("unknown key '{}' in track '{}' (instrument or play)", key, track.name));
@@ -490,9 +480,10 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
   }
 
   if (piece.Length() > kMaxMusicSeconds)
-    errorAt(barsLine, fmt::format("the song is {:.1f} s long; at most {} s", piece.Length(), kMaxMusicSeconds));
+    reader.Error(barsLine, barsColumn,
+                 fmt::format("the song is {:.1f} s long; at most {} s", piece.Length(), kMaxMusicSeconds));
   const int lastLine = lines.empty() ? 1 : lines.back().number;
-  if (tracks.empty()) errorAt(lastLine, "no 'track' in the song");
+  if (tracks.empty()) reader.Error(lastLine, 1, "no 'track' in the song");
 
   // Tracks may name instruments and patterns defined further down, so they are put together at the end.
   for (const TrackDef& def : tracks) {
@@ -500,9 +491,10 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
     track.name = def.name;
     const auto instrument = instrumentIndex.find(def.instrument);
     if (def.instrument.empty()) {
-      errorAt(def.line, fmt::format("track '{}' has no 'instrument'", def.name));
+      reader.Error(def.line, def.column, fmt::format("track '{}' has no 'instrument'", def.name));
     } else if (instrument == instrumentIndex.end()) {
-      errorAt(def.line, fmt::format("track '{}' plays unknown instrument '{}'", def.name, def.instrument));
+      reader.Error(def.line, def.column,
+                   fmt::format("track '{}' plays unknown instrument '{}'", def.name, def.instrument));
     } else {
       track.instrument = instrument->second;
     }
@@ -511,7 +503,8 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
     for (const PlayDef& play : def.plays) {
       const auto it = patterns.find(play.pattern);
       if (it == patterns.end()) {
-        errorAt(play.line, fmt::format("track '{}' plays unknown pattern '{}'", def.name, play.pattern));
+        reader.Error(play.line, play.column,
+                     fmt::format("track '{}' plays unknown pattern '{}'", def.name, play.pattern));
         known = false;
         continue;
       }
@@ -519,9 +512,10 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
         for (const StepDef& s : it->second.steps) steps.push_back(&s);
     }
     if (known && static_cast<long>(steps.size()) != piece.StepCount()) {
-      errorAt(def.plays.empty() ? def.line : def.plays.back().line,
-              fmt::format("track '{}' is {} steps long; the song is {} (bars {} x meter {} x steps {})", def.name,
-                          steps.size(), piece.StepCount(), piece.bars, piece.meter, piece.stepsPerBeat));
+      const bool played = !def.plays.empty();
+      reader.Error(played ? def.plays.back().line : def.line, played ? def.plays.back().column : def.column,
+                   fmt::format("track '{}' is {} steps long; the song is {} (bars {} x meter {} x steps {})", def.name,
+                               steps.size(), piece.StepCount(), piece.bars, piece.meter, piece.stepsPerBeat));
     }
     // A hold extends whatever sounds; across pattern boundaries too, so a note can be tied over a bar line.
     std::vector<size_t> sounding;
@@ -541,6 +535,7 @@ ParsedMusic ParseMusicFile(std::string_view text, const std::string& fileName) {
     }
     piece.tracks.push_back(std::move(track));
   }
+  result.errors = reader.TakeErrors();
   return result;
 }
 

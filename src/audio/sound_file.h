@@ -1,6 +1,6 @@
 // Reads the sound parameter files of assets/sounds/: a ".sfx" file describes one effect for the synthesiser, a ".song"
 // file a piece for the sequencer (the format is described in assets/sounds/README.md). Every mistake is reported as
-// "FILE:LINE: what was wrong", and a file with mistakes makes no sound.
+// "FILE:LINE:COL: what was wrong", and a file with mistakes makes no sound.
 #pragma once
 
 #include <optional>
@@ -10,17 +10,18 @@
 
 #include "audio/sequencer.h"
 #include "audio/synth.h"
+#include "platform/content_error.h"
 
 namespace sf {
 
 struct ParsedEffect {
   EffectSound sound;
-  std::vector<std::string> errors;
+  std::vector<ContentError> errors;
 };
 
 struct ParsedMusic {
   MusicPiece piece;
-  std::vector<std::string> errors;
+  std::vector<ContentError> errors;
 };
 
 ParsedEffect ParseEffectFile(std::string_view text, const std::string& fileName);

@@ -28,39 +28,6 @@ Sounds* MakeSoundPlayer(World& world, const SoundBank& bank, Node* parent) {
 
 Sounds* MakeSoundPlayer(World& world, Node* parent) { return MakeSoundPlayer(world, SoundBank::Shared(), parent); }
 
-namespace {
-
-// Swaps the real clips in once the background synthesis is done, then removes itself.
-class TakeFullClips : public Behaviour {
- public:
-  void Update() override {
-    const SoundBank* full = SoundBank::FullIfReady();
-    if (!full) return;
-    Sounds* player = GetComponent<Sounds>();
-    for (const Sounds::Source& source : Sounds::Sources()) {
-      AudioSource* audio = player ? (player->*source.field).get() : nullptr;
-      const SoundAsset* asset = full->Find(source.asset);
-      if (!audio || !asset) continue;
-      const bool playing = audio->isPlaying();
-      const float at = audio->time();
-      audio->SetClip(asset->clip);
-      if (playing) {
-        audio->Play();
-        audio->SetTime(at);
-      }
-    }
-    world().Destroy(this);
-  }
-};
-
-}  // namespace
-
-Sounds* MakeGameSoundPlayer(World& world, Node* parent, bool silent) {
-  if (!silent)
-    if (const SoundBank* full = SoundBank::FullIfReady()) return MakeSoundPlayer(world, *full, parent);
-  Sounds* player = MakeSoundPlayer(world, SoundBank::Shared(Synthesis::Silent), parent);
-  if (!silent) player->node()->AddComponent<TakeFullClips>();
-  return player;
-}
+Sounds* MakeGameSoundPlayer(World& world, Node* parent) { return MakeSoundPlayer(world, SoundBank::Shared(), parent); }
 
 }  // namespace sf

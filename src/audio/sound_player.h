@@ -15,9 +15,7 @@ class World;
 Sounds* MakeSoundPlayer(World& world, const SoundBank& bank, Node* parent = nullptr);
 // With the game's own sounds (SoundBank::Shared()).
 Sounds* MakeSoundPlayer(World& world, Node* parent = nullptr);
-// With the game's own sounds without waiting for them: while the full bank is still being made in the background
-// (SoundBank::StartBackgroundSynthesis), the sources start with silent clips of the same lengths and take the real
-// ones the frame they are ready, playing on from where they were. `silent` keeps the silent clips for good.
-Sounds* MakeGameSoundPlayer(World& world, Node* parent, bool silent);
+// The same for the game's scenes. Nothing waits for the sounds: each is made the first time it plays.
+Sounds* MakeGameSoundPlayer(World& world, Node* parent);
 
 }  // namespace sf

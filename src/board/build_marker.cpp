@@ -37,6 +37,11 @@ void BuildMarker::CancelOverBuild(bool canBuild) {
   StartBuild(canBuild, false);
 }
 
+void BuildMarker::ShowHint(bool on) {
+  Init();
+  if (Animator* a = canBuildAnimator.get()) a->SetBool("hint", on);
+}
+
 void BuildMarker::CancelBuild() {
   Init();
   SetState(CAN_BUILD_OFF);
@@ -67,9 +72,11 @@ void BuildMarker::StartWillShift(int shiftX, int shiftY, bool canBuild) {
   }
 }
 
+// The arrow and the blast are cleared even on a marker another display has already hidden: the animator keeps its
+// values while hidden, and a stale arrow would show on the tile the next time any tower powers it.
 void BuildMarker::CancelWillShift() {
   Init();
-  if (Animator* a = WillPower()) a->SetInteger("shift", 0);
+  if (Animator* a = willPowerAnimator.get()) a->SetInteger("shift", 0);
   if (Node* m = willPowerMarker.get()) m->SetActive(false);
 }
 
@@ -84,7 +91,7 @@ void BuildMarker::StartWillBomb(bool canBuild) {
 
 void BuildMarker::CancelWillBomb() {
   Init();
-  if (Animator* a = WillPower()) a->SetBool("bombed", false);
+  if (Animator* a = willPowerAnimator.get()) a->SetBool("bombed", false);
   if (Node* m = willPowerMarker.get()) m->SetActive(false);
 }
 

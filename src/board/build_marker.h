@@ -38,6 +38,8 @@ class BuildMarker : public Behaviour {
   void CancelWillShift();
   void StartWillBomb(bool canBuild);
   void CancelWillBomb();
+  // The hint: lights the marker (the flag "hint") while no tower is dragged over it.
+  void ShowHint(bool on);
 
  private:
   Animator* WillPower() const;  // the will-power animator while it is active and enabled

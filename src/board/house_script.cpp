@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sounds.h"
+#include "board/draw_orders.h"
 #include "board/level_host.h"
 #include "board/mine_script.h"
 #include "board/rocket_script.h"
@@ -18,15 +19,12 @@ float HouseScript::currentMarkerDelay = 0;
 
 namespace {
 enum { kPowerOn, kPowerOff, kWaterOn, kWaterOff };
-// The rocket house of the space level, and the levels whose houses answer with a creep bubble.
-constexpr int kRocketLevel = 40;
-constexpr int kCreepBubbleFirst = 34;
-constexpr int kLastLevel = 78;
 constexpr float kMarkerBump = 0.15f;
 
-int CurrentLevel() {
-  LevelHost* gm = LevelHost::instance.get();
-  return gm ? gm->currentLvl : -1;
+// The rules of the live host's level; none while no host is live.
+bool IsRocketLevel() {
+  const LevelHost* gm = LevelHost::instance.get();
+  return gm && gm->currentLvl == gm->specialLevels.rocketLevel;
 }
 }  // namespace
 
@@ -91,7 +89,7 @@ void HouseScript::CreateMarkers(int count) {
     default:
       break;
   }
-  if (CurrentLevel() == kRocketLevel)
+  if (IsRocketLevel())
     for (const Ref<Node>& m : markers)
       if (Node* n = m.get()) n->SetActive(false);
 }
@@ -104,7 +102,7 @@ void HouseScript::CreateMarker(const std::string& name, float x, float y) {
   auto* r = m->AddComponent<SpriteRenderer>();
   r->sprite = Sprite(kPowerOff);
   r->layer = DrawLayer::GUI;
-  r->order = 99;
+  r->order = draw_order::kHouseMarker;
   markers.emplace_back(m);
   markerRenderers.emplace_back(r);
   markerLit_.push_back(0);
@@ -217,9 +215,8 @@ void HouseScript::MapFinishedTween() {
 }
 
 void HouseScript::SpawnBubble() {
-  const int level = CurrentLevel();
   Tweens& tw = world().tweens();
-  if (level == kRocketLevel) {
+  if (IsRocketLevel()) {
     if (auto* rocket = GetComponent<RocketScript>()) rocket->Power();
     Sounds::PlayRocket();
     const float y = node()->position().y;
@@ -233,7 +230,7 @@ void HouseScript::SpawnBubble() {
   LevelHost* gm = LevelHost::instance.get();
   if (!gm || gm->isCreepInterface()) return;
 
-  const bool creepBubble = level >= kCreepBubbleFirst && level <= kRocketLevel;
+  const bool creepBubble = gm->specialLevels.creepBubbleLevels.Contains(gm->currentLvl);
   const std::string& templateName = creepBubble ? gm->bubbleCreep : gm->bubbleSmile;
   const Vec3 p = node()->position();
   Node* bubble = world().Instantiate(templateName, node(), {p.x + 0.44f, p.y + 0.1f - 0.3f, 0});
@@ -242,7 +239,7 @@ void HouseScript::SpawnBubble() {
   SpriteRenderer* picture = bubble->GetComponentInChildren<SpriteRenderer>();
   if (picture) {
     picture->color.a = 0;
-    if (level == kLastLevel) picture->layer = DrawLayer::overEverything;
+    if (gm->currentLvl == gm->lastLevelId) picture->layer = DrawLayer::overEverything;
   }
 
   const float d = currentMarkerDelay;

@@ -1,13 +1,15 @@
 // LevelHost: what the board and the enemies need of the turn cycle that runs them. GameManager implements it; code
 // below the level flow reaches the live one through `LevelHost::instance` and sees only this part of the manager:
-// whether actions are allowed, the restart lock, the level number and its creep mode, the templates the board makes
-// things from, the bomb explosion, the screen shake, the collectibles the board hands out and the turn listeners.
+// whether actions are allowed, the restart lock, the level number, the levels with rules of their own, its creep mode,
+// the templates the board makes things from, the bomb explosion, the screen shake, the collectibles the board hands
+// out and the turn listeners.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "board/special_levels.h"
 #include "platform/behaviour.h"
 #include "platform/live_instance.h"
 #include "platform/object.h"
@@ -32,6 +34,10 @@ class LevelHost : public Behaviour {
   static inline bool canDoActions = true;
 
   int currentLvl = 0;
+  // The number of the last regular level (the ending level; winning it leads to "END").
+  int lastLevelId = 0;
+  // The levels with rules of their own.
+  SpecialLevels specialLevels;
   // Seconds since the level was shown; effects and clicks wait for the first moments to pass.
   float timeOnLevel = 0;
   // How long a player tower's cascade takes (patterns of more than four tiles use the large value).

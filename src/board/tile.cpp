@@ -12,6 +12,7 @@
 #include "board/mine_script.h"
 #include "board/powered_flash_effect_script.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/tile_collectible.h"
 #include "board/tile_power_listener.h"
 #include "board/tile_warp.h"
@@ -23,6 +24,7 @@
 #include "platform/tween.h"
 #include "platform/world.h"
 #include "presentation/destroy_on_done.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -73,7 +75,7 @@ void Tile::Init(Tileset* board, int cellX, int cellY) {
 
 // ---- content queries ----
 
-Node* Tile::FirstChild(const std::string& tag, bool activeOnly) const {
+Node* Tile::FirstChild(std::string_view tag, bool activeOnly) const {
   for (Node* c : node()->children()) {
     if (c->destroyed() || !c->CompareTag(tag)) continue;
     if (activeOnly && !c->activeInHierarchy()) continue;
@@ -82,17 +84,17 @@ Node* Tile::FirstChild(const std::string& tag, bool activeOnly) const {
   return nullptr;
 }
 
-bool Tile::AnyActiveChild(const std::string& tag) const { return FirstChild(tag, true) != nullptr; }
+bool Tile::AnyActiveChild(std::string_view tag) const { return FirstChild(tag, true) != nullptr; }
 
 HouseScript* Tile::GetHouse() const {
-  Node* h = FirstChild("House", true);
+  Node* h = FirstChild(tag::kHouse, true);
   return h ? h->GetComponent<HouseScript>() : nullptr;
 }
-bool Tile::HasHouse() const { return AnyActiveChild("House"); }
-bool Tile::HasTower() const { return AnyActiveChild("Tower"); }
+bool Tile::HasHouse() const { return AnyActiveChild(tag::kHouse); }
+bool Tile::HasTower() const { return AnyActiveChild(tag::kTower); }
 
 TowerScript* Tile::GetTower() const {
-  Node* t = FirstChild("Tower", false);
+  Node* t = FirstChild(tag::kTower, false);
   return t ? t->GetComponent<TowerScript>() : nullptr;
 }
 
@@ -101,20 +103,20 @@ MineScript* Tile::GetMine() const {
   return t ? t->GetComponent<MineScript>() : nullptr;
 }
 
-bool Tile::HasRocks() const { return AnyActiveChild("Blocker"); }
+bool Tile::HasRocks() const { return AnyActiveChild(tag::kBlocker); }
 
 bool Tile::HasToggles() const {
   for (Node* c : node()->children())
-    if (c->name() == "toggleRocks" && c->activeInHierarchy()) return true;
+    if (c->name() == object_name::kToggleRocks && c->activeInHierarchy()) return true;
   return false;
 }
 
-bool Tile::HasCreep() const { return AnyActiveChild("Creep"); }
-bool Tile::HasWorm() const { return AnyActiveChild("Worm"); }
+bool Tile::HasCreep() const { return AnyActiveChild(tag::kCreep); }
+bool Tile::HasWorm() const { return AnyActiveChild(tag::kWorm); }
 
 EnemyCrystal* Tile::GetEnemy() const {
   for (Node* c : node()->children())
-    if (c->CompareTag("Blocker") && c->activeInHierarchy())
+    if (c->CompareTag(tag::kBlocker) && c->activeInHierarchy())
       if (auto* e = c->GetComponent<EnemyCrystal>()) return e;
   return nullptr;
 }
@@ -135,17 +137,17 @@ TileWarp* Tile::GetWarp() const {
 }
 bool Tile::HasWarp() const { return GetWarp() != nullptr; }
 
-Node* Tile::GetStrawberry() const { return FirstChild("Strawberry", false); }
+Node* Tile::GetStrawberry() const { return FirstChild(tag::kStrawberry, false); }
 
 bool Tile::HasEnergyField() {
-  Node* f = FirstChild("EnergyField", false);
+  Node* f = FirstChild(tag::kEnergyField, false);
   if (!f) return false;
   resource = f;
   return f->activeInHierarchy();
 }
 
 bool Tile::HasWaterField() {
-  Node* f = FirstChild("WaterField", false);
+  Node* f = FirstChild(tag::kWaterField, false);
   if (!f) return false;
   resource = f;
   return f->activeInHierarchy();
@@ -153,7 +155,7 @@ bool Tile::HasWaterField() {
 
 Node* Tile::GetResource() {
   for (Node* c : node()->children()) {
-    if (c->destroyed() || !(c->CompareTag("EnergyField") || c->CompareTag("WaterField"))) continue;
+    if (c->destroyed() || !(c->CompareTag(tag::kEnergyField) || c->CompareTag(tag::kWaterField))) continue;
     resource = c;
     return c;
   }
@@ -163,13 +165,13 @@ Node* Tile::GetResource() {
 void Tile::EnableFields() {
   const auto children = node()->children();
   for (Node* c : children)
-    if (c->CompareTag("EnergyField") || c->CompareTag("WaterField")) c->SetActive(true);
+    if (c->CompareTag(tag::kEnergyField) || c->CompareTag(tag::kWaterField)) c->SetActive(true);
 }
 
 void Tile::DisableFields() {
   const auto children = node()->children();
   for (Node* c : children)
-    if (c->CompareTag("EnergyField") || c->CompareTag("WaterField")) c->SetActive(false);
+    if (c->CompareTag(tag::kEnergyField) || c->CompareTag(tag::kWaterField)) c->SetActive(false);
 }
 
 void Tile::DisableObstacles() {
@@ -178,10 +180,10 @@ void Tile::DisableObstacles() {
     const auto children = node()->children();
     for (Node* c : children) {
       if (c->destroyed()) continue;
-      if (c->CompareTag("Blocker") || c->CompareTag("Creep")) {
+      if (c->CompareTag(tag::kBlocker) || c->CompareTag(tag::kCreep)) {
         c->SetActive(false);
         cleared = true;
-      } else if (c->CompareTag("Worm")) {
+      } else if (c->CompareTag(tag::kWorm)) {
         if (auto* w = c->GetComponent<BombTarget>()) w->OnBombed();
       }
     }
@@ -198,10 +200,10 @@ void Tile::EnableObstacles() {
   const auto children = node()->children();
   for (Node* c : children) {
     if (c->destroyed()) continue;
-    if (c->CompareTag("Blocker") || c->CompareTag("Creep")) {
+    if (c->CompareTag(tag::kBlocker) || c->CompareTag(tag::kCreep)) {
       c->SetActive(true);
       restored = true;
-    } else if (c->CompareTag("Worm")) {
+    } else if (c->CompareTag(tag::kWorm)) {
       if (auto* w = c->GetComponent<BombTarget>()) w->OnUndoBombed();
     }
   }
@@ -219,15 +221,23 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
   const bool solidRocks = HasRocks() && !HasToggles();
   const bool covered = !fromHistoryNoFX && (HasCreep() || HasWorm());
   if (!solidRocks && !covered) {
+    Ref<Node> leaving;
     if (Node* r = resource.get(); r && powerLvl != powerChange) {
       Tweens& tw = world().tweens();
       for (SpriteRenderer* s : r->GetComponentsInChildren<SpriteRenderer>())
         tw.Fade(s, 0, kResourceFade).SetEase(Ease::OutCubic);
       tw.LocalMove(r, {0, -0.05f, 0}, kResourceSink);
       world().Destroy(r, kResourceGone);
+      leaving = r;
     }
     powerLvl = powerChange;
-    Invoke([this] { SpawnResource(); }, kResourceSpawn);
+    Invoke(
+        [this, leaving] {
+          // One long frame can reach this call before the old object's removal: it no longer counts.
+          if (leaving && resource.get() == leaving.get()) resource.reset();
+          SpawnResource();
+        },
+        kResourceSpawn);
   }
 
   if (fromHistoryNoFX) {
@@ -324,7 +334,7 @@ float Tile::Build(Node* tower) {
   }
   LevelHost* gm = LevelHost::instance.get();
   if (!gm || !tower) return 0;
-  if (gm->currentLvl >= 25 && gm->currentLvl <= 39) SpawnCreep();
+  if (gm->specialLevels.creepUnderTowerLevels.Contains(gm->currentLvl)) SpawnCreep();
 
   tower->SetParent(node());
   tower->SetPosition(node()->position() + Vec3{0, -0.05f, 0});

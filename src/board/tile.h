@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/tower_script.h"
@@ -106,8 +107,8 @@ class Tile : public Behaviour {
   friend class Tileset;
   void Place(Tileset* board, int x, int y);
   void HideFloorIfCovered();
-  Node* FirstChild(const std::string& tag, bool activeOnly) const;
-  bool AnyActiveChild(const std::string& tag) const;
+  Node* FirstChild(std::string_view tag, bool activeOnly) const;
+  bool AnyActiveChild(std::string_view tag) const;
   Routine PowerChangeAfter(Ref<TowerScript> source, int powerChange, float delay);
 
   Ref<Tileset> board_;

@@ -72,6 +72,10 @@ void Tileset::RebuildTileMap() {
     if (Tile* t = ref.get(); t && InGrid(t->x, t->y)) map[t->x][t->y] = t;
 }
 
+Vec3 Tileset::CellCentre(int x, int y) {
+  return {-2.3f + kCellSize * static_cast<float>(x), -1.9f + kCellSize * static_cast<float>(y), 0};
+}
+
 int Tileset::GridX(float wx) const { return static_cast<int>(std::floor((wx + 2.9f) / tileSize)); }
 int Tileset::GridY(float wy) const { return static_cast<int>(std::floor((wy + 2.5f) / tileSize)); }
 

@@ -20,6 +20,7 @@ class Tileset : public Behaviour {
  public:
   static constexpr int MAP_WIDTH = 5;
   static constexpr int MAP_HEIGHT = 4;
+  static constexpr float kCellSize = 1.2f;
   using PowerOffset = TowerScript::PowerOffset;
 
   // One row of the level's tile objects.
@@ -32,7 +33,7 @@ class Tileset : public Behaviour {
   std::vector<Ref<Tile>> allTiles;            // every tile, in the order of `tiles`
   Ref<Tile> map[MAP_WIDTH][MAP_HEIGHT];       // the tile that occupies each cell now
   Vec3 startTilePos[MAP_WIDTH][MAP_HEIGHT];   // the world position of each cell
-  float tileSize = 1.2f;
+  float tileSize = kCellSize;
   bool initialized = false;
   bool edgeLoop = false;
   std::vector<Ref<Tile>> willPowerTiles;
@@ -41,6 +42,8 @@ class Tileset : public Behaviour {
   void Start() override;
 
   void RebuildTileMap();
+  // The world position of a cell's centre: cells lie kCellSize apart, the bottom-left one centred at (-2.3, -1.9).
+  static Vec3 CellCentre(int x, int y);
   int GridX(float wx) const;
   int GridY(float wy) const;
   // Integer arguments name a cell, float arguments a world position.

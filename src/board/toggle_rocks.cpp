@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -15,7 +16,7 @@ void ToggleRocks::Start() {
 void ToggleRocks::SetBlocking(bool shouldBlock) {
   areBlocking = shouldBlock;
   if (auto* a = GetComponent<Animator>()) a->SetBool("on", shouldBlock);
-  node()->SetTag(shouldBlock ? "Blocker" : "Untagged");
+  node()->SetTag(shouldBlock ? tag::kBlocker : Node::kUntagged);
 }
 
 void ToggleRocks::ToggleState() {

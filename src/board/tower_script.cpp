@@ -21,6 +21,7 @@ constexpr float kShiftExtra = 1.5f;     // ... and the turn waits for it to fini
 constexpr float kBombDelay = 0.5f;
 constexpr float kBombSpent = 1.5f;
 constexpr float kBombMinimum = 1.0f;
+constexpr const char* kShiftInvoke = "shift";
 }  // namespace
 
 void TowerScript::Start() { TakeAnimator(); }
@@ -50,12 +51,14 @@ float TowerScript::AttachToTile(Tile* onTile) {
   if (shiftX != 0 || shiftY != 0) {
     Sounds::PlayShift();
     Ref<Tile> where(onTile);
-    Invoke([this, where] {
+    Invoke(kShiftInvoke, [this, where] {
       Tile* from = where.get();
       if (!from) return;
       // The direction is read when the shift starts: water on the tile then turns it round.
-      if (from->HasWaterField()) from->Shift(-shiftX, -shiftY);
-      else from->Shift(shiftX, shiftY);
+      const int dir = from->HasWaterField() ? -1 : 1;
+      shiftedX_ = dir * shiftX;
+      shiftedY_ = dir * shiftY;
+      from->Shift(shiftedX_, shiftedY_);
     }, kShiftDelay);
     t += kShiftExtra;
   }
@@ -109,10 +112,12 @@ Tile* TowerScript::DetachFromTile() {
     bombFired_ = false;
   }
 
-  if ((shiftX != 0 || shiftY != 0) && old) {
-    if (old->HasWaterField()) old->UndoShift(shiftX, shiftY);
-    else old->UndoShift(-shiftX, -shiftY);
-  }
+  // The slide this tower made is taken back as it was made. Reading the tile's field again would turn it the wrong
+  // way when an undo a moment before has changed the tile's kind and its new field object is not there yet (two
+  // quick taps, or a hold of the restart control).
+  CancelInvoke(kShiftInvoke);
+  if ((shiftedX_ != 0 || shiftedY_ != 0) && old) old->UndoShift(-shiftedX_, -shiftedY_);
+  shiftedX_ = shiftedY_ = 0;
 
   if (old)
     if (auto* rocks = old->node()->GetComponentInChildren<ToggleRocks>()) rocks->Show();

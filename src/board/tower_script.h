@@ -60,6 +60,7 @@ class TowerScript : public Behaviour {
 
   Sequence bombSequence_;
   bool bombFired_ = false;  // the bomb has cleared its tiles and owes them an undo
+  int shiftedX_ = 0, shiftedY_ = 0;  // the slide the tower made (its direction read from its tile's field then)
 };
 
 }  // namespace sf

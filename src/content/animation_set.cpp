@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "content/sprite_library.h"
+#include "platform/text_reader.h"
 
 namespace sf {
 
@@ -15,24 +16,8 @@ namespace {
 // Far more than any clip needs; it keeps a mistyped range from filling memory.
 constexpr size_t kMaxFrames = 10000;
 
-struct Token {
-  std::string text;
-  int column;  // 1-based
-};
-
-// Whitespace-separated words up to a word that starts with '#'.
-std::vector<Token> Tokens(const std::string& s) {
-  std::vector<Token> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
-    if (i >= s.size() || s[i] == '#') break;
-    const size_t start = i;
-    while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
-    out.push_back({s.substr(start, i - start), static_cast<int>(start) + 1});
-  }
-  return out;
-}
+// '#' at the start of a word ends the line.
+const TokenRules kRules = TokenRules::Words(TokenRules::Comments::WordStart);
 
 bool IsName(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
@@ -41,17 +26,13 @@ bool IsName(const std::string& s) {
 }
 
 std::optional<float> Number(const std::string& s) {
-  float v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  const std::optional<double> v = TextReader::Number(s);
+  return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
 }
 
 std::optional<int> Count(const std::string& s) {
-  int v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty() || v < 0) return std::nullopt;
-  return v;
+  const std::optional<int> v = TextReader::Int(s);
+  return v && *v >= 0 ? v : std::nullopt;
 }
 
 std::optional<AnimationCondition::Op> Operator(const std::string& s) {
@@ -71,18 +52,12 @@ class Parser {
 
   std::optional<ContentError> Parse(const std::string& text, AnimationSet& set) {
     set.file = file_;
-    int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      ++number;
-      line_ = number;
-      tokens_ = Tokens(text.substr(start, end - start));
+    TextReader reader(text, file_);
+    for (const TextLine& line : reader.lines()) {
+      line_ = line.number;
+      tokens_ = reader.Tokens(line, kRules);
       if (!tokens_.empty())
         if (auto e = Line(set)) return e;
-      if (end == text.size()) break;
-      start = end + 1;
     }
     if (set.name.empty()) return ContentError{file_, 1, 1, "the file names no set (expected 'set NAME' first)"};
     if (set.clips.empty()) return ContentError{file_, setLine_, 1, "set '" + set.name + "' has no clip"};
@@ -99,10 +74,10 @@ class Parser {
   };
 
   ContentError Error(int column, std::string message) const { return {file_, line_, column, std::move(message)}; }
-  ContentError Error(const Token& t, std::string message) const { return Error(t.column, std::move(message)); }
+  ContentError Error(const TextToken& t, std::string message) const { return Error(t.column, std::move(message)); }
   // Where a missing word would have stood: just after the last one.
   int EndColumn() const {
-    const Token& t = tokens_.back();
+    const TextToken& t = tokens_.back();
     return t.column + static_cast<int>(t.text.size()) + 1;
   }
 
@@ -141,7 +116,7 @@ class Parser {
     size_t i = 2;
     bool framesSeen = false;
     for (; i < tokens_.size() && !framesSeen; ++i) {
-      const Token& t = tokens_[i];
+      const TextToken& t = tokens_[i];
       if (t.text == "loop") {
         clip.loop = true;
       } else if (t.text == "once") {
@@ -168,7 +143,7 @@ class Parser {
   }
 
   // One frame word: "-", "sprite", "sprite:N", "sprite:A-B", each with an optional "*K".
-  std::optional<ContentError> Frames(const Token& t, std::vector<std::string>& out) {
+  std::optional<ContentError> Frames(const TextToken& t, std::vector<std::string>& out) {
     std::string s = t.text;
     int repeat = 1;
     if (const size_t star = s.rfind('*'); star != std::string::npos) {
@@ -255,7 +230,7 @@ class Parser {
           if (auto e = need(++i, "'bool NAME' after 'not'")) return e;
           if (tokens_[i].text != "bool") return Error(tokens_[i], "'not' goes with bool parameters only");
         }
-        const Token& kind = tokens_[i];
+        const TextToken& kind = tokens_[i];
         if (kind.text == "bool") c.kind = AnimationCondition::Kind::Bool;
         else if (kind.text == "int") c.kind = AnimationCondition::Kind::Int;
         else if (kind.text == "float") c.kind = AnimationCondition::Kind::Float;
@@ -309,7 +284,7 @@ class Parser {
   const SpriteLibrary* sprites_;
   int line_ = 0;
   int setLine_ = 1;
-  std::vector<Token> tokens_;
+  std::vector<TextToken> tokens_;
   std::vector<Reference> references_;
 };
 

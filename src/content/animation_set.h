@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 
 namespace sf {
 

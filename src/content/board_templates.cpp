@@ -4,13 +4,16 @@
 
 #include "board/build_marker.h"
 #include "board/check_shift_resource_change.h"
+#include "board/draw_orders.h"
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
 #include "board/mine_script.h"
 #include "board/powered_flash_effect_script.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_script.h"
+#include "content/ambience.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
 #include "enemies/creep_spreading.h"
@@ -19,12 +22,15 @@
 #include "placement/teleporter_script.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
+#include "platform/particle_system.h"
+#include "presentation/destroy_on_done.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 #include "presentation/destroy_on_done.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -38,16 +44,12 @@ namespace bt = board_template;
 namespace order {
 // Default: the floor (0, the level scene's), then the tile's resource, then creep round a tower's foot.
 constexpr int kResource = 1;
-// Buildings: what stands on the tile, its footing first; the tower's shadow under its body. The placement controller
-// puts a landed tower's body at 97 itself, so a level's own towers start there too.
+// Buildings: what stands on the tile, its footing first; a tower (draw_order::kTowerShadow to kTowerBody) on top.
 constexpr int kWarpGate = 2;
 constexpr int kProp = 3;  // rocks, toggle rocks, enemy crystals, creep, stones, the final switch
 constexpr int kWorm = 4;
 constexpr int kHouse = 5;
 constexpr int kStrawberry = 6;
-constexpr int kTowerShadow = 95;
-constexpr int kTowerCreep = 96;
-constexpr int kTowerBody = 97;
 // Hooks: the build marker and what the dragged tower would do to the tile; the teleporter floats above both.
 constexpr int kBuildMarker = 0;
 constexpr int kWillPower = 1;
@@ -57,8 +59,6 @@ constexpr int kTeleporter = 8;
 constexpr int kFlash = 0;
 constexpr int kSandBurst = 5;
 constexpr int kBombExplosion = 10;
-// GUI: bubbles under the house markers (99, HouseScript's).
-constexpr int kBubble = 50;
 }  // namespace order
 
 // The tower's foot (and its shadow) lies this far below its origin; see the art's README.
@@ -121,14 +121,14 @@ Builder Flash(const std::string& sprite) {
 
 Builder Bubble(const std::string& sprite) {
   return [sprite](World&, Node& root) {
-    Picture(root, sprite, DrawLayer::GUI, order::kBubble);
+    Picture(root, sprite, DrawLayer::GUI, draw_order::kBubble);
     Animated(root, sprite)->Play("Bubble");
   };
 }
 
 // A house of size 0 until the level data says otherwise (DressHouse).
 HouseScript* MakeHouse(Node& root) {
-  root.SetTag("House");
+  root.SetTag(tag::kHouse);
   auto* body = Picture(root, HouseArt(0), DrawLayer::Buildings, order::kHouse);
   Animated(root, HouseArt(0));
   auto* house = root.AddComponent<HouseScript>();
@@ -147,11 +147,11 @@ Builder Prop(const std::string& tag, const std::string& sprite, DrawLayer layer,
 
 // A tower's two pictures: the "Body" the placement controller lifts and flashes, and its "Shadow" at the foot.
 SpriteRenderer* TowerPictures(World& world, Node& root, const std::string& art) {
-  Node* bodyNode = world.CreateNode("Body", &root);
-  auto* body = Picture(*bodyNode, art + "Body", DrawLayer::Buildings, order::kTowerBody);
-  Node* shadow = world.CreateNode("Shadow", &root);
+  Node* bodyNode = world.CreateNode(object_name::kBody, &root);
+  auto* body = Picture(*bodyNode, art + "Body", DrawLayer::Buildings, draw_order::kTowerBody);
+  Node* shadow = world.CreateNode(object_name::kShadow, &root);
   shadow->SetLocalPosition({0, kFootY, 0});
-  Picture(*shadow, art + "Shadow", DrawLayer::Buildings, order::kTowerShadow);
+  Picture(*shadow, art + "Shadow", DrawLayer::Buildings, draw_order::kTowerShadow);
   Animated(root, art + "Body");
   return body;
 }
@@ -169,11 +169,13 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kHouse, [](World&, Node& root) { MakeHouse(root); });
   r.Register(bt::kWarpSwitch, [](World&, Node& root) {
     MakeHouse(root);
-    root.AddComponent<WarpSwitch>()->warpObject = bt::kWarpGate;
+    WarpSwitch* sw = root.AddComponent<WarpSwitch>();
+    sw->warpObject = bt::kWarpGate;
+    sw->dustFx = bt::kWarpDust;
   });
   const std::vector<TowerOffset> minePattern = kinds.minePowerOffsets;
   r.Register(bt::kMine, [minePattern](World& world, Node& root) {
-    root.SetTag("Tower");
+    root.SetTag(tag::kTower);
     SpriteRenderer* body = TowerPictures(world, root, "mine");
     auto* house = root.AddComponent<HouseScript>();
     house->sprite = body;
@@ -183,25 +185,25 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
     tower->sprite = body;
     root.AddComponent<MineScript>();
   });
-  r.Register(bt::kRocks, Prop("Blocker", "rocks", DrawLayer::Buildings, order::kProp, false));
+  r.Register(bt::kRocks, Prop(tag::kBlocker, "rocks", DrawLayer::Buildings, order::kProp, false));
   r.Register(bt::kToggleRocks, [](World&, Node& root) {
-    root.SetName("toggleRocks");  // the name its tile knows it by
-    root.SetTag("Blocker");
+    root.SetName(object_name::kToggleRocks);  // the name its tile knows it by
+    root.SetTag(tag::kBlocker);
     Picture(root, "toggleRocks", DrawLayer::Buildings, order::kProp);
     Animated(root, "toggleRocks");
     root.AddComponent<ToggleRocks>();
   });
   r.Register(bt::kEnemyCrystal, [](World&, Node& root) {
-    root.SetTag("Blocker");
+    root.SetTag(tag::kBlocker);
     Picture(root, "enemyCrystal", DrawLayer::Buildings, order::kProp);
     root.AddComponent<EnemyCrystal>()->animator = Animated(root, "enemyCrystal");
   });
   r.Register(bt::kCreep, [](World& world, Node& root) {
-    Prop("Creep", "creep", DrawLayer::Buildings, order::kProp, true)(world, root);
+    Prop(tag::kCreep, "creep", DrawLayer::Buildings, order::kProp, true)(world, root);
     root.AddComponent<CreepSpreading>()->creepPrefab = bt::kCreep;  // creep grows more of itself
   });
   r.Register(bt::kWorm, [](World&, Node& root) {
-    root.SetTag("Worm");
+    root.SetTag(tag::kWorm);
     Picture(root, "wormBody", DrawLayer::Buildings, order::kWorm);
     auto* worm = root.AddComponent<Worm>();
     worm->animator = Animated(root, "wormBody");
@@ -214,19 +216,50 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
     root.AddComponent<DestroyOnDone>()->time = 0.5f;
   });
   r.Register(bt::kStrawberry, [](World&, Node& root) {
-    root.SetTag("Strawberry");
+    root.SetTag(tag::kStrawberry);
     Picture(root, "strawberry", DrawLayer::Buildings, order::kStrawberry);
     Animated(root, "strawberry");
     root.AddComponent<StrawberryScript>();
   });
-  r.Register(bt::kWarpGate, [](World&, Node& root) {
+  r.Register(bt::kWarpGate, [](World& world, Node& root) {
     Picture(root, "warp", DrawLayer::Buildings, order::kWarpGate);
     Animated(root, "warp");
-    root.AddComponent<WarpScript>();
+    // The jump's sparks spiral out of the gate over the board and its interface while the view closes in.
+    Node* sparks = world.CreateNode("WarpParticles", &root);
+    ParticleSystem* p = sparks->AddComponent<ParticleSystem>();
+    p->sprite = "warp_spark";
+    p->layer = DrawLayer::GUI;
+    p->order = 40;
+    p->burstCount = 24;
+    p->rate = 30;
+    p->duration = 2;
+    p->lifetimeMin = 0.6f;
+    p->lifetimeMax = 1.3f;
+    p->speedMin = 0.8f;
+    p->speedMax = 2.2f;
+    p->swirl = 1.2f;
+    p->radius = 0.15f;
+    p->spinMin = -180;
+    p->spinMax = 180;
+    p->startScale = 1;
+    p->endScale = 0.2f;
+    p->startColor = {1, 1, 1, 1};
+    p->endColor = {0.73f, 0.47f, 0.95f, 0};
+    root.AddComponent<WarpScript>()->parts = p;
+  });
+  // The puff of sand where a warp switch's gate comes up; it plays once and goes.
+  r.Register(bt::kWarpDust, [](World& world, Node& root) {
+    Node* puff = world.CreateNode("sandExplosion", &root);
+    puff->SetLocalPosition({0, -0.3f, 0});
+    Picture(*puff, "sandExplosion", DrawLayer::Efects, 60);
+    Animator* a = root.AddComponent<Animator>();
+    a->animationSet = "sandExplosion";
+    a->Play("Play");
+    root.AddComponent<DestroyOnDone>()->time = 0.6f;
   });
   // The fields a level file puts on a tile look like the resources the board replaces them with at start.
-  r.Register(bt::kEnergyField, Prop("EnergyField", "crystal", DrawLayer::Default, order::kResource, false));
-  r.Register(bt::kWaterField, Prop("WaterField", "water", DrawLayer::Default, order::kResource, false));
+  r.Register(bt::kEnergyField, Prop(tag::kEnergyField, "crystal", DrawLayer::Default, order::kResource, false));
+  r.Register(bt::kWaterField, Prop(tag::kWaterField, "water", DrawLayer::Default, order::kResource, false));
   r.Register(bt::kStone, [](World&, Node& root) {
     Picture(root, "stone", DrawLayer::Buildings, order::kProp);
     Animated(root, "stone");
@@ -245,7 +278,7 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
 void RegisterTowers(TemplateRegistry& r, const TowerKinds& kinds) {
   for (const TowerKind& kind : kinds.kinds) {
     r.Register(TowerTemplateName(kind.id), [kind](World& world, Node& root) {
-      root.SetTag("Tower");
+      root.SetTag(tag::kTower);
       // A carried tower hides its "Shadow" and draws its "Body" above the interface (the placement controller).
       SpriteRenderer* body = TowerPictures(world, root, TowerArt(kind.name));
       auto* t = root.AddComponent<TowerScript>();
@@ -261,16 +294,16 @@ void RegisterTowers(TemplateRegistry& r, const TowerKinds& kinds) {
 
 void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
   // Resources sit lower under bigger houses, so the house does not hide them.
-  r.Register(s.CrystalPrefab, Resource("EnergyField", "crystal", 0));
-  r.Register(s.CrystalSpreadPrefab, Resource("EnergyField", "crystalSpread", -0.1f));
-  r.Register(s.CrystalSpread0Prefab, Resource("EnergyField", "crystalSpread0", -0.2f));
-  r.Register(s.CrystalSpread1Prefab, Resource("EnergyField", "crystalSpread1", -0.25f));
-  r.Register(s.CrystalSpread2Prefab, Resource("EnergyField", "crystalSpread2", -0.3f));
-  r.Register(s.WaterPrefab, Resource("WaterField", "water", 0));
-  r.Register(s.WaterSpreadPrefab, Resource("WaterField", "waterSpread", -0.1f));
-  r.Register(s.WaterSpread0Prefab, Resource("WaterField", "waterSpread0", -0.2f));
-  r.Register(s.WaterSpread1Prefab, Resource("WaterField", "waterSpread1", -0.25f));
-  r.Register(s.WaterSpread2Prefab, Resource("WaterField", "waterSpread2", -0.3f));
+  r.Register(s.CrystalPrefab, Resource(tag::kEnergyField, "crystal", 0));
+  r.Register(s.CrystalSpreadPrefab, Resource(tag::kEnergyField, "crystalSpread", -0.1f));
+  r.Register(s.CrystalSpread0Prefab, Resource(tag::kEnergyField, "crystalSpread0", -0.2f));
+  r.Register(s.CrystalSpread1Prefab, Resource(tag::kEnergyField, "crystalSpread1", -0.25f));
+  r.Register(s.CrystalSpread2Prefab, Resource(tag::kEnergyField, "crystalSpread2", -0.3f));
+  r.Register(s.WaterPrefab, Resource(tag::kWaterField, "water", 0));
+  r.Register(s.WaterSpreadPrefab, Resource(tag::kWaterField, "waterSpread", -0.1f));
+  r.Register(s.WaterSpread0Prefab, Resource(tag::kWaterField, "waterSpread0", -0.2f));
+  r.Register(s.WaterSpread1Prefab, Resource(tag::kWaterField, "waterSpread1", -0.25f));
+  r.Register(s.WaterSpread2Prefab, Resource(tag::kWaterField, "waterSpread2", -0.3f));
   r.Register(s.powerUpFlashEffect, Flash("powerUpFlash"));
   r.Register(s.waterUpFlashEffect, Flash("waterUpFlash"));
   r.Register(s.bubbleSmile, Bubble("bubbleSmile"));
@@ -284,7 +317,7 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
   r.Register(s.towerCreepPrefab, [](World& world, Node& root) {
     Node* ring = world.CreateNode("towerCreep", &root);
     ring->SetLocalPosition({0, kFootY, 0});
-    Picture(*ring, "towerCreep", DrawLayer::Buildings, order::kTowerCreep);
+    Picture(*ring, "towerCreep", DrawLayer::Buildings, draw_order::kTowerCreep);
   });
   r.Register(s.edgeTeleportersPrefab, [](World& world, Node& root) {
     // Glowing seams just outside the board's four edges (the board spans x -2.9 to 3.1, y -2.5 to 2.3).
@@ -301,6 +334,10 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
 }
 
 }  // namespace
+
+SpriteRenderer* AddPicture(Node& n, const std::string& sprite, DrawLayer layer, int order) {
+  return Picture(n, sprite, layer, order);
+}
 
 std::string TowerTemplateName(int id) {
   if (id < 0 || id >= kTowerKindCount) return {};
@@ -329,6 +366,7 @@ void RegisterBoardTemplates(TemplateRegistry& registry, const GameSettings& sett
   RegisterLevelObjects(registry, kinds);
   RegisterTowers(registry, kinds);
   RegisterEffects(registry, settings);
+  RegisterAmbienceTemplates(registry);
 }
 
 }  // namespace sf

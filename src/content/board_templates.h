@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/render.h"
+
 namespace sf {
 
 struct GameSettings;
@@ -27,12 +29,16 @@ inline constexpr const char* kWorm = "worm";
 inline constexpr const char* kSandExplosion = "sandExplosion";
 inline constexpr const char* kStrawberry = "strawberry";
 inline constexpr const char* kWarpGate = "warp";
+inline constexpr const char* kWarpDust = "warpDust";
 inline constexpr const char* kEnergyField = "energyField";
 inline constexpr const char* kWaterField = "waterField";
 inline constexpr const char* kStone = "stone";
 inline constexpr const char* kFinalSwitch = "finalSwitch";
 inline constexpr const char* kTeleporter = "teleporter";
 }  // namespace board_template
+
+// Gives a node a sprite renderer showing `sprite` on a draw layer at an order: how every template draws.
+SpriteRenderer* AddPicture(Node& n, const std::string& sprite, DrawLayer layer, int order);
 
 // The template of tower kind `id` (0 to 5): "tower_arc", "tower_up", ...
 std::string TowerTemplateName(int id);

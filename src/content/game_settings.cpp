@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "content/json_content.h"
 #include "flow/game_manager.h"
+#include "platform/json_reader.h"
 
 namespace sf {
 
@@ -81,26 +81,76 @@ void ReadNames(JsonReader& r, const nlohmann::json& group, const std::string& pa
   }
 }
 
-void ReadSpecialLevels(JsonReader& r, const nlohmann::json& root, GameSettings& s) {
-  const auto sl = root.find("specialLevels");
+constexpr int kLevelSetCount = 4;  // the vignettes and grounds per level set
+
+std::optional<int> ReadLevel(JsonReader& r, const nlohmann::json& group, const std::string& path, const char* key) {
+  return r.Int(group, path, key, -1, 99);
+}
+
+// A run of levels written [first, last].
+std::optional<LevelRange> ReadRange(JsonReader& r, const nlohmann::json& group, const std::string& path,
+                                    const char* key) {
+  const auto it = group.find(key);
+  const std::string at = path + "." + key;
+  if (it == group.end()) {
+    r.Fail(path, std::string("expected \"") + key + "\"");
+    return std::nullopt;
+  }
+  const auto level = [](const nlohmann::json& v) { return v.is_number_integer() && v >= 0 && v <= 99; };
+  if (!it->is_array() || it->size() != 2 || !level((*it)[0]) || !level((*it)[1]) || (*it)[0] > (*it)[1]) {
+    r.Fail(at, "expected [first, last]: two level numbers from 0 to 99, the first not above the last");
+    return std::nullopt;
+  }
+  return LevelRange{(*it)[0].get<int>(), (*it)[1].get<int>()};
+}
+
+void ReadSpecialLevels(JsonReader& r, const nlohmann::json& root, SpecialLevels& out) {
+  const std::string path = "specialLevels";
+  const auto sl = root.find(path);
   if (sl == root.end() || !sl->is_object()) {
-    r.Fail("specialLevels", "expected an object of level numbers (rocket, strawberryGate, yearMarkers)");
+    r.Fail(path, "expected an object of the levels with rules of their own");
     return;
   }
-  r.OnlyKeys(*sl, "specialLevels", {"rocket", "strawberryGate", "yearMarkers"});
-  if (auto v = r.Int(*sl, "specialLevels", "rocket", -1, 99)) s.rocketLevel = *v;
-  if (auto v = r.Int(*sl, "specialLevels", "strawberryGate", -1, 99)) s.strawberryGateLevel = *v;
+  r.OnlyKeys(*sl, path,
+             {"rocket", "strawberryGate", "yearMarkers", "autoMove", "creepBubbles", "creepUnderTowers", "levelSets",
+              "warpLevelSet"});
+  if (auto v = ReadLevel(r, *sl, path, "rocket")) out.rocketLevel = *v;
+  if (auto v = ReadLevel(r, *sl, path, "strawberryGate")) out.strawberryGateLevel = *v;
+  if (auto v = ReadLevel(r, *sl, path, "autoMove")) out.autoMoveLevel = *v;
+  if (auto v = ReadRange(r, *sl, path, "creepBubbles")) out.creepBubbleLevels = *v;
+  if (auto v = ReadRange(r, *sl, path, "creepUnderTowers")) out.creepUnderTowerLevels = *v;
+  if (auto v = r.Int(*sl, path, "warpLevelSet", 0, kLevelSetCount - 1)) out.warpLevelSet = *v;
   const auto m = sl->find("yearMarkers");
-  if (m == sl->end() || !m->is_array() || m->size() != s.yearMarkerLevels.size()) {
-    r.Fail("specialLevels.yearMarkers", "expected a list of 5 level numbers");
+  if (m == sl->end() || !m->is_array() || m->size() != out.yearMarkerLevels.size()) {
+    r.Fail(path + ".yearMarkers", "expected a list of 5 level numbers");
+  } else {
+    for (size_t i = 0; i < out.yearMarkerLevels.size(); ++i) {
+      const auto& v = (*m)[i];
+      if (!v.is_number_integer() || v.get<int>() < -1 || v.get<int>() > 99)
+        r.Fail(path + ".yearMarkers[" + std::to_string(i) + "]", "expected a level number from -1 to 99");
+      else
+        out.yearMarkerLevels[i] = v.get<int>();
+    }
+  }
+  const auto sets = sl->find("levelSets");
+  if (sets == sl->end() || !sets->is_array() || sets->empty()) {
+    r.Fail(path + ".levelSets", "expected a list of level sets: {\"last\": LEVEL, \"set\": 0 to 3}, ...");
     return;
   }
-  for (size_t i = 0; i < s.yearMarkerLevels.size(); ++i) {
-    const auto& v = (*m)[i];
-    if (!v.is_number_integer() || v.get<int>() < -1 || v.get<int>() > 99)
-      r.Fail("specialLevels.yearMarkers[" + std::to_string(i) + "]", "expected a level number from -1 to 99");
-    else
-      s.yearMarkerLevels[i] = v.get<int>();
+  for (size_t i = 0; i < sets->size(); ++i) {
+    const std::string at = path + ".levelSets[" + std::to_string(i) + "]";
+    const nlohmann::json& s = (*sets)[i];
+    if (!s.is_object()) {
+      r.Fail(at, "expected {\"last\": LEVEL, \"set\": 0 to 3}");
+      continue;
+    }
+    r.OnlyKeys(s, at, {"last", "set"});
+    const auto last = r.Int(s, at, "last", 0, 99);
+    const auto set = r.Int(s, at, "set", 0, kLevelSetCount - 1);
+    if (!last || !set) continue;
+    if (!out.levelSets.empty() && *last <= out.levelSets.back().last)
+      r.Fail(at + ".last", "the level sets go in rising order of their last levels");
+    out.levelSets.push_back({*last, *set});
   }
 }
 
@@ -125,7 +175,7 @@ GameSettingsResult ParseGameSettings(std::string_view text, const std::string& f
     if (auto v = r.Number(root, "", "delayPowerLargeFx", 0, 10)) s.delayPowerLargeFx = static_cast<float>(*v);
     if (auto v = r.Int(root, "", "lastLevelIdBEFOREFAKE", -1, 99)) s.lastLevelIdBEFOREFAKE = *v;
     if (auto v = r.Bool(root, "", "OPENlastLEVEL")) s.OPENlastLEVEL = *v;
-    ReadSpecialLevels(r, root, s);
+    ReadSpecialLevels(r, root, s.specialLevels);
     const auto t = root.find("templates");
     if (t == root.end() || !t->is_object()) {
       r.Fail("templates", "expected an object of template names");
@@ -162,13 +212,7 @@ GameSettingsResult ParseGameSettings(std::string_view text, const std::string& f
 }
 
 GameSettingsResult LoadGameSettings(const std::filesystem::path& path) {
-  GameSettingsResult result;
-  std::string text;
-  if (auto e = ReadContentFile(path, text)) {
-    result.errors.push_back(*e);
-    return result;
-  }
-  return ParseGameSettings(text, path.string());
+  return LoadContentFile<GameSettingsResult>(path, ParseGameSettings);
 }
 
 void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
@@ -176,8 +220,7 @@ void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   gm.delayPowerLargeFx = s.delayPowerLargeFx;
   gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
   gm.OPENlastLEVEL = s.OPENlastLEVEL;
-  gm.rocketLevel = s.rocketLevel;
-  gm.strawberryGateLevel = s.strawberryGateLevel;
+  gm.specialLevels = s.specialLevels;
   gm.CrystalPrefab = s.CrystalPrefab;
   gm.CrystalSpreadPrefab = s.CrystalSpreadPrefab;
   gm.CrystalSpread0Prefab = s.CrystalSpread0Prefab;

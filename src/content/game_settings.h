@@ -1,5 +1,6 @@
-// The game manager's scene settings as data (levels/game.json): cascade timings, the fake-ending level, and the
-// names of the templates and sprites the board, the houses and the level flow make things from.
+// The game manager's scene settings as data (levels/game.json): cascade timings, the fake-ending level, the levels
+// with rules of their own, and the names of the templates and sprites the board, the houses and the level flow make
+// things from.
 #pragma once
 
 #include <array>
@@ -9,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/content_file.h"
+#include "board/special_levels.h"
+#include "platform/content_error.h"
 
 namespace sf {
 
@@ -20,11 +22,7 @@ struct GameSettings {
   float delayPowerLargeFx = 0;    // `delayPowerLargeFx`: seconds a cascade of more than four tiles takes
   int lastLevelIdBEFOREFAKE = 0;  // `lastLevelIdBEFOREFAKE`: winning this level loads "FAKEEND"
   bool OPENlastLEVEL = true;      // `OPENlastLEVEL`: at start, open the first level not yet won
-
-  // The levels with scripted wins and titles ("specialLevels"); the ending level is the last level (progress.json).
-  int rocketLevel = -1;                 // "rocket": its win shakes the screen, its title restarts the music
-  int strawberryGateLevel = -1;         // "strawberryGate": its win stops the game while strawberries are missing
-  std::array<int, 5> yearMarkerLevels{-1, -1, -1, -1, -1};  // "yearMarkers": the titles showing the stars m1 .. m5
+  SpecialLevels specialLevels;    // "specialLevels": the levels with rules of their own; the ending is the last level
 
   // Template names.
   std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;

@@ -52,6 +52,8 @@ struct Settings {
   bool creepInterface = false;                         // `creepInterface`: the level runs in creep-interface mode
   std::array<std::optional<Cell>, 5> autoMoveTargets;  // `autoMoveTargets`: per queue place, a target tile or none
   SourceLocation where;                                // the `level` line
+  SourceLocation loopTowersWhere;                      // the `loop-towers` line
+  std::array<SourceLocation, 5> autoMoveWhere;         // each `auto-move` target as written
 };
 
 // A child tagged "House" carrying `HouseScript`.

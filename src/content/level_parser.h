@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/content_file.h"
 #include "content/level_description.h"
+#include "platform/content_error.h"
 
 namespace sf {
 

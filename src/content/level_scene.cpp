@@ -5,14 +5,17 @@
 #include <memory>
 
 #include "board/build_marker.h"
+#include "board/final_level_script.h"
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
 #include "board/mine_script.h"
 #include "board/stoney.h"
+#include "board/stoney_switch_script.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "board/toggle_rocks.h"
 #include "board/tower_script.h"
+#include "content/ambience.h"
 #include "content/board_templates.h"
 #include "content/level_description.h"
 #include "content/level_parser.h"
@@ -25,6 +28,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -93,7 +97,7 @@ void MakeChild(World& world, const TowerKinds& kinds, Node* tile, const level::C
       const bool blocking = c.as<level::ToggleRocks>()->areBlocking;
       n->GetComponent<ToggleRocks>()->areBlocking = blocking;
       // The tag is right from the start, before the rock's first frame sets it again.
-      n->SetTag(blocking ? "Blocker" : "Untagged");
+      n->SetTag(blocking ? tag::kBlocker : Node::kUntagged);
       break;
     }
     case ContentKind::EnemyCrystal: Make(world, bt::kEnemyCrystal, tile); break;
@@ -131,14 +135,12 @@ void MakeChild(World& world, const TowerKinds& kinds, Node* tile, const level::C
 
 }  // namespace
 
-Vec3 CellPosition(int x, int y) { return {-2.3f + 1.2f * static_cast<float>(x), -1.9f + 1.2f * static_cast<float>(y), 0}; }
-
 void BuildLevelScene(World& world, const LevelDescription& level, const TowerKinds& kinds) {
   world.BeginBatch();
   Links links;
 
-  Node* settingsNode = world.CreateNode("LVLmanager");
-  settingsNode->SetTag("LVLmanager");
+  Node* settingsNode = world.CreateNode(tag::kLevelSettings);
+  settingsNode->SetTag(tag::kLevelSettings);
   auto* settings = settingsNode->AddComponent<LVLsettings>();
   const level::Settings& s = level.settings;
   settings->level = s.level;
@@ -153,18 +155,18 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
   settings->edgeLoop = s.edgeLoop;
   settings->creepInterface = s.creepInterface;
 
-  world.CreateNode("TowersContainer")->SetTag("TowersContainer");
+  world.CreateNode(tag::kTowersContainer)->SetTag(tag::kTowersContainer);
 
   // The board comes before its tiles, so that it starts before anything standing on them.
-  Node* boardNode = world.CreateNode("Tileset");
-  boardNode->SetTag("Tileset");
+  Node* boardNode = world.CreateNode(tag::kTileset);
+  boardNode->SetTag(tag::kTileset);
   auto* board = boardNode->AddComponent<Tileset>();
   std::vector<Node*> hidden;
   for (const auto& row : level.rows) {
     Tileset::TileRow r;
     for (const level::Tile& t : row) {
       Node* tileNode = world.CreateNode("Tile" + std::to_string(t.cell.x) + std::to_string(t.cell.y), boardNode);
-      tileNode->SetPosition(CellPosition(t.cell.x, t.cell.y));
+      tileNode->SetPosition(Tileset::CellCentre(t.cell.x, t.cell.y));
       // The floor tile, under everything else on the Default layer (the tile hides it under houses, towers and rocks).
       tileNode->AddComponent<SpriteRenderer>()->sprite = "tile";
       auto* tile = tileNode->AddComponent<Tile>();
@@ -202,6 +204,7 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
   }
 
   for (Node* n : hidden) n->SetActive(false);
+  BuildAmbience(world);
   world.EndBatch();
 }
 

@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
-#include "platform/math.h"
+#include "platform/content_error.h"
 
 namespace sf {
 
 struct LevelDescription;
 struct TowerKinds;
 class World;
-
-// The world position of a cell's centre: the middle of its 1.2 x 1.2 square.
-Vec3 CellPosition(int x, int y);
 
 // Makes the level's nodes in the current scene. The board templates must be registered.
 void BuildLevelScene(World& world, const LevelDescription& level, const TowerKinds& kinds);

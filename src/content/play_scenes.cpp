@@ -10,6 +10,7 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 
@@ -36,19 +37,13 @@ std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDi
   found.insert(found.end(), game.errors.begin(), game.errors.end());
   TowerKindsResult kinds = LoadTowerKinds(levelsDir / "towers.json");
   found.insert(found.end(), kinds.errors.begin(), kinds.errors.end());
-  std::string error;
-  auto progress = ProgressSettings::LoadFile(levelsDir / "progress.json", &error);
-  if (!progress) {
-    // The loader names the file itself.
-    const std::string file = (levelsDir / "progress.json").string();
-    if (error.rfind(file + ": ", 0) == 0) error.erase(0, file.size() + 2);
-    found.push_back({file, 0, 0, error});
-  }
+  ProgressSettingsResult progress = ProgressSettings::LoadFile(levelsDir / "progress.json");
+  found.insert(found.end(), progress.errors.begin(), progress.errors.end());
   if (errors) *errors = found;
-  if (!found.empty() || !game.ok() || !kinds.ok() || !progress) return std::nullopt;
+  if (!found.empty() || !game.ok() || !kinds.ok() || !progress.ok()) return std::nullopt;
   content.game = *game.settings;
   content.kinds = *kinds.kinds;
-  content.progress = *progress;
+  content.progress = *progress.settings;
   return content;
 }
 
@@ -64,9 +59,11 @@ void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<c
 }
 
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent) {
+                                             const std::filesystem::path& levelsDir,
+                                             std::shared_ptr<HintSource> hints) {
   RegisterBoardTemplates(world.templates(), content.game, content.kinds);
-  RegisterPlayTemplates(world, {content.game, content.progress, silent});
+  const PlaySettings settings{content.game, content.progress, std::move(hints)};
+  RegisterPlayTemplates(world, settings);
 
   std::vector<ContentError> errors;
   std::error_code ec;
@@ -85,11 +82,10 @@ std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& co
                       std::make_shared<const LevelDescription>(std::move(*parsed.level)), content.kinds);
   }
 
-  world.scenes().Register(kMainScene, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-  RegisterStoryScenes(world, {content.game, content.progress, silent});
-  for (const char* scene : {"FINAL"})
-    if (!world.scenes().Has(scene))
-      world.scenes().Register(scene, [name = std::string(scene)](World& w) { BuildPlainScene(w, name); });
+  world.scenes().Register(scene::kMain, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
+  RegisterStoryScenes(world, settings);
+  if (!world.scenes().Has(scene::kFinal))
+    world.scenes().Register(scene::kFinal, [](World& w) { BuildPlainScene(w, scene::kFinal); });
   return errors;
 }
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
+#include "platform/content_error.h"
 #include "store/progress_settings.h"
 
 namespace sf {
 
+class HintSource;
 struct LevelDescription;
 class World;
 
@@ -29,13 +30,11 @@ struct PlayContent {
 // Loads the three content files from `levelsDir`; nullopt and every error when any of them is refused.
 std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors);
 
-// The name of the manager's own scene.
-inline constexpr const char* kMainScene = "main";
-
 // Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
-// errors are returned. `silent`: the sound player makes no sound (runs without a sound device).
+// errors are returned. `hints` works out the level hint; without one the game gives none.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir, bool silent = false);
+                                             const std::filesystem::path& levelsDir,
+                                             std::shared_ptr<HintSource> hints = nullptr);
 
 // Registers one level as the scene `scene` (replacing a scene of that name).
 void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,

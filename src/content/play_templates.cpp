@@ -1,40 +1,54 @@
 #include "content/play_templates.h"
 
-#include "presentation/play_area_fit.h"
-
 #include <fmt/format.h>
 
 #include "audio/sound_player.h"
 #include "content/board_templates.h"
+#include "content/menu_templates.h"
 #include "content/tower_kinds.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
+#include "flow/level_hint.h"
 #include "flow/keyboard_play.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/flare_script.h"
 #include "placement/is_over_ui.h"
+#include "placement/quit_on_double_escape.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
+#include "presentation/camera_resize.h"
 #include "presentation/destroy_on_done.h"
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
+#include "presentation/tags.h"
+#include "presentation/view_cover.h"
 #include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "store/save_control.h"
+#include "store/services_initializer.h"
 
 namespace sf {
 
 namespace {
 
-// Where the interface sits beside the board (world units; the board spans x -2.9..3.1, y -2.5..2.3).
-constexpr Vec3 kGatePosition{4.35f, -1.9f, 0};
-constexpr Vec3 kRestartPosition{4.35f, 2.25f, 0};
+// Where the interface sits beside the board, in the units of its holder ("Interface", which CameraResize hangs 1.98
+// inside the view's right edge), so the gate's right side stays 0.1 inside that edge on every screen, and on the
+// narrowest view (9 units, at 4:3 and in portrait) the gate still clears the board's right side (3.1) by 0.1. At
+// 16:9 the holder is at x 3.35, y 0.01.
+constexpr Vec3 kGateLocal{1.28f, -1.91f, 0};
+constexpr Vec3 kRestartLocal{1.28f, 2.24f, 0};
+// The hint control on phones hangs from the left panel, under the menu tab: the left of the board has room for it on
+// every screen, which the column beside the restart control has not at 4:3.
+constexpr Vec3 kHintLocal{0.3f, 0.44f, 0};
+constexpr Vec2 kHintSize{0.7f, 0.7f};
 constexpr float kSlotSpacing = 0.62f;
 // The interface's pictures at the art's own size (20 pixels a unit): the gate 24 x 24, a tower's body 20 x 22, the
 // restart control 20 x 20.
@@ -49,6 +63,10 @@ constexpr int kBeltOrder = -5;
 constexpr int kBoxOrder = -3;
 constexpr int kGateOrder = 0;
 constexpr int kCursorOrder = 20;
+// The grounds' size (the art's 300 x 144 pixels).
+constexpr Vec2 kGroundSize{15, 7.2f};
+// The warp levels' night violet (the palette's darkest warp shade).
+constexpr Color kWarpViolet{0.16f, 0.09f, 0.27f, 1};
 // The level title's year line, over the middle of the board, and the colour at the top of its night sky.
 constexpr float kSplashYearY = 0.45f;
 constexpr Color kNightSky{0x11 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1};
@@ -62,12 +80,19 @@ Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int
   return img;
 }
 
+// A control of the interface at its place under `parent`: its picture, and the picture + "_pressed" while it is held.
+Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 at, const std::string& sprite, Vec2 size) {
+  Node* n = w.CreateNode(name, parent);
+  n->SetLocalPosition(at);
+  Button* b = n->AddComponent<Button>();
+  b->sprite = sprite;
+  b->pressedSprite = sprite + "_pressed";
+  b->size = size;
+  return b;
+}
+
 SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, int order) {
-  SpriteRenderer* r = n->AddComponent<SpriteRenderer>();
-  r->sprite = sprite;
-  r->layer = layer;
-  r->order = order;
-  return r;
+  return AddPicture(*n, sprite, layer, order);
 }
 
 // An effect that plays the art's set of its picture once and removes itself after `life` seconds; the picture sits
@@ -148,29 +173,47 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
   w.CreateNode("SaveControl", &root)->AddComponent<SaveControl>(settings.progress);
-  MakeGameSoundPlayer(w, &root, settings.silent);
+  MakeGameSoundPlayer(w, &root);
+  // Phones sign in to the game service and mirror every save to the cloud; elsewhere the initializer does nothing.
+  w.CreateNode("Services", &root)->AddComponent<ServicesInitializer>();
+  // The back key pressed twice quickly leaves the game on Android.
+  root.AddComponent<QuitOnDoubleEscape>();
 
   Node* cam = w.CreateNode("GameCamera", &root);
-  cam->SetTag("MainCamera");
+  cam->SetTag(tag::kMainCamera);
   cam->SetLocalPosition({0, 0, -10});
   cam->AddComponent<Camera>()->orthographicSize = 3;
-  cam->AddComponent<PlayAreaFit>();
+  CameraResize* fit = cam->AddComponent<CameraResize>();
+  // The warp jump's cover: deep violet diamonds swelling from the middle of the view. The camera survives the
+  // jump's scene change, so the pass spans it.
+  cam->AddComponent<FullScreenTransition>()->TransitionMaterial = ImageEffect{"diamondWipe", kWarpViolet, {}};
 
   Node* ground = w.CreateNode("Ground", &root);
   ground->SetLocalPosition({0, -0.1f, 5});
   AddSprite(ground, settings.game.grounds[0], DrawLayer::Default, -100);
+  ground->AddComponent<ViewCover>()->size = kGroundSize;
   gm->ground = ground;
 
-  // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster.
+  // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster. The canvas
+  // stays in the middle of the view, with the windows and pictures that show there (menus, endings); the fitting
+  // moves the two parts that belong to the edges: the interface beside the board (the gate, the belt, the restart
+  // control) by the right edge, the left panel (the menu tab) by the left edge, clear of a notch.
   Node* canvas = w.CreateNode("Canvas", cam);
   canvas->SetLocalPosition({0, 0, 10});
   canvas->AddComponent<Canvas>();
+  Node* side = w.CreateNode("Interface", canvas);
+  Node* leftPanel = w.CreateNode("LeftPanel", canvas);
+  Node* notch = w.CreateNode("NotchMask", cam);
+  fit->guiCanvas = side;
+  fit->leftPanel = leftPanel;
+  fit->notchMask = notch;
+  gm->leftPanel = leftPanel;
 
   // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
   // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps
   // down the opening while a tower waits. The queue's crates pass under the gate (kBoxOrder).
-  Node* gate = w.CreateNode("TowerButton", canvas);
-  gate->SetPosition(kGatePosition);
+  Node* gate = w.CreateNode("TowerButton", side);
+  gate->SetLocalPosition(kGateLocal);
   Button* gateControl = gate->AddComponent<Button>();
   gateControl->sprite = "gate";
   gateControl->size = kGateSize;
@@ -180,6 +223,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Node* picture = w.CreateNode("TowerImage", gate);
   Image* towerImage = AddImage(picture, "", kTowerImageSize, false, kGateOrder + 2);
   towerImage->SetEnabled(false);
+  towerImage->ambient = true;  // the waiting tower's wobble
   Node* lidHolder = w.CreateNode("GateHolder", gate);
   lidHolder->SetLocalScale({0.01f, 0.01f, 0.01f});
   Node* lid = w.CreateNode("GateFilled", lidHolder);
@@ -187,7 +231,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   SpriteRenderer* lidSprite = AddSprite(lid, "gate_lid", DrawLayer::GUI, kGateOrder + 5);
   Node* flare = w.CreateNode("Flare", gate);
   flare->SetLocalPosition({0, kFlareTop, 0});
-  AddSprite(flare, "gate_flare", DrawLayer::GUI, kGateOrder + 6);
+  AddSprite(flare, "gate_flare", DrawLayer::GUI, kGateOrder + 6)->ambient = true;
   flare->AddComponent<FlareScript>()->isEnabled = true;
   flare->SetActive(false);
   proxy->towerImage = towerImage;
@@ -195,12 +239,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->towerButton = proxy;
 
   // The restart control: a tap undoes one turn, a hold or a hard press undoes them all.
-  Node* restart = w.CreateNode("RestartButton", canvas);
-  restart->SetPosition(kRestartPosition);
-  Button* restartControl = restart->AddComponent<Button>();
-  restartControl->sprite = "restart";
-  restartControl->pressedSprite = "restart_pressed";
-  restartControl->size = kRestartSize;
+  Button* restartControl = AddControl(w, side, "RestartButton", kRestartLocal, "restart", kRestartSize);
+  Node* restart = restartControl->node();
   restartControl->interactable = false;
   Ref<GameManager> gmRef = gm;
   restartControl->onClick.push_back([gmRef] {
@@ -220,13 +260,23 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->restartButton = restartControl;
   gm->restartFlareFx = restartFlare;
 
+  // The hint: the H key, and on phones a small control beside the restart control.
+  LevelHint* hint = root.AddComponent<LevelHint>();
+  hint->source = settings.hints;
+  Button* hintControl = AddControl(w, leftPanel, "HintButton", kHintLocal, "hint", kHintSize);
+  Ref<LevelHint> hintRef = hint;
+  hintControl->onClick.push_back([hintRef] {
+    if (LevelHint* h = hintRef.get()) h->Request();
+  });
+  hintControl->node()->SetActive(w.device().isPhone() && settings.hints != nullptr);
+
   // The tower queue: six slots rising from the gate, and the belt.
-  Node* queue = w.CreateNode("BoxController", &root);
-  queue->SetPosition(kGatePosition);
+  Node* queue = w.CreateNode("BoxController", side);
+  queue->SetLocalPosition(kGateLocal);
   BoxController* boxes = queue->AddComponent<BoxController>();
   for (int i = 0; i < 6; ++i) {
     Node* slot = w.CreateNode("Slot" + std::to_string(i), queue);
-    slot->SetPosition(kGatePosition + Vec3{0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
+    slot->SetLocalPosition({0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
     boxes->slots[static_cast<size_t>(i)] = slot;
   }
   Node* belt = w.CreateNode("Belt", queue);
@@ -237,32 +287,10 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   boxes->gameManager = gm;
   gm->boxController = boxes;
 
-  // Menus: their windows are laid out in the canvas units of the menu art (1/100 of a world unit).
-  Node* menus = w.CreateNode("Menus", canvas);
-  menus->SetPosition({-4.2f, 2.4f, 0});
-  menus->SetLocalScale({0.01f, 0.01f, 1});
-  Node* menuBar = w.CreateNode("MenuBtnHolder", menus);
-  menuBar->SetTag("BtnHolder");
-  menuBar->SetLocalPosition({-136, 0, 0});
-  gm->MenuBtnHolder = menuBar;
-  Node* options = w.CreateNode("OptionsMenu", menus);
-  options->SetLocalPosition({0, 600, 0});
-  options->SetActive(false);
-  gm->optionsMenu = options;
-  Node* levels = w.CreateNode("LevelSelect", menus);
-  levels->SetLocalPosition({0, -600, 0});
-  Node* left = w.CreateNode("ChangePageLeft", levels);
-  gm->changePageLeft = left->AddComponent<Button>();
-  Node* right = w.CreateNode("ChangePageRight", levels);
-  gm->changePageRight = right->AddComponent<Button>();
-  levels->SetActive(false);
-  gm->levelSelect = levels;
-  Node* exit = w.CreateNode("ExitButton", canvas);
-  exit->SetPosition({-4.6f, -2.5f, 0});
-  gm->exitBtn = exit;
+  BuildMenus(w, *canvas, *gm);
 
-  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", canvas);
-  tutorialSpot->SetPosition(kGatePosition);
+  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", side);
+  tutorialSpot->SetLocalPosition(kGateLocal);
   gm->towerDragTutorialContainer = tutorialSpot;
   BuildEnding(w, *canvas, *gm);
 }
@@ -289,8 +317,8 @@ SpriteRenderer* SplashDecoration(World& w, Node& root, const std::string& sprite
 
 void BuildSplash(World& w, Node& root, const GameSettings& settings) {
   YearSplashScript* splash = root.AddComponent<YearSplashScript>();
-  splash->markerLevels = settings.yearMarkerLevels;
-  splash->restartMusicLevel = settings.rocketLevel;
+  splash->markerLevels = settings.specialLevels.yearMarkerLevels;
+  splash->restartMusicLevel = settings.specialLevels.rocketLevel;
   // The night over the village: a plain fill of the sky's top colour, stretched over the view by the level flow,
   // and the sky, its stars and the skyline at the art's own size, fading with it.
   Node* bg = w.CreateNode("bg", &root);
@@ -355,7 +383,7 @@ void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   t.Register(play::kTowerDust, [](World& w, Node& root) { Effect(w, root, "towerDust", -0.4f, 0.6f); });
   t.Register(g.towerDragTutorial, [](World&, Node& root) {
     root.SetName("GhostTutorial(Clone)");
-    AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40);
+    AddSprite(&root, "ghost_hand", DrawLayer::overEverything, 40)->ambient = true;
     root.AddComponent<Animator>()->animationSet = "ghost_hand";
   });
   for (const std::string& bloom : g.blooms)

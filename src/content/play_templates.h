@@ -2,6 +2,7 @@
 // menus), the queue's box, the level title, the white tint and the small effects the flow makes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace sf {
 
+class HintSource;
 class Node;
 class Text;
 class World;
@@ -28,7 +30,7 @@ inline constexpr const char* kTowerDust = "tower_dust";
 struct PlaySettings {
   GameSettings game;          // the manager's scene settings
   ProgressSettings progress;  // the progress store's scene settings (also the last level's number)
-  bool silent = false;        // the sound player's clips keep their lengths but make no sound (headless runs)
+  std::shared_ptr<HintSource> hints;  // works out the hint (the H key, the hint control on phones); none: no hints
 };
 
 // Registers the templates above.

@@ -1,5 +1,6 @@
 #include "content/sprite_animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animator.h"
@@ -166,13 +167,21 @@ void SpriteAnimator::Tick(float dt) {
     else time_ += dt;
   }
 
-  const AnimationClip* c = set_->FindClip(clip_);
+  // The animator may have swapped the clip for one of its own choosing.
+  const std::string& shown = a->ClipFor(clip_);
+  const AnimationClip* c = set_->FindClip(shown);
+  if (!c) c = set_->FindClip(clip_);
   SpriteRenderer* r = renderer_.get();
   if (!c || !r || c->frames.empty()) return;
-  // A loop's clock wraps, so a clip that runs all level keeps its frames exact.
+  a->SetPlayingClip(c->name);
+  // A loop's clock wraps, so a clip that runs all level keeps its frames exact. A loop starts "offset" seconds in.
   if (c->loop && c->length() > 0 && time_ >= c->length()) time_ = std::fmod(time_, c->length());
+  float at = time_;
+  if (c->loop && c->length() > 0) {
+    if (const float offset = a->GetFloat("offset"); offset != 0) at = std::fmod(time_ + offset, c->length());
+  }
   const auto n = static_cast<long long>(c->frames.size());
-  auto index = static_cast<long long>(std::floor(time_ * c->fps + 1e-4f));
+  auto index = static_cast<long long>(std::floor(at * c->fps + 1e-4f));
   index = c->loop ? index % n : std::min(index, n - 1);
   if (index < 0) index = 0;
   r->sprite = c->frames[static_cast<size_t>(index)];
@@ -180,9 +189,17 @@ void SpriteAnimator::Tick(float dt) {
 
 void AttachSpriteAnimators(World& world, std::shared_ptr<const AnimationLibrary> library) {
   World* w = &world;
+  // The world's list of animators spares a search of the tree; only those made since the last frame get one.
   world.AddFrameHook([w, library] {
-    for (Animator* a : w->FindObjectsOfType<Animator>(true)) {
-      if (a->destroyed() || a->GetComponent<SpriteAnimator>()) continue;
+    std::vector<Animator*> fresh;
+    for (Behaviour* b : w->OfKind(BehaviourKind::Animator))
+      if (auto* a = static_cast<Animator*>(b); !a->destroyed() && !a->pictureDriven) fresh.push_back(a);
+    if (fresh.empty()) return;
+    // In tree order, as a search of the tree would have met them.
+    w->UpdateTreeOrder();
+    std::sort(fresh.begin(), fresh.end(), [](auto* a, auto* b) { return a->treeOrder() < b->treeOrder(); });
+    for (Animator* a : fresh) {
+      a->pictureDriven = true;
       a->node()->AddComponent<SpriteAnimator>()->library = library;
     }
   });

@@ -6,71 +6,20 @@
 #include <cmath>
 
 #include "platform/storage.h"
+#include "platform/text_reader.h"
 
 namespace sf {
 
 namespace {
 
-struct Line {
-  int number;
-  std::string text;  // without the line break and trailing blanks
-};
-
-std::vector<Line> SplitLines(const std::string& text) {
-  std::vector<Line> lines;
-  size_t start = 0;
-  int number = 1;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string s = text.substr(start, end - start);
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    lines.push_back({number++, std::move(s)});
-    if (end == text.size()) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-struct Token {
-  std::string text;
-  int column;  // 1-based
-};
-
-// Whitespace-separated words; a lone '#' begins a trailing comment ("#ff0000" is a colour, not a comment).
-std::vector<Token> Tokens(const std::string& s) {
-  std::vector<Token> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && IsBlank(s[i])) ++i;
-    if (i >= s.size()) break;
-    const size_t start = i;
-    while (i < s.size() && !IsBlank(s[i])) ++i;
-    if (i - start == 1 && s[start] == '#' && !out.empty()) break;
-    out.push_back({s.substr(start, i - start), static_cast<int>(start) + 1});
-  }
-  return out;
-}
-
-bool IsComment(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t");
-  return first != std::string::npos && s[first] == '#';
-}
+// A '#' at the start of a line, or alone after a setting, begins a comment; "#ff0000" is a colour.
+const TokenRules kRules = TokenRules::Words(TokenRules::Comments::Alone);
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::optional<float> ParseNumber(const std::string& s) {
-  float v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
 }
 
 std::string Quoted(char c) {
@@ -84,11 +33,12 @@ std::string Quoted(char c) {
 
 std::optional<ContentError> Palette::Parse(const std::string& text, const std::string& fileName) {
   std::array<std::optional<Rgba>, 128> colors{};
-  auto error = [&](int line, int col, std::string msg) { return ContentError{fileName, line, col, std::move(msg)}; };
-  for (const Line& line : SplitLines(text)) {
-    if (line.text.empty() || IsComment(line.text)) continue;
-    const auto tokens = Tokens(line.text);
-    const Token& key = tokens[0];
+  TextReader reader(text, fileName);
+  auto error = [&](int line, int col, std::string msg) { return reader.At(line, col, std::move(msg)); };
+  for (const TextLine& line : reader.lines()) {
+    const auto tokens = reader.Tokens(line, kRules);
+    if (tokens.empty()) continue;
+    const TextToken& key = tokens[0];
     if (key.text.size() != 1)
       return error(line.number, key.column,
                    "expected one character for the colour, then its colour as RRGGBB or RRGGBBAA hex");
@@ -99,7 +49,7 @@ std::optional<ContentError> Palette::Parse(const std::string& text, const std::s
     if (colors[static_cast<unsigned char>(c)])
       return error(line.number, key.column, std::string("'") + c + "' is given a colour twice");
     if (tokens.size() < 2)
-      return error(line.number, static_cast<int>(line.text.size()) + 1,
+      return error(line.number, static_cast<int>(TextReader::TrimEnd(line.text).size()) + 1,
                    std::string("expected the colour of '") + c + "' as RRGGBB or RRGGBBAA hex");
     if (tokens.size() > 2) return error(line.number, tokens[2].column, "unexpected text after the colour");
     std::string hex = tokens[1].text;
@@ -131,7 +81,8 @@ std::optional<Rgba> Palette::Find(char c) const {
 }
 
 std::optional<ContentError> SpriteLibrary::AddSprite(const std::string& text, const std::string& fileName) {
-  auto error = [&](int line, int col, std::string msg) { return ContentError{fileName, line, col, std::move(msg)}; };
+  TextReader reader(text, fileName);
+  auto error = [&](int line, int col, std::string msg) { return reader.At(line, col, std::move(msg)); };
   SpriteSheet sheet;
   sheet.file = fileName;
   Vec2 pivot{0.5f, 0.5f};
@@ -146,14 +97,15 @@ std::optional<ContentError> SpriteLibrary::AddSprite(const std::string& text, co
   std::vector<Grid> grids;
   bool inGrid = false;
 
-  for (const Line& line : SplitLines(text)) {
-    if (IsComment(line.text)) continue;
-    if (line.text.empty()) {
+  for (const TextLine& line : reader.lines()) {
+    const std::string_view trimmed = TextReader::TrimEnd(line.text);
+    const auto tokens = reader.Tokens(line, kRules);
+    if (tokens.empty() && !trimmed.empty()) continue;  // a comment
+    if (trimmed.empty()) {
       // Blank lines between `frame` and its first row are only spacing.
       if (!inGrid || !grids.back().rows.empty()) inGrid = false;
       continue;
     }
-    const auto tokens = Tokens(line.text);
     const std::string& word = tokens[0].text;
     if (word == "frame") {
       if (tokens.size() > 1) return error(line.number, tokens[1].column, "'frame' stands alone on its line");
@@ -163,7 +115,7 @@ std::optional<ContentError> SpriteLibrary::AddSprite(const std::string& text, co
     }
     if (inGrid) {
       // Rows are taken as they stand: leading blanks are pixels too, and wrong.
-      grids.back().rows.push_back(line.text);
+      grids.back().rows.emplace_back(trimmed);
       grids.back().rowLines.push_back(line.number);
       continue;
     }
@@ -185,19 +137,19 @@ std::optional<ContentError> SpriteLibrary::AddSprite(const std::string& text, co
     } else if (word == "pivot") {
       if (tokens.size() != 3) return error(line.number, tokens[0].column, "expected 'pivot X Y' (0..1 each)");
       for (int k = 1; k <= 2; ++k) {
-        auto v = ParseNumber(tokens[k].text);
+        auto v = TextReader::Number(tokens[k].text);
         if (!v || *v < 0 || *v > 1)
           return error(line.number, tokens[k].column, "a pivot coordinate is a number from 0 to 1, not '" +
                                                           tokens[k].text + "'");
-        (k == 1 ? pivot.x : pivot.y) = *v;
+        (k == 1 ? pivot.x : pivot.y) = static_cast<float>(*v);
       }
     } else if (word == "ppu") {
       if (tokens.size() != 2) return error(line.number, tokens[0].column, "expected 'ppu N' (pixels per unit)");
-      auto v = ParseNumber(tokens[1].text);
+      auto v = TextReader::Number(tokens[1].text);
       if (!v || *v <= 0 || *v > 10000)
         return error(line.number, tokens[1].column, "pixels per unit is a positive number, not '" +
                                                         tokens[1].text + "'");
-      ppu = *v;
+      ppu = static_cast<float>(*v);
     } else {
       return error(line.number, tokens[0].column,
                    "unknown setting '" + word + "' (expected sprite, pivot, ppu or frame)");
@@ -240,6 +192,7 @@ std::optional<ContentError> SpriteLibrary::AddSprite(const std::string& text, co
   if (auto it = sheets_.find(sheet.name); it != sheets_.end())
     return error(nameLine, 1, "sprite '" + sheet.name + "' is already defined in " + it->second.file);
   const std::string name = sheet.name;
+  finestPixelsPerUnit_ = std::max(finestPixelsPerUnit_, sheet.frames.front().pixelsPerUnit);
   sheets_.emplace(name, std::move(sheet));
   return std::nullopt;
 }

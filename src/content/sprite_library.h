@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 #include "platform/picture.h"
 
 namespace sf {
@@ -63,11 +63,13 @@ class SpriteLibrary : public PictureSource {
   const SpriteSheet* Find(const std::string& name) const;
   // "name" is the first frame, "name:N" frame N.
   const Picture* FindPicture(const std::string& name) const override;
+  float artPixelsPerUnit() const override { return finestPixelsPerUnit_; }
   std::vector<std::string> Names() const;
 
  private:
   Palette palette_;
   std::map<std::string, SpriteSheet> sheets_;
+  float finestPixelsPerUnit_ = 0;
 };
 
 }  // namespace sf

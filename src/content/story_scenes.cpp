@@ -18,7 +18,9 @@
 #include "presentation/fake_end_script.h"
 #include "presentation/play_area_fit.h"
 #include "presentation/rate_me_script.h"
+#include "presentation/scene_names.h"
 #include "presentation/show_last_year.h"
+#include "presentation/tags.h"
 #include "presentation/update_load_percent_slider.h"
 #include "presentation/update_load_percent_text.h"
 #include "presentation/year_splash_script.h"
@@ -81,18 +83,12 @@ AudioSource* Source(World& w, Node* parent, const std::string& name, const Sound
   return a;
 }
 
-const SoundBank& BankFor(bool silent) {
-  if (!silent)
-    if (const SoundBank* full = SoundBank::FullIfReady()) return *full;
-  return SoundBank::Shared(Synthesis::Silent);
-}
-
 void BuildTitle(World& w, const PlaySettings& settings) {
   w.BeginBatch();
   // Its own camera: the manager's comes with the first level. The progress store comes first, so that the title
   // finds the player's progress; the level flow takes it over.
   Node* cam = At(w, "Main Camera", nullptr, {0, 0, -10});
-  cam->SetTag("MainCamera");
+  cam->SetTag(tag::kMainCamera);
   Camera* camera = cam->AddComponent<Camera>();
   camera->background = {0.07f, 0.08f, 0.11f, 1};
   cam->AddComponent<PlayAreaFit>();
@@ -112,7 +108,7 @@ void BuildTitle(World& w, const PlaySettings& settings) {
   }
 
   Node* loader = w.CreateNode("Loader");
-  loader->AddComponent<ChangeSceneAsync>()->sceneToLoad = "last";
+  loader->AddComponent<ChangeSceneAsync>()->sceneToLoad = scene::kLastLevel;
   Node* bar = At(w, "LoadSlider", nullptr, {0, -1.0f, 0});
   Slider* slider = bar->AddComponent<Slider>();
   slider->size = {3, 0.25f};
@@ -128,13 +124,13 @@ void BuildTitle(World& w, const PlaySettings& settings) {
   w.EndBatch();
 }
 
-void BuildFakeEnd(World& w, const PlaySettings& settings) {
+void BuildFakeEnd(World& w, const PlaySettings&) {
   w.BeginBatch();
   w.Instantiate(play::kManager, nullptr, {});
   // The painted level, and its tower: a tap carries the game on.
   Sprite(At(w, "PaintedLevel", nullptr, {0, 0.15f, 0}), "painted_level", 0, DrawLayer::Default);
   Node* tower = At(w, "TapTower", nullptr, {-0.05f, -0.35f, 0});  // its foot on the painting's middle tile
-  tower->SetTag("TapTower");
+  tower->SetTag(tag::kTapTower);
   Sprite(tower, "towerArcBody", 97, DrawLayer::Buildings);
   tower->AddComponent<Animator>()->animationSet = "towerArcBody";
   tower->AddComponent<BoxCollider2D>()->size = {1.2f, 1.6f};
@@ -160,7 +156,7 @@ void BuildFakeEnd(World& w, const PlaySettings& settings) {
   fake->star = starAnim;
   fake->endbg = endbg;
   fake->starandbg = starAndBg;
-  const SoundBank& bank = BankFor(settings.silent);
+  const SoundBank& bank = SoundBank::Shared();  // each sound is made the first time it plays
   fake->finalWin = Source(w, script, "finalWin", bank);
   fake->light = Source(w, script, "light", bank);
   w.EndBatch();
@@ -216,10 +212,10 @@ void BuildEnd(World& w, const PlaySettings&) {
 
 void RegisterStoryScenes(World& world, const PlaySettings& settings) {
   SceneManager& scenes = world.scenes();
-  scenes.Register(kTitleScene, [settings](World& w) { BuildTitle(w, settings); });
-  scenes.Register("FAKEEND", [settings](World& w) { BuildFakeEnd(w, settings); });
-  scenes.Register("RATEME", [settings](World& w) { BuildRateMe(w, settings); });
-  scenes.Register("END", [settings](World& w) { BuildEnd(w, settings); });
+  scenes.Register(scene::kTitle, [settings](World& w) { BuildTitle(w, settings); });
+  scenes.Register(scene::kFakeEnd, [settings](World& w) { BuildFakeEnd(w, settings); });
+  scenes.Register(scene::kRateMe, [settings](World& w) { BuildRateMe(w, settings); });
+  scenes.Register(scene::kEnd, [settings](World& w) { BuildEnd(w, settings); });
 }
 
 }  // namespace sf

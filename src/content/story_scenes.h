@@ -8,12 +8,8 @@ namespace sf {
 
 class World;
 
-// The scene the game starts with.
-inline constexpr const char* kTitleScene = "TITLE";
-
 // Registers "TITLE", "FAKEEND", "RATEME" and "END". Each ending scene brings its copy of the manager, as every level
-// scene does; the title makes the progress store the level flow takes over. `silent`: the scenes' own sound sources
-// get silent clips.
+// scene does; the title makes the progress store the level flow takes over.
 void RegisterStoryScenes(World& world, const PlaySettings& settings);
 
 }  // namespace sf

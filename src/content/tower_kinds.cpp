@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/json_content.h"
+#include "platform/json_reader.h"
 
 namespace sf {
 
@@ -127,13 +127,7 @@ TowerKindsResult ParseTowerKinds(std::string_view text, const std::string& file)
 }
 
 TowerKindsResult LoadTowerKinds(const std::filesystem::path& path) {
-  TowerKindsResult result;
-  std::string text;
-  if (auto e = ReadContentFile(path, text)) {
-    result.errors.push_back(*e);
-    return result;
-  }
-  return ParseTowerKinds(text, path.string());
+  return LoadContentFile<TowerKindsResult>(path, ParseTowerKinds);
 }
 
 }  // namespace sf

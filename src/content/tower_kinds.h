@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/content_file.h"
+#include "platform/content_error.h"
 
 namespace sf {
 

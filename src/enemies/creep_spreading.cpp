@@ -11,6 +11,7 @@
 #include "platform/node.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -28,7 +29,7 @@ void CreepSpreading::Start() {
     Debug::LogWarning("Missing GameManager");
   }
 
-  Node* boardNode = world().FindWithTag("Tileset");
+  Node* boardNode = world().FindWithTag(tag::kTileset);
   tileset = boardNode ? boardNode->GetComponent<Tileset>() : nullptr;
   if (Tileset* board = tileset.get()) {
     if (!tile) {

@@ -11,6 +11,7 @@
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -68,7 +69,7 @@ Worm* Worm::Head() {
 Tileset* Worm::Board() {
   if (Tile* t = current.get())
     if (Tileset* b = t->tileset()) return b;
-  Node* n = world().FindWithTag("Tileset");
+  Node* n = world().FindWithTag(tag::kTileset);
   return n ? n->GetComponent<Tileset>() : nullptr;
 }
 

@@ -16,11 +16,6 @@
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
 #include "placement/warp_switch.h"
-#include "presentation/full_screen_tint_script.h"
-#include "presentation/language_manager.h"
-#include "store/prefs.h"
-#include "store/save_control.h"
-#include "presentation/year_splash_script.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -30,6 +25,15 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/camera_resize.h"
+#include "presentation/full_screen_tint_script.h"
+#include "presentation/full_screen_transition.h"
+#include "presentation/language_manager.h"
+#include "presentation/scene_names.h"
+#include "presentation/tags.h"
+#include "presentation/year_splash_script.h"
+#include "store/prefs.h"
+#include "store/save_control.h"
 
 namespace sf {
 
@@ -48,14 +52,9 @@ int GameManager::easterGot = 0;
 
 float GameManager::ViewWidth() const {
   Camera* cam = world().mainCamera();
-  return cam ? cam->orthographicSize * 2 * cam->aspect() : 0;
-}
-
-int GameManager::LevelSetOf(int level, bool warp) {
-  if (warp) return 2;
-  if (level <= 40) return 0;
-  if (level <= 66) return 1;
-  return 3;
+  if (!cam) return 0;
+  if (const CameraResize* fit = cam->GetComponent<CameraResize>(); fit && fit->widX > 0) return fit->widX;
+  return cam->orthographicSize * 2 * cam->aspect();
 }
 
 void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadScene(scene); }
@@ -71,6 +70,8 @@ void GameManager::Awake() {
     IS_IOS = d.isIOS();
     IS_MOBILE = d.isPhone();
     IS_PC = !d.isPhone();
+    // A run of the game starts on the level select's first page (a process may hold several runs: tools, tests).
+    levelSelectPage = 0;
     if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>(true)) title->node()->SetActive(true);
     world().device().multiTouchEnabled = false;
     world().device().neverSleep = true;
@@ -106,6 +107,14 @@ void GameManager::Start() {
     });
   }
   towerspawner = GetComponent<TowerSpawnerPro>();
+  if (!d.isPhone()) d.answersClose = true;
+  // A cloud record taken over opens its first level not yet won, as that level's button would.
+  if (SaveControl* store = SaveControl::instance.get()) {
+    Ref<GameManager> self = this;
+    store->SetLevelOpener([self](int level) {
+      if (GameManager* gm = self.get()) gm->ClickLevel(level, false);
+    });
+  }
   if (Node* baby = spaceBaby.get()) {
     spaceBabyScale_ = baby->localScale();
     spaceBabyPosition_ = baby->localPosition();
@@ -130,6 +139,7 @@ void GameManager::OnDestroy() {
   isLive_ = false;
   if (instance.get() != this && instance) return;
   Debug::Log("GameManager nuked");
+  world().device().answersClose = false;  // nobody is left to ask
   Sounds::SetLevelClock({});
   game::Prefs::Save();
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
@@ -208,6 +218,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   restartButtonLockTimer = 0;
   if (!changePageLeft) return;
   Debug::Log("Preparing scene '" + scene + "'");
+  ++boardVersion;
   canHideOptions = true;
   buildTowers.clear();
   redoTowers.clear();
@@ -220,10 +231,10 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   buildTowerButtonLockTime = 0;
 
   if (currentLvl != lastLevelId + 1) {
-    if (scene == "RATEME" || scene == "END" || scene == "FAKEEND") {
+    if (scene == scene::kRateMe || scene == scene::kEnd || scene == scene::kFakeEnd) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
-      if (scene == "FAKEEND" && blooms.size() > 4 && !blooms[4].empty())
+      if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
         if (Node* b = world().Instantiate(blooms[4], node(), {})) {
           b->SetPosition({0, 0, 0});
           b->SetLocalScale({ViewWidth(), 8, 1});
@@ -231,7 +242,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
         }
       return;
     }
-    Node* settingsNode = world().FindWithTag("LVLmanager");
+    Node* settingsNode = world().FindWithTag(tag::kLevelSettings);
     lvlmanager = settingsNode ? settingsNode->GetComponent<LVLsettings>() : nullptr;
     if (!warpzone && lvlmanager) currentLvl = lvlmanager->level;
 
@@ -243,8 +254,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 
     TowerSpawnerPro* spawner = towerspawner ? towerspawner.get() : GetComponent<TowerSpawnerPro>();
     towerspawner = spawner;
-    towersContainer = world().FindWithTag("TowersContainer");
-    Node* board = world().FindWithTag("Tileset");
+    towersContainer = world().FindWithTag(tag::kTowersContainer);
+    Node* board = world().FindWithTag(tag::kTileset);
     tileset = board ? board->GetComponent<Tileset>() : nullptr;
     if (spawner) {
       spawner->Reset(lvlmanager.get());
@@ -304,7 +315,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   }
 
   houses.clear();
-  for (Node* h : world().FindNodesWithTag("House")) houses.push_back(h);
+  for (Node* h : world().FindNodesWithTag(tag::kHouse)) houses.push_back(h);
   playedWin = false;
   preparedScene = true;
   cameFromStart = false;
@@ -327,8 +338,20 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (Node* v = cloudsVignette.get()) world().Destroy(v);
   lBloom.reset();
   cloudsVignette.reset();
-  if (currentLvl <= lastLevelId) BackdropFor(LevelSetOf(currentLvl, warpzone));
+  if (currentLvl <= lastLevelId) BackdropFor(specialLevels.LevelSetOf(currentLvl, warpzone));
 
+  // The level select, its padlocks and its icons draw over the interface.
+  if (Canvas* c = canvasLEVELS.get()) c->layer = DrawLayer::GUI;
+  auto toGui = [](Node* n) {
+    if (!n) return;
+    for (UIElement* e : n->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::GUI;
+    for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = DrawLayer::GUI;
+  };
+  toGui(bgLEVELS.get());
+  toGui(padlockfinale.get());
+  toGui(padlockfinalewarp.get());
+  for (const auto* icons : {&lvlstrawberriesBtns, &lvlwarpsBtns})
+    for (const Ref<Node>& icon : *icons) toGui(icon.get());
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
@@ -337,7 +360,14 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (Node* o = endingAnimOverlay.get()) o->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
-  if (Node* menu = MenuBtnHolder.get()) world().tweens().LocalMoveX(menu, -136, 0.2f);
+  // A level picked from the level select (or a question left open) closes with the level it leaves.
+  HideLevels();
+  CloseQuitDialog();
+  HideMenu();
+  // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
+  // (whose jump the scene change cut short).
+  if (FullScreenTransition* pass = GetComponentInChildren<FullScreenTransition>(true); pass && pass->enabled())
+    pass->TweenOut();
 }
 
 // ---- every frame ----
@@ -346,7 +376,14 @@ void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
   if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
-  if (world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // The window's close button asks like the quit control; a second close while asking quits.
+  if (Device& d = world().device(); d.closeRequested) {
+    d.closeRequested = false;
+    if (QuitDialogShown()) QuitApplication();
+    else AskQuit();
+  }
   if (restartDown) {
     restartTouchTime += dt;
     if (restartTouchTime > 0.2f) {
@@ -454,14 +491,14 @@ void GameManager::changeTierOrScene() {
 void GameManager::NextScene(bool wonLvl) {
   if (!wonLvl && allPowered) return;
   if (currentLvl == lastLevelIdBEFOREFAKE) {
-    LoadScene("FAKEEND");
+    LoadScene(scene::kFakeEnd);
   } else if (currentLvl != lastLevelId) {
     currentLvl += 1;
     LoadScene(PlayableLevelScene(currentLvl));
     Sounds::VolumeMusic(0);
   } else if (wonLvl) {
     currentLvl += 1;
-    LoadScene("END");
+    LoadScene(scene::kEnd);
   }
 }
 
@@ -472,16 +509,18 @@ void GameManager::ContinueWithLevel(int level) {
 
 void GameManager::ResetProgress() {
   SaveControl::ResetProgress();
-  LoadScene(LevelSceneName(0));
+  // Progress starts over at level 0, outside any warp level.
+  warpzone = false;
+  LoadScene(scene::Level(0));
   Sounds::VolumeMusic(0);
   HideOptions();
 }
 
 std::string GameManager::PlayableLevelScene(int level) const {
-  const std::string name = LevelSceneName(level);
+  const std::string name = scene::Level(level);
   if (world().scenes().Has(name)) return name;
   Debug::Log("Level " + std::to_string(level) + " is not in the game yet; going back to level 0");
-  return LevelSceneName(0);
+  return scene::Level(0);
 }
 
 void GameManager::showWhiteTint(bool fadeIn, float delay) {

@@ -20,6 +20,8 @@ namespace sf {
 
 class BoxController;
 class Button;
+class Canvas;
+class Image;
 class EventTriggerProxy;
 class HouseScript;
 class KeyboardPlay;
@@ -52,13 +54,10 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   static int strawberryGot, warpGot, easterGot;
 
   // ---- scene settings (levels/game.json through ApplyGameSettings; the last level's number from progress.json) ----
-  // The level number, the cascade timings and the board's templates are fields of LevelHost.
-  int lastLevelId = 78;
+  // The level number, the last level's number, the levels with rules of their own, the cascade timings and the
+  // board's templates are fields of LevelHost.
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
-  // The levels with scripted wins (the ending is the last level, lastLevelId).
-  int rocketLevel = -1;
-  int strawberryGateLevel = -1;
   // The bomb explosion.
   std::string bombExplosionPrefab;
   // Templates of the level flow (empty where a scene leaves them out).
@@ -70,9 +69,30 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   Ref<BoxController> boxController;
   Ref<Button> changePageLeft, changePageRight;
   Ref<Node> optionsMenu, levelSelect;
+  // The level select's slots: 0 to 17 of a page, then the two places (18, 19) of the final buttons; per place the
+  // number label, the strawberry-found and the warp-found icons.
+  std::array<Ref<Button>, 20> lvlBtns;
+  std::array<Ref<Node>, 20> lvltxtsBtns, lvlstrawberriesBtns, lvlwarpsBtns;
+  // Slot pictures: open, locked, current; the same for a level holding a strawberry; current in a warp level.
+  std::string levelBtn, levelDisBtn, clickedLevelBtn;
+  std::string strawlevelBtn, strawlevelDisBtn, strawclickedLevelBtn, warpclickedLevelBtn;
+  Ref<Button> finalbtn, finalWarpbtn;
+  Ref<Node> padlockfinale, padlockfinalewarp;
+  Ref<Text> strawberryText, warpText;
+  Ref<Canvas> canvasLEVELS;
+  Ref<Node> bgLEVELS;
+  // What only the last page shows: the final buttons, their padlocks, labels, icons and counts.
+  Ref<Node> lastPageRow;
+  Ref<Text> pageText;  // "2 / 5"
+  // One button per language id, and its pictures, normal and chosen.
+  std::vector<Ref<Image>> languageBtns;
+  std::string langaugeBtn, clickedLangaugeBtn;
+  // The question asked before quitting loses a level in progress.
+  Ref<Node> quitDialog;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay, leftPanel;
+  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay;
+  Ref<Node> leftPanel;  // the side panel at the view's left edge, placed by CameraResize
 
   // ---- the ending's explosions ----
   float timerExplode = 0.2f;  // to the next one
@@ -81,6 +101,7 @@ class GameManager : public PlacementHost, public LevelFlowLink {
 
   // ---- turn cycle ----
   int turnId = 0;
+  int boardVersion = 0;  // counts placements, undos and level preparations: what a hint was worked out for
   std::vector<ButtonTowerPair> buildTowers;
   RoutineHandle pendingTurn;
   float restartButtonLockTimer = 0;
@@ -148,6 +169,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void restartSingle();
   bool RestartAll();
   Routine restartCoo();
+  // A hold (or a hard press) is taking the towers back one after another.
+  bool restartingAll() const { return restartingAll_; }
   void checkHoldRestart();
   void checkUpRestart();
   // A redo could start now: something was undone, the gate is open with that tower, nothing is carried and no lock
@@ -175,22 +198,42 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // ---- what the splashes and ending scenes need of the level flow ----
   int CurrentLevel() const override { return currentLvl; }
   void ContinueWithLevel(int level) override;
+  // Reset the progress store, start again at level 0 (the options' reset).
   void ResetProgress() override;
 
-  // ---- menus and collectibles: what the level flow needs of them ----
+  // ---- menus, level select and collectibles ----
+  void ShowMenu();
+  void ShowOptions();
+  void HideOptions();
   void ShowLevels();
   void HideLevels();
-  void pushGoodLevel(int which);
-  void ClickLanguage(int which);
-  void HideOptions();
   void CheckHideOptions();
   void CheckHideLevels();
   void CheckHideMenu();
+  void ChangeLevelPage(int change);
+  void pushGoodLevel(int which);
+  // `which` is a slot of the shown page (the level is which + 18 x page), or with `slot` false a level number.
+  void ClickLevel(int which, bool slot = true);
+  void ClickLanguage(int which);
+  void ShowAchievements();
+  // The quit control: quits, or first asks when that would lose a level in progress.
+  void AskQuit();
+  void CloseQuitDialog();
+  // What is open: the menu bar, the options, the level select, the quit question (each also while it slides in).
+  bool MenuShown() const { return menuShown_; }
+  bool OptionsShown() const { return optionsShown_; }
+  bool LevelsShown() const { return levelsShown_; }
+  bool QuitDialogShown() const;
+  // Any of them: the keys then belong to the menus, not to the board.
+  bool AnyWindowOpen() const { return menuShown_ || optionsShown_ || levelsShown_ || QuitDialogShown(); }
+  // A level has towers placed on it and is not won: leaving now loses them.
+  bool LevelInProgress() const;
+  // The slot's level state for a level number: open, locked or current (as pushGoodLevel drew it).
+  enum class SlotState { Open, Locked, Current };
+  SlotState SlotStateOf(int slot) const;
   static void GotWarp();
   void Warp(const std::string& scene);
 
-  // The scene name of a level number.
-  static std::string LevelSceneName(int level) { return "LVL" + std::to_string(level); }
   // The scene of `level`, or of level 0 while that level is not in the game yet (the level set grows level by level;
   // a player who has won every level there is goes round again rather than to an empty screen).
   std::string PlayableLevelScene(int level) const;
@@ -221,7 +264,9 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void TitleSplash();
   void SaveProgress(bool won);
   void LoadScene(const std::string& scene);
-  static int LevelSetOf(int level, bool warp);
+  void HideMenu();
+  bool LevelLocked(int level, int firstNotWon) const;
+  bool menuShown_ = false, optionsShown_ = false, levelsShown_ = false;
   int loadedCallback_ = 0;
   bool isLive_ = false;
   bool restartingAll_ = false;  // a restart-all routine is taking the towers back

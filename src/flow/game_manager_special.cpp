@@ -38,20 +38,20 @@ void GameManager::SpecialWin() {
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i] != currentLvl) continue;
       int found = 0;
-      if (currentLvl == strawberryGateLevel)
+      if (currentLvl == specialLevels.strawberryGateLevel)
         for (int level : store->StrawberriesLevels) found += SaveControl::Entry(SaveControl::strawberryGot, level) == 1;
       Node* picture = nullptr;
       if (i < 4) picture = intermissions[i].get();
       else if (i == 4 && found != total) picture = intermissions[4].get();
       if (picture) ShowIntermission(picture);
-      if (currentLvl == strawberryGateLevel) {
+      if (currentLvl == specialLevels.strawberryGateLevel) {
         ServicesManager::WhatNowAchievement();
         if (found != total) StrawberryGate(found, total);
       }
     }
   }
   if (currentLvl == lastLevelId) EndingTimeline();
-  if (currentLvl == rocketLevel) RocketWin();
+  if (currentLvl == specialLevels.rocketLevel) RocketWin();
 }
 
 void GameManager::ShowIntermission(Node* picture) {

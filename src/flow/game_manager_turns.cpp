@@ -52,6 +52,7 @@ std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<Tu
 }
 
 void GameManager::TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) {
+  ++boardVersion;
   // A new move makes the undone ones unreachable; a redo is the move it brings back.
   if (!std::exchange(redoing_, false)) redoTowers.clear();
   buildTowers.push_back({button, tower});

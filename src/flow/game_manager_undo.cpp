@@ -51,6 +51,7 @@ void GameManager::restartSingle() {
     ReturnTower();
     return;
   }
+  ++boardVersion;
   buildTowerButtonLockTime += 0.22f;
   if (Tileset* t = tileset.get()) t->ToggleRocks(1.0f / 15);
   if (pendingTurn) {

@@ -36,10 +36,8 @@ bool KeyboardPlay::LevelPlayable() const {
   GameManager* gm = gameManager.get();
   if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->tintShown) return false;
   if (!GameManager::canDoActions) return false;
-  // An open window has the keys.
-  for (const Ref<Node>& window : {gm->optionsMenu, gm->levelSelect})
-    if (Node* w = window.get(); w && w->activeInHierarchy()) return false;
-  return true;
+  // An open window (the menu bar included) has the keys.
+  return !gm->AnyWindowOpen();
 }
 
 void KeyboardPlay::StartLevel(Tileset* board) {

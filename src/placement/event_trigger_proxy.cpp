@@ -29,7 +29,10 @@ void EventTriggerProxy::Start() {
   if (!towerSpawnerPro) Debug::LogError("TowerSpawnerPro missing!");
   if (!towerImage) Debug::LogError("Image missing!");
   if (!gateSpriteFilled) Debug::LogError("Gate filled missing!");
-  if (SpriteRenderer* lid = gateSpriteFilled.get()) gateSpritePos = lid->node()->position();
+  if (SpriteRenderer* lid = gateSpriteFilled.get()) {
+    gateSpritePos = lid->node()->position();
+    lidRestLocal_ = lid->node()->localPosition();
+  }
   if (registered_) return;
   registered_ = true;
   EventTrigger* trigger = GetComponent<EventTrigger>();
@@ -122,6 +125,8 @@ void EventTriggerProxy::Unlock() {
   flash.Append(MixTo(lid, 0, 0.18f, lid->id()).SetEase(Ease::InSine));
 
   Node* lidNode = lid->node();
+  // The lid rests on the gate, which moves with the view's right edge when the screen changes shape.
+  gateSpritePos = lidNode->position();
   Sequence move = tw.Sequence();
   move.SetId("PokrywaMove");
   move.SetTarget(lidNode->id());
@@ -146,7 +151,8 @@ void EventTriggerProxy::Lock() {
   tw.Kill(lid->id());
   tw.Kill("PokrywaFlash");
   tw.Kill("PokrywaMove");
-  lidNode->SetPosition(gateSpritePos);
+  lidNode->SetLocalPosition(lidRestLocal_);
+  gateSpritePos = lidNode->position();
   lidNode->SetRotation({0, 0, 0});
   lid->color.a = 1;
   anim::Tweens::Squeeze(lidNode, 1, 0.5f, 100, 100);

@@ -28,7 +28,7 @@ class EventTriggerProxy : public Behaviour {
   Ref<Node> flareObject;
   int towerOrderId = 0;
   bool locked = true;
-  Vec3 gateSpritePos;
+  Vec3 gateSpritePos;  // where the lid rests, in the world (taken again whenever it comes to rest)
   std::string towerPrefab;  // empty: the button holds no tower
   float timeToShakeLeft = 0;
   float mix = 0;
@@ -72,6 +72,7 @@ class EventTriggerProxy : public Behaviour {
   // A tween of `mix` to `to`, written to the lid's flash overlay as it goes.
   Tween MixTo(SpriteRenderer* lid, float to, float seconds, ObjectId target);
   bool registered_ = false;
+  Vec3 lidRestLocal_;
 };
 
 }  // namespace sf

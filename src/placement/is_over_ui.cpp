@@ -5,12 +5,13 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
 void IsOverUI::Init() {
   if (raycaster_) return;
-  if (Node* cam = world().FindWithTag("MainCamera")) {
+  if (Node* cam = world().FindWithTag(tag::kMainCamera)) {
     for (Canvas* c : cam->GetComponentsInChildren<Canvas>())
       if (c->raycaster) {
         raycaster_ = c;

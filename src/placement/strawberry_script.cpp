@@ -1,18 +1,37 @@
 #include "placement/strawberry_script.h"
 
 #include "audio/sounds.h"
+#include "board/level_host.h"
 #include "platform/animator.h"
 #include "platform/node.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "store/save_control.h"
+#include "store/services_manager.h"
 
 namespace sf {
 
-void StrawberryScript::Start() { TakeParts(); }
+void StrawberryScript::Start() {
+  const LevelHost* gm = LevelHost::instance.get();
+  if (gm && SaveControl::Entry(SaveControl::strawberryGot, gm->currentLvl) > 0) {
+    world().Destroy(node());
+    return;
+  }
+  TakeParts();
+}
 
 void StrawberryScript::TakeParts() {
   if (!_animator) _animator = GetComponent<Animator>();
   if (!_sr) _sr = GetComponent<SpriteRenderer>();
+}
+
+void StrawberryScript::Update() {
+  if (isBroken) return;
+  const LevelHost* gm = LevelHost::instance.get();
+  if (!gm || gm->timeOnLevel <= kBreakAfter) return;
+  if (Animator* a = _animator.get()) a->SetBool("broken", true);
+  isBroken = true;
+  ServicesManager::CrazyStrawberryAchievement();
 }
 
 void StrawberryScript::KillMe() {

@@ -1,7 +1,5 @@
-// StrawberryScript: a strawberry on a tile, collected by building a tower on that tile.
-//
-// This is its first form, the pick-up the board calls: its start check against the progress store and its turning
-// broken after two minutes come with the collectibles.
+// StrawberryScript: a strawberry on a tile, collected by building a tower on that tile. A strawberry already stored
+// for the level never shows; one left on the board for two minutes breaks (it can still be collected).
 #pragma once
 
 #include "board/tile_collectible.h"
@@ -15,13 +13,17 @@ class SpriteRenderer;
 
 class StrawberryScript : public Behaviour, public TileCollectible {
  public:
+  static constexpr float kBreakAfter = 120;  // seconds on the level
+
   Ref<Animator> _animator;
   Ref<SpriteRenderer> _sr;
   bool gotMe = false;  // collected
   bool isBroken = false;
 
-  // Before the first frame: takes its animator and picture.
+  // Before the first frame: gone if the level's strawberry is stored already; takes its animator and picture.
   void Start() override;
+  // Every frame until broken: breaks once the level has been played for kBreakAfter seconds.
+  void Update() override;
 
   void KillMe() override;
   void DoneAnim();

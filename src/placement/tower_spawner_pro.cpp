@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "audio/sounds.h"
+#include "board/draw_orders.h"
 #include "board/enemy_crystal.h"
 #include "board/lvl_settings.h"
 #include "board/tile.h"
@@ -21,6 +22,7 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -30,7 +32,7 @@ constexpr float kSteerFollowRate = 30;  // per second: a steered tower closes mo
 // The renderer that shows the tower: its "Body" child, else the tower script's picture.
 SpriteRenderer* BodyOf(Node* tower) {
   if (!tower) return nullptr;
-  if (Node* body = tower->Find("Body"))
+  if (Node* body = tower->Find(object_name::kBody))
     if (SpriteRenderer* r = body->GetComponent<SpriteRenderer>()) return r;
   if (TowerScript* ts = tower->GetComponent<TowerScript>(); ts && ts->sprite) return ts->sprite.get();
   return tower->GetComponent<SpriteRenderer>();
@@ -83,7 +85,7 @@ void TowerSpawnerPro::Start() {
   }
   towerOffset.y = world().device().isPhone() ? 0.25f : 0;
   PlacementHost* gm = Manager();
-  if (gm && gm->currentLvl == 57 && gm->lvlmanager) TakeAutoMoveTargets(gm->lvlmanager.get());
+  if (gm && gm->currentLvl == gm->specialLevels.autoMoveLevel && gm->lvlmanager) TakeAutoMoveTargets(gm->lvlmanager.get());
 }
 
 void TowerSpawnerPro::TakeAutoMoveTargets(LVLsettings* lvlmanager) {
@@ -109,10 +111,10 @@ void TowerSpawnerPro::Reset(LVLsettings* lvlmanager) {
   TakeAutoMoveTargets(lvlmanager);
 }
 
-void TowerSpawnerPro::ChangeDrawSorting(Node* tower, const std::string& layer, int order) {
+void TowerSpawnerPro::ChangeDrawSorting(Node* tower, DrawLayer layer, int order) {
   SpriteRenderer* r = BodyOf(tower);
   if (!r) return;
-  r->layer = DrawLayerFromName(layer);
+  r->layer = layer;
   r->order = order;
 }
 
@@ -146,8 +148,8 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
   draggedTowerInstance = tower;
   TowerScript* ts = tower->GetComponent<TowerScript>();
   if (ts) ts->id = KindOf(towerPrefab);
-  if (Node* shadow = tower->Find("Shadow")) shadow->SetActive(false);
-  ChangeDrawSorting(tower, "GUI", 101);
+  if (Node* shadow = tower->Find(object_name::kShadow)) shadow->SetActive(false);
+  ChangeDrawSorting(tower, DrawLayer::GUI, draw_order::kCarriedTower);
 
   // The pick flash: up to full flash in 0.1 s and back.
   if (SpriteRenderer* r = BodyOf(tower)) {
@@ -276,7 +278,7 @@ bool TowerSpawnerPro::PlaceOrReturnTower() {
       for (Node* rock : rocks)
         if (EnemyCrystal* crystal = rock ? rock->GetComponent<EnemyCrystal>() : nullptr) crystal->SpawnFX();
     } else {
-      ChangeDrawSorting(tower, "Buildings", 97);
+      ChangeDrawSorting(tower, DrawLayer::Buildings, draw_order::kTowerBody);
       const Vec3 target = tile->node()->position() + Vec3{0, -0.05f, 0};
       EventTriggerProxy* owner = draggedTowerOwner.get();
       draggedTowerInstance.reset();
@@ -308,7 +310,7 @@ bool TowerSpawnerPro::PlaceOrReturnTower() {
             landed->CancelBuildTarget(t->GetComponent<TowerScript>());
             if (PlacementHost* m = s->Manager()) m->TowerBuild(ownerRef.get(), t, landed);
             Sounds::PlayTowerBuild();
-            if (Node* shadow = t->Find("Shadow")) shadow->SetActive(true);
+            if (Node* shadow = t->Find(object_name::kShadow)) shadow->SetActive(true);
             if (!s->towerDust.empty())
               if (Node* dust = s->world().Instantiate(s->towerDust, t, target)) dust->SetLocalPosition({-0.05f, 0.05f, 0});
             anim::Tweens::Squeeze(t, s->towerPlacementSqueezeStrength, 1, 1, 1);
@@ -341,7 +343,7 @@ bool TowerSpawnerPro::ReturnTower() {
 
 void TowerSpawnerPro::ReturnTower(EventTriggerProxy* button, Node* tower) {
   if (!tower) return;
-  ChangeDrawSorting(tower, "GUI", towerGuiSorting);
+  ChangeDrawSorting(tower, DrawLayer::GUI, towerGuiSorting);
   TowerScript* ts = tower->GetComponent<TowerScript>();
   Tile* stoodOn = ts ? ts->DetachFromTile() : nullptr;
   Vec3 target = tower->position();
@@ -360,7 +362,7 @@ void TowerSpawnerPro::ReturnTower(EventTriggerProxy* button, Node* tower) {
     if (Node* t = towerRef.get()) t->world().Destroy(t);
   };
   if (stoodOn) {
-    if (Node* shadow = tower->Find("Shadow")) shadow->SetActive(false);
+    if (Node* shadow = tower->Find(object_name::kShadow)) shadow->SetActive(false);
     if (Tileset* board = tileset.get())
       if (Tile* under = board->GetTileAt(tower->position().x, tower->position().y, true))
         if (SpriteRenderer* floor = under->GetComponent<SpriteRenderer>()) floor->SetEnabled(true);

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "board/draw_orders.h"
 #include "board/tower_drag.h"
 #include "board/tower_script.h"
 #include "platform/behaviour.h"
 #include "platform/live_instance.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 
 namespace sf {
 
@@ -38,7 +40,7 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
   std::string towerDust;
   Ref<PlacementHost> gameManager;
   Ref<IsOverUI> isOverUI;
-  int towerGuiSorting = 101;
+  int towerGuiSorting = draw_order::kCarriedTower;
   std::vector<Ref<Tile>> autoMoveTargets;
   bool hasAutoMoveTargets = false;
   float towerPlacementSqueezeStrength = 0.75f;
@@ -72,7 +74,7 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
   bool ReturnTower();
   void ReturnTower(EventTriggerProxy* button, Node* tower);
   bool isValidTowerPrafab(const std::string& towerPrefab) const;
-  static void ChangeDrawSorting(Node* tower, const std::string& layer, int order);
+  static void ChangeDrawSorting(Node* tower, DrawLayer layer, int order);
   void TriggerFeedbackLight();
   void TriggerFeedbackHeavy();
   void TriggerFeedbackFailure();

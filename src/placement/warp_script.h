@@ -1,7 +1,6 @@
-// WarpScript: a warp gate on a tile; building a tower on its tile jumps to the secret warp level.
-//
-// This is its first form: the jump locks the restart control and, 2.5 s later, asks the manager for the warp level;
-// the gate's particles and the full-screen transition come with the warp zones.
+// WarpScript: a warp gate on a tile; building a tower on its tile jumps to the secret warp level. The jump spins
+// the gate, throws out its particles, covers the view with the full-screen transition and loads the warp level
+// 2.5 s later, where the transition fades away.
 #pragma once
 
 #include "board/tile_warp.h"
@@ -10,11 +9,15 @@
 
 namespace sf {
 
+class ParticleSystem;
 class SpriteRenderer;
 
 class WarpScript : public Behaviour, public TileWarp {
  public:
+  static constexpr float kJumpTime = 2.5f;
+
   int warpZoneNumber = 0;  // the jump loads "LVLwarp" + warpZoneNumber
+  Ref<ParticleSystem> parts;
   Ref<SpriteRenderer> sr;
 
   // Before the first frame: takes its picture.

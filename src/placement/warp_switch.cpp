@@ -2,6 +2,8 @@
 
 #include "board/house_script.h"
 #include "board/tile.h"
+#include "board/level_host.h"
+#include "placement/tweens.h"
 #include "placement/warp_script.h"
 #include "platform/animator.h"
 #include "platform/node.h"
@@ -41,6 +43,16 @@ void WarpSwitch::PowerChange() {
         if (Node* r = t->GetResource()) r->world().Destroy(r);
     }, 0.16f);
   }
+}
+
+void WarpSwitch::SpawnDust() {
+  if (!dustFx.empty() && world().templates().Has(dustFx))
+    if (Node* dust = world().Instantiate(dustFx, node(), node()->position())) {
+      dust->SetLocalRotation({0, 0, 0});
+      dust->SetLocalPosition({-0.01f, 0.05f, 0});
+    }
+  anim::Tweens::Squeeze(node(), 0.75f, 1, 1, 1);
+  if (LevelHost* host = LevelHost::instance.get()) host->ScreenShake(0.12f);
 }
 
 void WarpSwitch::SetWaitForSpawn(bool isWaiting) {

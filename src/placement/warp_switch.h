@@ -18,7 +18,7 @@ class WarpSwitch : public Behaviour, public TilePowerListener {
   bool activated = false;      // the switch has opened its gate
   std::string warpObject;      // the warp gate template
   int warpZoneNumber = 0;      // passed on to the gate
-  std::string dustFx;
+  std::string dustFx;          // the dust of SpawnDust
   Ref<Animator> animator;
   Ref<HouseScript> hs;         // the house on the same object: the switch is powered when it is
   bool isStarted = false;
@@ -30,6 +30,8 @@ class WarpSwitch : public Behaviour, public TilePowerListener {
 
   void PowerChange() override;
   void SetWaitForSpawn(bool isWaiting);
+  // The moment the gate comes up: a puff of dust at the switch's foot, a squeeze and a shake of the screen.
+  void SpawnDust();
 };
 
 }  // namespace sf

@@ -11,6 +11,9 @@ namespace sf {
 
 class Animator : public Behaviour {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Animator; }
+  // The art side has given the animator what turns its parameters into pictures (set once, by that side).
+  bool pictureDriven = false;
   void SetInteger(const std::string& name, int v) { ints_[name] = v; }
   int GetInteger(const std::string& name) const { return Get(ints_, name); }
   void SetBool(const std::string& name, bool v) { bools_[name] = v; }
@@ -38,6 +41,15 @@ class Animator : public Behaviour {
   float ClipLength(const std::string& clip) const { return Get(clipLengths_, clip); }
   // Name of the animation set the art side uses for this animator.
   std::string animationSet;
+  // A private change to the set: wherever the set would play clip `clip`, this animator plays `replacement`.
+  void OverrideClip(const std::string& clip, const std::string& replacement) { overrides_[clip] = replacement; }
+  const std::string& ClipFor(const std::string& clip) const {
+    auto it = overrides_.find(clip);
+    return it == overrides_.end() ? clip : it->second;
+  }
+  // The clip the art side shows now (after any override); empty before it has shown one. Set by the art side.
+  const std::string& playingClip() const { return playingClip_; }
+  void SetPlayingClip(const std::string& clip) { playingClip_ = clip; }
   float speed = 1;
 
   void Update() override { stateTime_ += speed * DeltaTime(); }
@@ -54,6 +66,8 @@ class Animator : public Behaviour {
   std::map<std::string, float> floats_;
   std::map<std::string, bool> triggers_;
   std::map<std::string, float> clipLengths_;
+  std::map<std::string, std::string> overrides_;
+  std::string playingClip_;
   std::string state_;
   float stateTime_ = 0;
   int playCount_ = 0;

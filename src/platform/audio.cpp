@@ -8,6 +8,44 @@
 
 namespace sf {
 
+AudioClip::AudioClip(std::string name, int sampleRate, size_t frames, Maker maker)
+    : name_(std::move(name)), sampleRate_(sampleRate), frames_(frames), maker_(std::move(maker)) {}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, std::vector<int16_t> samples) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, samples.size());
+  clip->SetSamples(std::move(samples));
+  return clip;
+}
+
+void AudioClip::Request() const {
+  if (ready_.load(std::memory_order_acquire) || requested_.exchange(true)) return;
+  if (maker_) maker_(shared_from_this());
+}
+
+void AudioClip::SetSamples(std::vector<int16_t> pcm) const {
+  std::lock_guard lock(mutex_);
+  if (ready_.load(std::memory_order_relaxed)) return;
+  pcm.resize(frames_);
+  pcm_ = std::move(pcm);
+  ready_.store(true, std::memory_order_release);
+  readyChanged_.notify_all();
+}
+
+const int16_t* AudioClip::WaitForSamples() const {
+  Request();
+  if (!maker_ && !ready_.load(std::memory_order_acquire)) return nullptr;  // nothing will ever make them
+  std::unique_lock lock(mutex_);
+  readyChanged_.wait(lock, [this] { return ready_.load(std::memory_order_relaxed); });
+  return pcm_.data();
+}
+
+std::vector<int16_t> ToPcm16(std::span<const float> samples) {
+  std::vector<int16_t> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i)
+    out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  return out;
+}
+
 namespace {
 
 class NullVoice;
@@ -54,12 +92,11 @@ class NullVoice final : public AudioVoice {
   void SetTime(float t) override { time_ = std::max(0.0f, t); }
   int playCount() const override { return plays_; }
   void Advance(float dt) {
-    if (!playing_ || !clip_) return;
-    time_ += dt;
-    const float len = clip_->length();
-    if (time_ < len) return;
-    if (loop_ && len > 0) time_ = std::fmod(time_, len);
-    else Stop();
+    if (!clip_) return;
+    VoiceClock clock{playing_, loop_, time_};
+    clock.Advance(dt, clip_->length());
+    playing_ = clock.playing;
+    time_ = clock.time;
   }
 
  private:
@@ -82,6 +119,18 @@ void NullBackend::Tick(float dt) {
 }
 
 }  // namespace
+
+void VoiceClock::Advance(float dt, float length) {
+  if (!playing) return;
+  time += dt;
+  if (time < length) return;
+  if (loop && length > 0) {
+    time = std::fmod(time, length);
+  } else {
+    playing = false;
+    time = 0;
+  }
+}
 
 std::unique_ptr<AudioBackend> MakeNullAudioBackend() { return std::make_unique<NullBackend>(); }
 

@@ -1,8 +1,15 @@
 // Audio voices behind an interface: a clip is PCM in memory; a voice plays one clip at a time. The null backend keeps
-// time without a sound device (headless runs and tests); the SDL_mixer backend lives in sdl/.
+// time without a sound device (headless runs and tests) and never needs a clip's samples; the mixing of the device
+// backends is in audio_mixer.h, the SDL one in sdl/.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,12 +17,46 @@
 
 namespace sf {
 
-struct AudioClip {
-  std::string name;
-  int sampleRate = 44100;
-  std::vector<float> samples;  // mono, -1..1
-  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+// A sound as 16-bit mono PCM, the one format every backend plays it in. Its length is known from the start; its
+// samples may come later (the game makes its sounds on first use), and a voice plays it silently until they are there,
+// keeping its place, so the sound joins in where it would be.
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
+ public:
+  // Makes the samples of `clip` (on any thread) and hands them over with SetSamples.
+  using Maker = std::function<void(std::shared_ptr<const AudioClip> clip)>;
+
+  AudioClip(std::string name, int sampleRate, size_t frames, Maker maker = {});
+  // A clip whose samples are at hand.
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, int sampleRate, std::vector<int16_t> samples);
+
+  const std::string& name() const { return name_; }
+  int sampleRate() const { return sampleRate_; }
+  size_t frames() const { return frames_; }
+  float length() const { return sampleRate_ > 0 ? static_cast<float>(frames_) / sampleRate_ : 0; }
+
+  // The samples, or null while they are still being made. Safe on any thread.
+  const int16_t* samples() const { return ready_.load(std::memory_order_acquire) ? pcm_.data() : nullptr; }
+  // Asks for the samples: the first call starts the maker; later ones do nothing.
+  void Request() const;
+  // Hands the samples over (once; they are cut or padded to frames()). Safe on any thread.
+  void SetSamples(std::vector<int16_t> pcm) const;
+  // Requests the samples and waits until they are there (tools and tests).
+  const int16_t* WaitForSamples() const;
+
+ private:
+  std::string name_;
+  int sampleRate_;
+  size_t frames_;
+  Maker maker_;
+  mutable std::vector<int16_t> pcm_;
+  mutable std::atomic<bool> ready_{false};
+  mutable std::atomic<bool> requested_{false};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable readyChanged_;
 };
+
+// Float samples (-1..1) as 16-bit PCM, rounded and limited to the format's range.
+std::vector<int16_t> ToPcm16(std::span<const float> samples);
 
 class AudioVoice {
  public:
@@ -36,6 +77,15 @@ class AudioVoice {
   virtual void SetTime(float seconds) = 0;
   // How many times Play was called (tests check that a cue reached its voice).
   virtual int playCount() const = 0;
+};
+
+// Where a voice is in its clip, kept by the frame clock: all there is of the null backend's voices, and what the
+// browser's voices keep while the page plays the sound itself.
+struct VoiceClock {
+  bool playing = false, loop = false;
+  float time = 0;  // seconds
+  // Moves on by `dt`; a clip of `length` seconds stops at its end unless it loops.
+  void Advance(float dt, float length);
 };
 
 class AudioBackend {

@@ -12,6 +12,7 @@ bool Behaviour::isActiveAndEnabled() const { return enabled_ && !destroyed() && 
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (node_) world().TreeChanged();
   if (destroyed() || !node_->activeInHierarchy()) return;
   if (on) world().AwakeAndEnable(this);
   else world().Disable(this);

@@ -13,8 +13,16 @@ namespace sf {
 class Node;
 class World;
 
+// The kinds of behaviour the frame loop keeps lists of, so it never searches the object table for them.
+enum class BehaviourKind : uint8_t { Other, Sprite, Image, Button, Text, Slider, Particles, Animator, Camera };
+
 class Behaviour : public Object {
  public:
+  // Asked once, when the behaviour is added.
+  virtual BehaviourKind kind() const { return BehaviourKind::Other; }
+  // Depth-first place of the behaviour in the scene tree (the world renumbers after the tree changes).
+  uint32_t treeOrder() const { return treeOrder_; }
+
   Node* node() const { return node_; }
   World& world() const;
 
@@ -69,6 +77,7 @@ class Behaviour : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyHooked_ = false;
+  uint32_t treeOrder_ = 0;
 };
 
 }  // namespace sf

@@ -10,6 +10,7 @@ class World;
 
 class Camera : public Behaviour {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Camera; }
   float orthographicSize = 3;  // half the visible height in world units
   Color background{0.08f, 0.09f, 0.12f, 1};
 

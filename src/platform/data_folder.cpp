@@ -1,8 +1,8 @@
 #include "platform/data_folder.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
+
+#include "platform/system.h"
 
 // The build names the install layout; a build without it (a tool compiled on its own) only has the environment.
 #ifndef SF_DATA_FROM_BIN
@@ -30,9 +30,8 @@ bool DataFolder::Holds(const fs::path& folder) {
 DataFolder::Places DataFolder::ThisProgram() {
   Places p;
   if (const char* env = std::getenv(kEnvironment); env && *env) p.fromEnvironment = fs::path(env);
-  if (char* base = SDL_GetBasePath()) {
-    p.programDir = fs::path(base).lexically_normal();
-    SDL_free(base);
+  if (const fs::path base = system::ProgramDirectory(); !base.empty()) {
+    p.programDir = base.lexically_normal();
     if (!p.programDir.has_filename()) p.programDir = p.programDir.parent_path();
   }
   p.besideProgram = SF_DATA_FROM_BIN;

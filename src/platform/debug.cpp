@@ -27,6 +27,14 @@ std::vector<std::pair<int, Debug::Sink>>& Sinks() {
 int nextSink = 1;
 }  // namespace
 
+namespace {
+const auto kProgramStart = std::chrono::steady_clock::now();
+}
+
+long long Debug::MillisecondsSinceStart() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart)
+      .count();
+}
 std::function<double()> Debug::clock_;
 
 void Debug::SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }

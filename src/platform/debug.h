@@ -28,6 +28,8 @@ class Debug {
   static void LogException(std::string_view what);
   // The local time as "HH:mm:ss:fff", or the set clock's time.
   static std::string Now();
+  // Milliseconds since the program started (its first own code ran), for start-up timings in the log.
+  static long long MillisecondsSinceStart();
   // Stamps lines with `seconds` (from 00:00:00:000) instead of the local time, so that a scripted run writes the same
   // lines every time; an empty clock goes back to the local time.
   static void SetClock(std::function<double()> seconds);

@@ -1,11 +1,10 @@
 #include "platform/device.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <map>
 
 #include "platform/debug.h"
+#include "platform/system.h"
 
 namespace sf {
 
@@ -83,14 +82,7 @@ void Device::SetLocale(const std::string& locale) {
 }
 
 void Device::DetectLanguage() {
-  std::string locale;
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX") {
-      locale = locales[0].language;
-      if (locales[0].country) locale += std::string("_") + locales[0].country;
-    }
-    SDL_free(locales);
-  }
+  std::string locale = system::PreferredLocale();
   if (locale.empty()) {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
       const char* v = std::getenv(var);

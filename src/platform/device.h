@@ -32,7 +32,7 @@ class Device {
   // The device language and its locale's two-letter language code ("en", "pl", "hi").
   SystemLanguage language = SystemLanguage::English;
   std::string localeCode = "en";
-  // Reads the language from SDL's preferred locales, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
+  // Reads the language from the system's preferred locales, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
   void DetectLanguage();
   // The language a locale names: a two-letter language code and, for Chinese, its country or script ("CN", "TW",
   // "Hans"); Unknown for a code the enumeration lacks.
@@ -61,6 +61,10 @@ class Device {
 
   void Quit() { quitRequested = true; }
   bool quitRequested = false;
+  // The window's close button. A game that answers it itself (it may ask the player first) sets `answersClose`;
+  // the window then only raises `closeRequested` for the game to clear. Otherwise a close quits at once.
+  bool answersClose = false;
+  bool closeRequested = false;
 };
 
 }  // namespace sf

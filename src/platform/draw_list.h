@@ -7,6 +7,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/particle_system.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -19,6 +20,7 @@ enum class DrawKind {
   Image,   // an Image or Button: the picture stretched over the element's rectangle (a plain rectangle without one)
   Text,    // a Text label laid out in the element's rectangle
   Slider,  // a Slider: background over the rectangle, fill over its left part
+  Particles,  // a ParticleSystem: its particles, each its picture (frame) at its own place, turn, scale and colour
 };
 
 struct DrawItem {
@@ -34,6 +36,7 @@ struct DrawItem {
   Color flashColor = Color::White();
   float flashMix = 0;
   std::string picture;  // sprite name (Slider: its background)
+  bool ambient = false;  // decoration whose changes may wait for the ambient frame rate (redraw_policy.h)
 
   // UI elements.
   Vec2 size{1, 1};
@@ -53,13 +56,17 @@ struct DrawItem {
   Color shadowColor{0, 0, 0, 0};
   Vec2 shadowOffset;
 
+  // Particles (picture: the system's sprite; a frame k > 0 draws "sprite:k").
+  std::vector<ParticleQuad> particles;
+
   bool operator==(const DrawItem&) const = default;
 };
 
 using DrawList = std::vector<DrawItem>;
 
-// Every active and enabled SpriteRenderer (with a picture), Image, Button, Text (with text) and Slider, sorted by
-// draw layer, then order, then tree order (depth first, behaviours in the order they were added).
+// Every active and enabled SpriteRenderer (with a picture), Image, Button, Text (with text), Slider and
+// ParticleSystem (with particles in flight), sorted by draw layer, then order, then tree order (depth first,
+// behaviours in the order they were added).
 DrawList BuildDrawList(const World& world);
 
 }  // namespace sf

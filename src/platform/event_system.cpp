@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera.h"
+#include "platform/device.h"
 #include "platform/node.h"
 #include "platform/world.h"
 
@@ -13,18 +14,19 @@ std::vector<UIElement*> EventSystem::RaycastAll(Vec2 screen) const {
   Camera* cam = world_.mainCamera();
   if (!cam) return hits;
   const Vec3 p = cam->ScreenToWorldPoint(screen);
-  auto all = world_.FindObjectsOfType<UIElement>();
-  for (UIElement* e : all)
-    if (e->raycastTarget && e->isActiveAndEnabled() && e->WorldRect().Contains(p.xy())) hits.push_back(e);
+  world_.UpdateTreeOrder();
+  for (BehaviourKind kind : {BehaviourKind::Image, BehaviourKind::Button, BehaviourKind::Text, BehaviourKind::Slider})
+    for (Behaviour* b : world_.OfKind(kind)) {
+      auto* e = static_cast<UIElement*>(b);
+      if (e->raycastTarget && !e->destroyed() && e->isActiveAndEnabled() && e->WorldRect().Contains(p.xy()))
+        hits.push_back(e);
+    }
   // Topmost first: higher layer, then higher order, then later in the tree (drawn later).
-  std::vector<std::pair<UIElement*, size_t>> ranked;
-  for (size_t i = 0; i < hits.size(); ++i) ranked.emplace_back(hits[i], i);
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    if (a.first->layer != b.first->layer) return a.first->layer > b.first->layer;
-    if (a.first->order != b.first->order) return a.first->order > b.first->order;
-    return a.second > b.second;
+  std::sort(hits.begin(), hits.end(), [](const UIElement* a, const UIElement* b) {
+    if (a->layer != b->layer) return a->layer > b->layer;
+    if (a->order != b->order) return a->order > b->order;
+    return a->treeOrder() > b->treeOrder();
   });
-  for (size_t i = 0; i < ranked.size(); ++i) hits[i] = ranked[i].first;
   return hits;
 }
 
@@ -70,12 +72,42 @@ PointerHandler* EventSystem::pressedHandler() const {
   return handlers.empty() ? nullptr : handlers.front();
 }
 
+std::vector<float> EventSystem::RaycastInputs() const {
+  std::vector<float> inputs;
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return inputs;
+  const Vec3 c = cam->node()->position();
+  const Device& d = world_.device();
+  const uint64_t structure = world_.structureVersion();
+  inputs.insert(inputs.end(), {static_cast<float>(structure & 0xffffff), static_cast<float>(structure >> 24), c.x,
+                               c.y, cam->orthographicSize, static_cast<float>(d.screenWidth),
+                               static_cast<float>(d.screenHeight)});
+  for (BehaviourKind kind : {BehaviourKind::Image, BehaviourKind::Button, BehaviourKind::Text, BehaviourKind::Slider})
+    for (Behaviour* b : world_.OfKind(kind)) {
+      auto* e = static_cast<UIElement*>(b);
+      if (!e->raycastTarget || !e->isActiveAndEnabled()) continue;
+      const Rect r = e->WorldRect();
+      inputs.insert(inputs.end(), {static_cast<float>(e->id().index), r.x, r.y, r.w, r.h,
+                                   static_cast<float>(e->layer), static_cast<float>(e->order)});
+    }
+  return inputs;
+}
+
 void EventSystem::Process() {
   Input& in = world_.input();
   PointerEvent ev{in.pointerPosition(), in.touchCount() > 0 ? in.touches().front().fingerId : -1,
                   in.touchCount() > 0 ? in.touches().front().pressure : 1.0f};
 
-  const ObjectId under = HandlerNodeAt(ev.screenPosition);
+  // The raycast is made again only when the pointer or what it could hit has moved.
+  std::vector<float> inputs = RaycastInputs();
+  if (!cached_ || !(ev.screenPosition == cachedPointer_) || inputs != cachedInputs_) {
+    cachedUnder_ = HandlerNodeAt(ev.screenPosition);
+    cachedPointer_ = ev.screenPosition;
+    cachedInputs_ = std::move(inputs);
+    cached_ = true;
+    ++raycasts_;
+  }
+  const ObjectId under = cachedUnder_;
   if (!(under == hovered_)) {
     Deliver(hovered_, [&](PointerHandler& h) { h.OnPointerExit(ev); });
     hovered_ = under;

@@ -22,6 +22,8 @@ class EventSystem {
   // The first handler on the node currently held down, if any.
   PointerHandler* pressedHandler() const;
   void Process();
+  // Raycasts Process has made; a frame in which neither the pointer nor any UI element moved reuses the last.
+  size_t raycastCount() const { return raycasts_; }
 
  private:
   // The node that receives events for a screen point (none when nothing with a handler is hit).
@@ -31,9 +33,17 @@ class EventSystem {
   static std::vector<PointerHandler*> HandlersOn(ObjectId node);
   template <class Fn>
   static void Deliver(ObjectId node, Fn&& fn);
+  // What a raycast's answer depends on besides the pointer: the world's structure, the camera and the screen, and
+  // every element that can be hit, with its rectangle.
+  std::vector<float> RaycastInputs() const;
   World& world_;
   ObjectId pressed_;
   ObjectId hovered_;
+  bool cached_ = false;
+  Vec2 cachedPointer_;
+  std::vector<float> cachedInputs_;
+  ObjectId cachedUnder_;
+  size_t raycasts_ = 0;
 };
 
 }  // namespace sf

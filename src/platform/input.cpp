@@ -8,11 +8,13 @@
 namespace sf {
 
 namespace {
-constexpr std::array<std::pair<Key, const char*>, 16> kKeyNames = {{
+// "back" is the phone's name for Escape.
+constexpr std::array<std::pair<Key, const char*>, 19> kKeyNames = {{
     {Key::Escape, "escape"}, {Key::Enter, "enter"}, {Key::Space, "space"}, {Key::F11, "f11"},
     {Key::F12, "f12"}, {Key::Left, "left"}, {Key::Right, "right"}, {Key::Up, "up"},
     {Key::Down, "down"}, {Key::Backspace, "backspace"}, {Key::Ctrl, "ctrl"}, {Key::Shift, "shift"},
-    {Key::U, "u"}, {Key::Y, "y"}, {Key::Z, "z"}, {Key::M, "m"},
+    {Key::U, "u"}, {Key::Y, "y"}, {Key::Z, "z"}, {Key::M, "m"}, {Key::Tab, "tab"}, {Key::H, "h"},
+    {Key::Escape, "back"},
 }};
 }  // namespace
 

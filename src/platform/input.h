@@ -21,7 +21,7 @@ struct Touch {
   float maximumPossiblePressure = 1;
 };
 
-enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace, Ctrl, Shift, U, Y, Z, M };
+enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace, Ctrl, Shift, U, Y, Z, M, Tab, H };
 
 // Key names as scripts write them ("left", "space", "ctrl", "y", ...), lower case; and back.
 std::optional<Key> KeyFromName(std::string_view name);

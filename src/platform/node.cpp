@@ -16,6 +16,7 @@ void Node::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  world_->TreeChanged();
   const bool now = activeInHierarchy();
   if (!was && now) world_->ActivateSubtree(this);
   else if (was && !now) world_->DeactivateSubtree(this);
@@ -55,6 +56,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     world_->roots_.push_back(this);
     scene_ = sceneId;
   }
+  world_->TreeChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -78,6 +80,7 @@ void Node::SetSiblingIndex(int index) {
   std::erase(list, this);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  world_->TreeChanged();
 }
 
 Node* Node::Find(const std::string& path) const {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -19,9 +20,11 @@ class Node : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // A node nobody has tagged.
+  static constexpr const char* kUntagged = "Untagged";
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
   // Destroy() was called for it this frame: it goes at the end of the frame.
@@ -118,7 +121,7 @@ class Node : public Object {
 
   World* world_ = nullptr;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_ = kUntagged;
   bool activeSelf_ = true;
   Node* parent_ = nullptr;
   std::vector<Node*> children_;

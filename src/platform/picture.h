@@ -24,6 +24,9 @@ class PictureSource {
   virtual ~PictureSource() = default;
   // The picture for a name as the scene uses it ("tile", "tile:1" for a later frame); nullptr when unknown.
   virtual const Picture* FindPicture(const std::string& name) const = 0;
+  // The finest pixels per world unit among the pictures: the resolution the art is drawn at before it is scaled up
+  // to the screen (0: unknown, the pictures are drawn straight at the screen's resolution).
+  virtual float artPixelsPerUnit() const { return 0; }
 };
 
 }  // namespace sf

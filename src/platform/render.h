@@ -16,6 +16,7 @@ const char* DrawLayerName(DrawLayer layer);
 
 class SpriteRenderer : public Behaviour {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Sprite; }
   std::string sprite;  // picture name; empty draws nothing
   Color color = Color::White();
   bool flipX = false, flipY = false;
@@ -24,6 +25,8 @@ class SpriteRenderer : public Behaviour {
   // The flash overlay ("_FlashColor" blended in by "_FlashMix": 0 plain, 1 flash colour).
   Color flashColor = Color::White();
   float flashMix = 0;
+  // Ambient decoration: its changes alone are drawn at the rate pixel art animates at, not every frame.
+  bool ambient = false;
 };
 
 }  // namespace sf

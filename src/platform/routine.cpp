@@ -17,6 +17,14 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
+void ResumeChain(Routine::Handle h) {
+  h.resume();
+  while (h.promise().finished && h.promise().parent) {
+    h = h.promise().parent;
+    h.resume();
+  }
+}
+
 void Wait::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   World* w = World::current();

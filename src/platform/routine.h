@@ -7,7 +7,7 @@
 // another Routine runs it as a child; the parent goes on when the child ends.
 #pragma once
 
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -17,7 +17,7 @@ namespace sf {
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     enum class Wake { Now, Time, Frame, Until, Child };
@@ -30,14 +30,12 @@ class Routine {
     bool finished = false;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    // A finished routine stays suspended; whoever resumed it goes on with its parent (see ResumeChain). Handing over
+    // by returning the parent would need tail calls, which not every target has (WebAssembly without them).
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept {
-        h.promise().finished = true;
-        if (Handle p = h.promise().parent) return p;
-        return std::noop_coroutine();
-      }
+      void await_suspend(Handle h) noexcept { h.promise().finished = true; }
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -65,12 +63,14 @@ class Routine {
 
   // co_await on a Routine: run it as a child of the awaiting routine.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+  // The child runs at once; a child that ends without waiting lets the parent go straight on.
+  bool await_suspend(Handle parent) noexcept {
     parent_ = parent;
     h_.promise().parent = parent;
     parent.promise().wake = promise_type::Wake::Child;
     parent.promise().child = h_;
-    return h_;
+    h_.resume();
+    return !h_.promise().finished;
   }
   void await_resume() noexcept {
     if (parent_) {
@@ -83,6 +83,9 @@ class Routine {
   Handle h_;
   Handle parent_;
 };
+
+// Resumes `h`, then every parent whose child has just finished, so a chain of routines goes on in the same frame.
+void ResumeChain(Routine::Handle h);
 
 // Identifies a started routine; zero means none.
 struct RoutineHandle {

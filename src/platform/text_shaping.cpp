@@ -1,9 +1,11 @@
 #include "platform/text_shaping.h"
 
-#include <fribidi.h>
-
 #include <optional>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fribidi.h>
+#endif
 
 namespace sf {
 
@@ -93,6 +95,10 @@ Script ScriptOfText(std::string_view utf8) {
     if (Script s = ScriptOf(c); s != Script::Latin) return s;
   return Script::Latin;
 }
+
+// Shaping and ordering need fribidi, which the browser build does without: the browser shapes and orders text as it
+// draws it (web/web_text_shaping.cpp has that build's NeedsArabicShaping and ShapeArabic).
+#ifndef __EMSCRIPTEN__
 
 bool NeedsArabicShaping(std::string_view utf8) {
   for (char32_t c : DecodeUtf8(utf8)) {
@@ -240,5 +246,7 @@ std::vector<TextRun> SplitIntoFontRuns(std::u32string_view line, const std::func
   }
   return runs;
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace sf

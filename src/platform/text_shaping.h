@@ -1,5 +1,8 @@
 // What the text drawer needs to know about a string before it picks a font: UTF-8 decoding, the script a text is
 // written in, and Arabic shaping into presentation forms in display order (the form the language tables keep).
+// The browser build has no fribidi and needs none: the browser shapes and orders text as it draws it, so there
+// ShapeArabic leaves a text as it is (web/web_text_shaping.cpp), and DisplayText and SplitIntoFontRuns, which only
+// the desktop's text drawer uses, are not built.
 #pragma once
 
 #include <functional>

@@ -19,9 +19,21 @@ void Button::OnPointerUp(const PointerEvent&) { pressed_ = false; }
 
 void Button::OnPointerExit(const PointerEvent&) { pressed_ = false; }
 
-void Button::OnPointerClick(const PointerEvent&) {
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void Button::KeyPress() {
+  if (interactable && isActiveAndEnabled()) pressed_ = true;
+}
+
+void Button::KeyRelease(bool click) {
+  const bool was = pressed_;
+  pressed_ = false;
+  if (click && was) Click();
+}
+
+void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
-  const auto handlers = onClick;
+  const auto handlers = onClick;  // a handler may change the list
   for (const auto& h : handlers) h();
 }
 

@@ -37,12 +37,15 @@ class UIElement : public Behaviour {
   bool raycastTarget = true;
   DrawLayer layer = DrawLayer::GUI;
   int order = 0;
+  // Ambient decoration: its changes alone are drawn at the rate pixel art animates at, not every frame.
+  bool ambient = false;
   // The element's rectangle in world space (axis-aligned; rotation is ignored for hit tests).
   Rect WorldRect() const;
 };
 
 class Image : public UIElement {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Image; }
   std::string sprite;
   Color color = Color::White();
   float fillAmount = 1;  // horizontal fill from the left, 0..1
@@ -52,18 +55,31 @@ class Image : public UIElement {
 
 class Button : public Image, public PointerHandler {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Button; }
   bool interactable = true;
-  std::string pressedSprite;  // shown while held down; empty keeps the picture
+  std::string pressedSprite;   // shown while held down; empty keeps the picture
+  std::string disabledSprite;  // shown while not interactable; empty keeps the picture
+  // Whoever moves the keyboard focus sets this, so that the control can be drawn as focused.
+  bool focused = false;
   std::vector<std::function<void()>> onClick;
   bool pressed() const { return pressed_; }
   // The picture to draw now.
-  const std::string& CurrentSprite() const { return pressed_ && !pressedSprite.empty() ? pressedSprite : sprite; }
+  const std::string& CurrentSprite() const {
+    if (!interactable && !disabledSprite.empty()) return disabledSprite;
+    return pressed_ && !pressedSprite.empty() ? pressedSprite : sprite;
+  }
 
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerExit(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
   void OnDisable() override { pressed_ = false; }
+  // The keyboard's press and release of the focused control: a press holds it down as a pointer would, and only
+  // the release of a press the control took clicks (`click` false lets go without clicking).
+  void KeyPress();
+  void KeyRelease(bool click);
+  // Runs the click handlers when the control takes clicks now.
+  void Click();
 
  private:
   bool pressed_ = false;
@@ -73,6 +89,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public UIElement {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Text; }
   Text() { raycastTarget = false; }
   const std::string& text() const { return text_; }
   void SetText(std::string t) {
@@ -100,6 +117,7 @@ class Text : public UIElement {
 
 class Slider : public UIElement {
  public:
+  BehaviourKind kind() const override { return BehaviourKind::Slider; }
   float minValue = 0, maxValue = 1;
   float value() const { return value_; }
   void SetValue(float v) { value_ = v < minValue ? minValue : (v > maxValue ? maxValue : v); }

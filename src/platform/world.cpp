@@ -57,6 +57,7 @@ World::~World() {
   routines_.clear();
   invokes_.clear();
   behaviours_.clear();
+  for (auto& list : kinds_) list.clear();
   objects_.Collect();
   gameService_.reset();
   current_ = previous_;
@@ -66,7 +67,26 @@ World::~World() {
 void World::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
 void World::SetGameService(std::unique_ptr<GameService> service) { gameService_ = std::move(service); }
 
-Camera* World::mainCamera() const { return FindObjectOfType<Camera>(); }
+Camera* World::mainCamera() const {
+  // The first camera in tree order, as a search of the tree would find it.
+  UpdateTreeOrder();
+  Behaviour* first = nullptr;
+  for (Behaviour* b : OfKind(BehaviourKind::Camera))
+    if (!b->destroyed() && b->node()->activeInHierarchy() && (!first || b->treeOrder() < first->treeOrder()))
+      first = b;
+  return static_cast<Camera*>(first);
+}
+
+void World::UpdateTreeOrder() const {
+  if (orderedVersion_ == treeVersion_) return;
+  orderedVersion_ = treeVersion_;
+  uint32_t next = 0;
+  auto walk = [&next](auto& self, Node* n) -> void {
+    for (Behaviour* b : n->behaviours_) b->treeOrder_ = next++;
+    for (Node* c : n->children_) self(self, c);
+  };
+  for (Node* r : roots_) walk(walk, r);
+}
 
 // ---- objects ----
 
@@ -81,11 +101,14 @@ Node* World::CreateNode(std::string name, Node* parent) {
     n->scene_ = scenes_.activeId_;
     roots_.push_back(n);
   }
+  TreeChanged();
   return n;
 }
 
 void World::RegisterBehaviour(Behaviour* b) {
   behaviours_.push_back(b);
+  if (const BehaviourKind k = b->kind(); k != BehaviourKind::Other) kinds_[static_cast<size_t>(k)].push_back(b);
+  TreeChanged();
   if (batchDepth_ > 0) pendingAwake_.push_back(b);
   else AwakeAndEnable(b);
 }
@@ -167,6 +190,7 @@ void World::DestroyNodeNow(Node* n) {
   auto& list = n->parent_ ? n->parent_->children_ : roots_;
   std::erase(list, n);
   objects_.Retire(n);
+  TreeChanged();
 }
 
 void World::DestroyBehaviourNow(Behaviour* b) {
@@ -178,6 +202,7 @@ void World::DestroyBehaviourNow(Behaviour* b) {
   if (b->awoken_) Guarded([b] { b->OnDestroy(); });
   std::erase(b->node_->behaviours_, b);
   objects_.Retire(b);
+  TreeChanged();
 }
 
 Node* World::Instantiate(const std::string& templateName, Node* parent, Vec3 position, Vec3 rotation) {
@@ -258,7 +283,7 @@ void World::ResumeEntry(RoutineEntry& entry) {
   entry.running = true;
   Routine::Handle inner = Innermost(entry.handle);
   inner.promise().wake = Routine::promise_type::Wake::Now;
-  inner.resume();
+  ResumeChain(inner);
   // The vector may have grown while the routine ran; find the entry again.
   auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
   it->running = false;
@@ -396,18 +421,21 @@ void World::RunSceneLoad() {
   EndBatch();
   load->progress = 1;
   load->isDone = true;
+  sceneLoaded_ = true;
   const auto callbacks = scenes_.callbacks_;
-  for (auto& [id, cb] : callbacks) Guarded([&] { cb(load->name); });
+  for (const auto& entry : callbacks) Guarded([&] { entry.second(load->name); });
 }
 
 void World::Compact() {
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed(); });
+  for (auto& list : kinds_) std::erase_if(list, [](Behaviour* b) { return b->destroyed(); });
 }
 
 void World::Step(float dt) {
   current_ = this;
   ObjectTable::current = &objects_;
   inFrame_ = true;
+  sceneLoaded_ = false;
   ++frameCount_;
   unscaledDeltaTime_ = dt;
   unscaledTime_ += dt;

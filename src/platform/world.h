@@ -3,6 +3,7 @@
 //   deferred destroys, a requested scene load; the backend draws afterwards.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,9 @@ class World {
 
   // Runs one frame that advances the clock by dt (before scaling).
   void Step(float dt);
+  // The frame just run ended with a scene load: the new scene's objects have not had their Start yet, so the frame
+  // is not worth drawing (the board, for one, has not put its tiles in their cells).
+  bool sceneLoadedThisFrame() const { return sceneLoaded_; }
 
   // Subsystems of the engine layer.
   Input& input() { return input_; }
@@ -113,6 +117,17 @@ class World {
   bool IsInvoking(const Behaviour* owner, const std::string& name) const;
 
   size_t LiveObjectCount() const { return objects_.LiveCount(); }
+
+  // The behaviours of one kind (not Other), in creation order, kept as they are added so that the frame's drawing,
+  // raycasts and the camera never search the object table. Destroyed ones stay listed until the end of the frame in
+  // which they went; callers skip them.
+  const std::vector<Behaviour*>& OfKind(BehaviourKind kind) const { return kinds_[static_cast<size_t>(kind)]; }
+  // Brings every behaviour's treeOrder() up to date, when the tree has changed since the last call.
+  void UpdateTreeOrder() const;
+  // Called when nodes or behaviours are added, moved, removed, switched on or off.
+  void TreeChanged() { ++treeVersion_; }
+  // Changes whenever TreeChanged is called.
+  uint64_t structureVersion() const { return treeVersion_; }
 
  private:
   friend class Node;
@@ -171,7 +186,11 @@ class World {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   uint64_t frameCount_ = 0;
   bool inFrame_ = false;
+  bool sceneLoaded_ = false;
   std::vector<std::function<void()>> frameHooks_;
+  std::array<std::vector<Behaviour*>, static_cast<size_t>(BehaviourKind::Camera) + 1> kinds_;
+  uint64_t treeVersion_ = 1;
+  mutable uint64_t orderedVersion_ = 0;
 
   Input input_;
   Random random_;

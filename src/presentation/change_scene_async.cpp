@@ -23,7 +23,7 @@ void ChangeSceneAsync::Start() {
 }
 
 void ChangeSceneAsync::UpdateSceneToLoad() {
-  if (sceneToLoad != "last") return;
+  if (sceneToLoad != scene::kLastLevel) return;
   SaveControl* store = SaveControl::instance.get();
   int n = store ? store->LastWonLevel() : 0;
   // Every level won: the game goes round again from the first.

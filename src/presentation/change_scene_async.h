@@ -8,6 +8,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/routine.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 
@@ -15,7 +16,7 @@ class ChangeSceneAsync : public Behaviour {
  public:
   std::vector<std::function<void(float)>> onProgress;
   // The scene to load; "last" stands for the level the player continues with.
-  std::string sceneToLoad = "main";
+  std::string sceneToLoad = scene::kMain;
 
   float Progress() const { return progress_; }
   // Stores the progress and tells every listener.
@@ -24,7 +25,7 @@ class ChangeSceneAsync : public Behaviour {
   // Before the first frame: settles the scene to load and starts loading it.
   void Start() override;
   void UpdateSceneToLoad();
-  static std::string GetSceneName(int index) { return "LVL" + std::to_string(index); }
+  static std::string GetSceneName(int index) { return scene::Level(index); }
 
  private:
   Routine LoadMainSceneAsync();

@@ -6,6 +6,7 @@
 #include "platform/world.h"
 #include "presentation/fake_end_script.h"
 #include "presentation/language_manager.h"
+#include "presentation/scene_names.h"
 #include "store/save_control.h"
 
 namespace sf {
@@ -29,7 +30,7 @@ void EndScript::Start() {
 void EndScript::GoBack() {
   if (backing) return;
   backing = true;
-  world().scenes().LoadScene("LVL0");
+  world().scenes().LoadScene(scene::Level(0));
 }
 
 void EndScript::ShowStoreRatingDialog() {

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/level_flow_link.h"
+#include "presentation/tags.h"
 
 namespace sf {
 
@@ -50,7 +51,7 @@ void FakeEndScript::Update() {
   if (!cam) return;
   const Vec3 p = cam->ScreenToWorldPoint(world().input().pointerPosition());
   for (Collider2D* hit : Physics2D::OverlapPointAll(world(), p.xy())) {
-    if (!hit->node()->CompareTag("TapTower")) break;
+    if (!hit->node()->CompareTag(tag::kTapTower)) break;
     GoNext();
   }
 }

@@ -1,8 +1,7 @@
 #include "presentation/play_area_fit.h"
 
-#include <algorithm>
-
 #include "platform/camera.h"
+#include "presentation/camera_resize.h"
 
 namespace sf {
 
@@ -11,7 +10,7 @@ void PlayAreaFit::LateUpdate() {
   if (!cam) return;
   const float aspect = cam->aspect();
   if (aspect <= 0) return;
-  cam->orthographicSize = std::max(kHeight, kWidth / aspect) * 0.5f;
+  cam->orthographicSize = CameraResize::HalfHeightFor(aspect, kHeight / 2, kWidth, kHeight);
 }
 
 }  // namespace sf

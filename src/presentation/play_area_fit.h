@@ -1,5 +1,5 @@
-// Keeps the 9 x 6 play area fully visible and centred whatever the window's shape: a narrow screen shows more
-// height, a wide one more width, never less than the play area.
+// Keeps the 9 x 6 play area fully visible and centred whatever the window's shape, for scenes whose camera has no
+// interface to place by the edges (the title, the endings): CameraResize's fitting of the camera alone.
 #pragma once
 
 #include "platform/behaviour.h"

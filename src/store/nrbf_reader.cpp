@@ -1,5 +1,7 @@
 #include "store/nrbf_reader.h"
 
+#include "platform/storage.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -441,6 +443,16 @@ std::optional<PlayerData> ReadPlayerData(std::string_view bytes, std::string* er
     if (error) *error = "out of memory";
   }
   return std::nullopt;
+}
+
+std::optional<PlayerData> ReadSaveFile(const std::filesystem::path& path, std::string* error, bool* missing) {
+  std::string why;
+  const auto bytes = Storage::ReadFile(path, kMaxSaveFileBytes, &why, missing);
+  if (!bytes) {
+    if (error) *error = "cannot read " + path.string() + ": " + why;
+    return std::nullopt;
+  }
+  return ReadPlayerData(*bytes, error);
 }
 
 }  // namespace sf

@@ -4,6 +4,7 @@
 // every allocation by what the input can actually hold.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,5 +15,11 @@ namespace sf {
 
 // The record, or nullopt with `error` set.
 std::optional<PlayerData> ReadPlayerData(std::string_view bytes, std::string* error);
+
+// A real save is about 2 KB; anything past this is not one, and is not read into memory.
+inline constexpr size_t kMaxSaveFileBytes = 1 << 20;
+// The save file as the game reads it: a regular file (not a directory, FIFO or device, also behind a link) of at
+// most kMaxSaveFileBytes, decoded. `missing` is set when there is no file at all.
+std::optional<PlayerData> ReadSaveFile(const std::filesystem::path& path, std::string* error, bool* missing = nullptr);
 
 }  // namespace sf

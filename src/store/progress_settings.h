@@ -5,9 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/content_error.h"
+
 namespace sf {
+
+struct ProgressSettingsResult;
 
 struct ProgressSettings {
   std::string saveVersion;
@@ -17,12 +22,17 @@ struct ProgressSettings {
   std::vector<int> easterLevels;
   std::vector<int> IntermissionLevels;
 
-  // The settings, or nullopt with `error` naming the file and what was wrong in it.
-  static std::optional<ProgressSettings> Parse(const std::string& text, const std::string& fileName,
-                                               std::string* error);
-  static std::optional<ProgressSettings> LoadFile(const std::filesystem::path& path, std::string* error);
+  // The settings, or every error of the file.
+  static ProgressSettingsResult Parse(std::string_view text, const std::string& file);
+  static ProgressSettingsResult LoadFile(const std::filesystem::path& path);
   // levels/progress.json of the game's content.
   static std::filesystem::path DefaultFile();
+};
+
+struct ProgressSettingsResult {
+  std::optional<ProgressSettings> settings;
+  std::vector<ContentError> errors;
+  bool ok() const { return settings.has_value(); }
 };
 
 }  // namespace sf

@@ -1,6 +1,7 @@
 #include "store/save_control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/debug.h"
 #include "platform/device.h"
@@ -83,36 +84,36 @@ int SaveControl::Entry(const std::vector<int32_t>& list, int level) {
 void SaveControl::Load() {
   if (loaded) return;
   const auto path = SaveFilePath();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::string error;
-    std::optional<PlayerData> data;
-    if (auto bytes = Storage::ReadFile(path)) data = ReadPlayerData(*bytes, &error);
-    else error = "cannot read " + path.string();
-    if (!data) {
-      Debug::Log("Failed to load player info " + error);
-      SetAside(path, error);
-      return;
-    }
+  std::string error;
+  bool missing = false;
+  const std::optional<PlayerData> data = ReadSaveFile(path, &error, &missing);
+  if (missing) {
+    lastLoad_ = {FileState::Absent, {}, {}};
+  } else if (!data) {
+    Debug::Log("Failed to load player info " + error);
+    SetAside(path, error);
+    return;
+  } else {
     lastLoad_ = {FileState::Read, {}, {}};
     ProcessPlayerData(*data);
-  } else {
-    lastLoad_ = {FileState::Absent, {}, {}};
   }
   loaded = true;
 }
 
 // An unreadable file may still hold progress someone can recover, and a later version might read it: it is moved
-// aside rather than deleted, replacing an older one. The next Load finds no save file.
+// aside rather than deleted, never over an earlier one. The next Load finds no save file. A store that only reads
+// (the progress command) leaves it where it is.
 void SaveControl::SetAside(const std::filesystem::path& path, const std::string& error) {
-  const std::filesystem::path aside = path.string() + ".corrupt";
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  if (ec) {
-    Debug::Log("Could not move the unreadable save file aside: " + ec.message());
+  if (readOnly) {
     lastLoad_ = {FileState::Unreadable, error, {}};
+    return;
+  }
+  std::string why;
+  if (const auto aside = Storage::SetAside(path, &why)) {
+    lastLoad_ = {FileState::MovedAside, error, *aside};
   } else {
-    lastLoad_ = {FileState::MovedAside, error, aside};
+    Debug::Log("Could not move the unreadable save file aside: " + why);
+    lastLoad_ = {FileState::Unreadable, error, {}};
   }
 }
 
@@ -156,25 +157,31 @@ PlayerData SaveControl::MakePlayerData() const {
 
 // The record goes to a temporary file that replaces the save file only once it is complete and on the disk, so a
 // crash, a full disk or a power cut during the write leaves the previous save as it was.
-bool SaveControl::WriteSaveFile(const PlayerData& record) {
+bool SaveControl::WriteSaveFile(const PlayerData& record, std::string* error) {
   const auto path = SaveFilePath();
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::string error;
-  if (Storage::WriteFileAtomic(path, WritePlayerData(record), &error)) return true;
-  Debug::Log("Failed to save player info " + error);
+  if (Storage::WriteFileAtomic(path, WritePlayerData(record), error)) return true;
+  Debug::Log("Failed to save player info " + *error);
   return false;
 }
 
 void SaveControl::Save() {
+  if (readOnly) return;
   const PlayerData record = MakePlayerData();
-  if (!WriteSaveFile(record)) {
+  std::string error;
+  bool saved = WriteSaveFile(record, &error);
+  if (!saved) {
     retrySave = true;
-    WriteSaveFile(record);
+    saved = WriteSaveFile(record, &error);
     retrySave = false;
   }
+  // The progress is still in memory, but the player must know it will not be there next time.
+  saveProblem_ = saved ? std::string() : error.empty() ? "the save file could not be written" : error;
   TrySaveCloud(record);
 }
+
+std::string SaveControl::TakeSaveProblem() { return std::exchange(saveProblem_, std::string()); }
 
 int SaveControl::LastWonLevel() {
   Load();

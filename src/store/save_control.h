@@ -72,6 +72,8 @@ class SaveControl : public Behaviour {
 
   // <persistent data dir>/playerInfo<saveVersion>.dat
   std::filesystem::path SaveFilePath() const;
+  // Only reads: an unreadable save file stays where it is, and nothing is written (the progress command).
+  bool readOnly = false;
   // What the latest Load found, for tools and tests.
   enum class FileState { NotLoaded, Read, Absent, MovedAside, Unreadable };
   struct LoadReport {
@@ -80,15 +82,20 @@ class SaveControl : public Behaviour {
     std::filesystem::path movedTo;   // where a refused file went
   };
   const LoadReport& lastLoad() const { return lastLoad_; }
+  // Why the latest Save could not write the file (after its second try), or empty; taking it clears it, so each
+  // failure is told once (in the window, on standard error, by the run command).
+  std::string TakeSaveProblem();
+  bool saveFailed() const { return !saveProblem_.empty(); }
   // An entry of a per-level list, -1 past its end.
   static int Entry(const std::vector<int32_t>& list, int level);
 
  private:
   PlayerData MakePlayerData() const;
-  bool WriteSaveFile(const PlayerData& record);
+  bool WriteSaveFile(const PlayerData& record, std::string* error);
   void SetAside(const std::filesystem::path& path, const std::string& error);
 
   LoadReport lastLoad_;
+  std::string saveProblem_;
   std::function<void(int)> levelOpener_;
 };
 

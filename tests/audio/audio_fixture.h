@@ -38,14 +38,13 @@ struct LogCapture {
   }
 };
 
-// Every source gets a clip of its own length so that "is it still playing" can be tested frame by frame.
+// Every source gets a clip of its own length so that "is it still playing" can be tested frame by frame; their
+// samples are never needed without a sound device, and never made.
 inline SoundBank SilentBank(float effectSeconds = 0.5f, float musicSeconds = 2.0f) {
   SoundBank bank;
   for (const Sounds::Source& source : Sounds::Sources()) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = source.asset;
     const float seconds = std::string(source.name) == "music" ? musicSeconds : effectSeconds;
-    clip->samples.assign(static_cast<size_t>(seconds * clip->sampleRate), 0.0f);
+    auto clip = std::make_shared<AudioClip>(source.asset, 44100, static_cast<size_t>(seconds * 44100));
     bank.Add(source.asset, {clip, 0.7f});
   }
   return bank;

@@ -38,6 +38,14 @@ double Energy(const std::vector<float>& s, double from, double to) {
   return e;
 }
 
+// A clip's samples as floats, made now if they are not yet.
+std::vector<float> Samples(const AudioClip& clip) {
+  const int16_t* pcm = clip.WaitForSamples();
+  std::vector<float> out(clip.frames());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = pcm[i] / 32767.0f;
+  return out;
+}
+
 struct ShippedSounds : ::testing::Test {
   static const SoundBank& Bank() {
     static const SoundBank bank = SoundBank::Load(SoundBank::DefaultDirectory());
@@ -49,13 +57,13 @@ struct ShippedSounds : ::testing::Test {
 };
 
 TEST_F(ShippedSounds, EverySourceHasAClipAsLongAsItsFileSaysThatNeverClips) {
-  for (const auto& error : Bank().errors()) ADD_FAILURE() << error;
+  for (const auto& error : Bank().errors()) ADD_FAILURE() << error.ToString();
   for (const Sounds::Source& source : Sounds::Sources()) {
     SCOPED_TRACE(source.asset);
     const SoundAsset* asset = Bank().Find(source.asset);
     ASSERT_NE(asset, nullptr);
     const AudioClip& clip = *asset->clip;
-    EXPECT_EQ(clip.sampleRate, 44100);
+    EXPECT_EQ(clip.sampleRate(), 44100);
     EXPECT_GT(asset->volume, 0);
     EXPECT_LE(asset->volume, 1);
     double length = 0, peak = 0;
@@ -73,13 +81,14 @@ TEST_F(ShippedSounds, EverySourceHasAClipAsLongAsItsFileSaysThatNeverClips) {
       length = parsed.sound.length;
       peak = parsed.sound.peak;
     }
-    EXPECT_EQ(clip.samples.size(), SampleCount(length));
-    EXPECT_LE(PeakOf(clip.samples), peak + 1e-6);
+    EXPECT_EQ(clip.frames(), SampleCount(length));
+    const std::vector<float> samples = Samples(clip);
+    EXPECT_LE(PeakOf(samples), peak + 1 / 32767.0);  // as 16-bit samples
     EXPECT_LE(peak, 1);
-    EXPECT_GT(PeakOf(clip.samples), 0.5 * peak) << "normalised, not silent";
+    EXPECT_GT(PeakOf(samples), 0.5 * peak) << "normalised, not silent";
     double sum = 0;
-    for (float x : clip.samples) sum += x;
-    EXPECT_LT(std::abs(sum / clip.samples.size()), 0.02) << "no offset from centre";
+    for (float x : samples) sum += x;
+    EXPECT_LT(std::abs(sum / samples.size()), 0.02) << "no offset from centre";
   }
 }
 
@@ -88,11 +97,11 @@ TEST_F(ShippedSounds, SynthesisGivesTheSameSamplesEveryTime) {
   for (const auto& [name, asset] : Bank().sounds()) {
     if (name == "endingbaby") continue;
     SCOPED_TRACE(name);
-    std::vector<std::string> errors;
+    std::vector<ContentError> errors;
     const auto path = SoundBank::DefaultDirectory() / (name + (name == "music" ? ".song" : ".sfx"));
     const auto again = SoundBank::LoadFile(path, errors);
     ASSERT_TRUE(again);
-    EXPECT_TRUE(again->clip->samples == asset.clip->samples);
+    EXPECT_TRUE(Samples(*again->clip) == Samples(*asset.clip));
   }
 }
 

@@ -64,7 +64,7 @@ TEST_F(GridTest, StartUpPlacesTilesByPositionAndKeepsTheRowOrder) {
   ASSERT_EQ(board->allTiles.size(), 20u);
   EXPECT_EQ(board->allTiles[0].get(), At(4, 0));
   EXPECT_EQ(board->allTiles[19].get(), At(0, 3));
-  EXPECT_EQ(board->startTilePos[2][1], CellCentre(2, 1));
+  EXPECT_EQ(board->startTilePos[2][1], Tileset::CellCentre(2, 1));
   EXPECT_EQ(At(3, 2)->startX, 3);
   EXPECT_EQ(At(3, 2)->startY, 2);
   EXPECT_FALSE(log.Has("Mising LVLsettings"));
@@ -92,7 +92,7 @@ TEST_F(GridTest, AnEarlyLookupStartsTheBoardAndTheSecondRequestOnlyRereadsTheRow
   EXPECT_TRUE(board->initialized);
   EXPECT_EQ(At(3, 1)->powerLvl, 1);
   // Between the two requests a tile moves to another cell; the second request must see it.
-  tileNodes[0][0]->SetPosition(CellCentre(0, 0) + Vec3{0, 0, 1});
+  tileNodes[0][0]->SetPosition(Tileset::CellCentre(0, 0) + Vec3{0, 0, 1});
   Frames(1);
   EXPECT_EQ(board->GetTileAt(0, 0), At(0, 0));
   EXPECT_EQ(fieldHouse->currentResources, (std::vector<int>{1}));
@@ -165,15 +165,18 @@ TEST_F(GridTest, ContentQueriesReadTheDirectChildren) {
 }
 
 TEST_F(GridTest, TheFloorIsHiddenUnderHousesRocksAndTowers) {
-  content = [&] {
-    AddHouse(0, 0, {1});
-    AddChild(1, 0, "rocks", "Blocker");
-    AddField(2, 0, 1);
-  };
-  Load();
-  EXPECT_FALSE(At(0, 0)->floorSprite->enabled());
-  EXPECT_FALSE(At(1, 0)->floorSprite->enabled());
-  EXPECT_TRUE(At(2, 0)->floorSprite->enabled());
+  LoadText(R"(level 1
+board
+  .. .. .. .. ..
+  .. .. .. .. ..
+  .. .. .. .. ..
+  H. R. .+ T+ M.
+end
+(0,0): house needs=E
+(3,0): tower arc; energy
+)");
+  for (int x : {0, 1, 3, 4}) EXPECT_FALSE(At(x, 0)->floorSprite->enabled()) << x;
+  EXPECT_TRUE(At(2, 0)->floorSprite->enabled()) << "a field leaves the floor in sight";
 }
 
 TEST_F(GridTest, LevelSettingsCountTheQueueAndNameItsTemplates) {

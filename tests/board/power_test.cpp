@@ -242,6 +242,25 @@ TEST_F(PowerTest, EnergyOntoWaterReplacesTheResourceOnTime) {
   EXPECT_EQ(At(1, 0)->resource->tag(), "EnergyField");
 }
 
+// A slow frame (a browser tab busy, a hitch) can pass the old object's removal and the new one's making at once: the
+// timed call comes first in the frame and must not take the object on its way out for the new one.
+TEST_F(PowerTest, OneLongFrameStillLeavesTheNewResource) {
+  content = [&] {
+    AddField(0, 0, 1);
+    AddField(1, 0, -1);
+  };
+  Load();
+  SettleLevel();
+  Place(PlayerTower({{1, 0}}), 0, 0);
+  Frames(1);
+  ASSERT_EQ(At(1, 0)->powerLvl, 1);
+  world.Step(0.15f);
+  Frames(1);
+  ASSERT_TRUE(At(1, 0)->resource);
+  EXPECT_EQ(At(1, 0)->resource->name(), gm->CrystalPrefab);
+  EXPECT_TRUE(At(1, 0)->CanBuild());
+}
+
 TEST_F(PowerTest, TheResourceObjectDependsOnTheHouseSize) {
   using Name = std::string GameManager::*;  // none: no resource object
   struct Case {

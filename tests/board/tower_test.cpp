@@ -147,6 +147,27 @@ TEST_F(TowerTest, AShiftTowerTurnsRoundOnWaterAndSlidesBackWhenDetached) {
   }
 }
 
+// A later tower watered the shift tower's tile; a quick undo has just restored its energy, but the new field object
+// comes 0.11 s after the old one goes. The slide is taken back the way it went, not read again from the tile.
+TEST_F(TowerTest, AShiftTowerSlidesBackTheWayItWentWhateverItsTileShowsWhenItLeaves) {
+  content = [&] { AddField(1, 1, 1); };
+  Load();
+  Run(0.2f);
+  Tile* moved = At(1, 1);
+  TowerScript* tower = PlayerTower({}, 1, 0);
+  Place(tower, 1, 1);
+  Run(1.6f);
+  ASSERT_EQ(moved->x, 2);
+  moved->PowerChange(nullptr, -1, true);
+  Run(0.2f);
+  moved->PowerChange(nullptr, 1, true);
+  Frames(2);
+  ASSERT_TRUE(moved->HasWaterField()) << "the old field is still there";
+  tower->DetachFromTile();
+  EXPECT_EQ(moved->x, 1);
+  EXPECT_EQ(board->GetTileAt(1, 1), moved);
+}
+
 TEST_F(TowerTest, OnlyLevelTowersOfTheFirstThreeKindsAreBuiltAtStart) {
   for (int id = 0; id <= 5; ++id) {
     SCOPED_TRACE(id);
@@ -205,7 +226,7 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
   TowerScript* tower = PlayerTower({{1, 0}, {0, 1}});
   Place(tower, 1, 1);
   EXPECT_EQ(tower->node()->parent(), tileNodes[1][1]);
-  EXPECT_NEAR(tower->node()->position().y, CellCentre(1, 1).y - 0.05f, 1e-5);
+  EXPECT_NEAR(tower->node()->position().y, Tileset::CellCentre(1, 1).y - 0.05f, 1e-5);
   EXPECT_TRUE(tower->isAttachedToTile);
   EXPECT_FALSE(At(1, 1)->floorSprite->enabled());
   EXPECT_TRUE(berry->gotMe);
@@ -236,6 +257,7 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
 
 TEST_F(TowerTest, ATowerOnAWarpGateJumpsInsteadOfAttaching) {
   content = [&] { AddChild(3, 2, "gate", "Untagged")->AddComponent<WarpScript>()->warpZoneNumber = 3; };
+  world.scenes().Register("LVLwarp3", [](World&) {});
   Load();
   TowerScript* tower = PlayerTower({{1, 0}});
   EXPECT_FLOAT_EQ(Place(tower, 3, 2), 0);

@@ -26,9 +26,18 @@ TEST(GameSettings, ReadsTheShippedSettings) {
   EXPECT_EQ(s.waterOff, "waterOff");
   EXPECT_EQ(s.blooms[4], "bloom4");
   EXPECT_EQ(s.grounds[3], "ground3");
-  EXPECT_EQ(s.rocketLevel, 40);
-  EXPECT_EQ(s.strawberryGateLevel, 77);
-  EXPECT_EQ(s.yearMarkerLevels, (std::array<int, 5>{73, 74, 75, 76, 77}));
+  const SpecialLevels& special = s.specialLevels;
+  EXPECT_EQ(special.rocketLevel, 40);
+  EXPECT_EQ(special.strawberryGateLevel, 77);
+  EXPECT_EQ(special.yearMarkerLevels, (std::array<int, 5>{73, 74, 75, 76, 77}));
+  EXPECT_EQ(special.autoMoveLevel, 57);
+  EXPECT_TRUE(special.creepUnderTowerLevels.Contains(25) && special.creepUnderTowerLevels.Contains(39));
+  EXPECT_FALSE(special.creepUnderTowerLevels.Contains(24) || special.creepUnderTowerLevels.Contains(40));
+  EXPECT_TRUE(special.creepBubbleLevels.Contains(34) && !special.creepBubbleLevels.Contains(33));
+  // The backdrop: levels 0 to 40 the first set, 41 to 66 the second, the rest the fourth; warp levels the third.
+  for (const auto& [level, set] : std::vector<std::pair<int, int>>{{0, 0}, {40, 0}, {41, 1}, {66, 1}, {67, 3}, {99, 3}})
+    EXPECT_EQ(special.LevelSetOf(level, false), set) << level;
+  EXPECT_EQ(special.LevelSetOf(5, true), 2);
 }
 
 TEST(GameSettings, RefusesABrokenFile) {
@@ -45,23 +54,29 @@ TEST(GameSettings, RefusesABrokenFile) {
     std::string error;
   } cases[] = {
       {damaged("\"delayPowerFx\": 0.4", "\"delayPowerFx\": -1"),
-       "g.json: delayPowerFx: expected a number from 0.0 to 10.0"},
+       "g.json:8:3: delayPowerFx: expected a number from 0.0 to 10.0"},
       {damaged("\"delayPowerFx\": 0.4", "\"delayPowerFx\": \"fast\""),
-       "g.json: delayPowerFx: expected a number, not a text"},
+       "g.json:8:3: delayPowerFx: expected a number, not a text"},
       {damaged("\"OPENlastLEVEL\": true", "\"OPENlastLEVEL\": 1"),
-       "g.json: OPENlastLEVEL: expected true or false, not a number"},
-      {damaged("\"CrystalPrefab\": \"crystal\",", ""), "g.json: templates: expected \"CrystalPrefab\""},
+       "g.json:14:3: OPENlastLEVEL: expected true or false, not a number"},
+      {damaged("\"CrystalPrefab\": \"crystal\",", ""), "g.json:37:3: templates: expected \"CrystalPrefab\""},
       {damaged("\"CrystalPrefab\": \"crystal\"", "\"CrystalPrefab\": \"two words\""),
-       "g.json: templates.CrystalPrefab: expected a name without spaces, 1 to 100 characters"},
-      {damaged(", \"bloom4\"", ""), "g.json: templates.blooms: expected a list of 5 names"},
+       "g.json:39:5: templates.CrystalPrefab: expected a name without spaces, 1 to 100 characters"},
+      {damaged(", \"bloom4\"", ""), "g.json:63:5: templates.blooms: expected a list of 5 names"},
       {damaged("\"tint\": \"whiteTint\",", "\"tint\": \"whiteTint\", \"tnit\": \"x\","),
-       "g.json: templates.tnit: unknown template setting"},
+       "g.json:59:26: templates.tnit: unknown template setting"},
       {damaged("\"lastLevelIdBEFOREFAKE\"", "\"lastLevelId\""),
-       "g.json: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
+       "g.json:12:3: lastLevelId: unknown key; expected delayPowerFx, delayPowerLargeFx, lastLevelIdBEFOREFAKE, "
        "OPENlastLEVEL, specialLevels, templates, sprites"},
       {damaged("[73, 74, 75, 76, 77]", "[73, 74]"),
-       "g.json: specialLevels.yearMarkers: expected a list of 5 level numbers"},
-      {damaged("\"rocket\": 40", "\"rocket\": 400"), "g.json: specialLevels.rocket: expected -1 to 99"},
+       "g.json:25:5: specialLevels.yearMarkers: expected a list of 5 level numbers"},
+      {damaged("\"rocket\": 40", "\"rocket\": 400"), "g.json:21:5: specialLevels.rocket: expected -1 to 99"},
+      {damaged("\"creepUnderTowers\": [25, 39]", "\"creepUnderTowers\": [39, 25]"),
+       "g.json:31:5: specialLevels.creepUnderTowers: expected [first, last]: two level numbers from 0 to 99, the first "
+       "not above the last"},
+      {damaged("{\"last\": 66, \"set\": 1}", "{\"last\": 30, \"set\": 1}"),
+       "g.json:33:44: specialLevels.levelSets[1].last: the level sets go in rising order of their last levels"},
+      {damaged("\"warpLevelSet\": 2", "\"warpLevelSet\": 4"), "g.json:34:5: specialLevels.warpLevelSet: expected 0 to 3"},
   };
   for (const auto& c : cases) {
     GameSettingsResult r = ParseGameSettings(c.text, "g.json");

@@ -119,14 +119,20 @@ TEST(LevelParser, ReadsTheFinalLevelsStonesAndDefaults) {
   EXPECT_EQ(d.TileAt({3, 1})->children[0].as<Tower>()->kind, 5);
 }
 
-TEST(LevelParser, ToleratesWindowsLineEndsAndAByteOrderMark) {
-  std::string text = "\xEF\xBB\xBFlevel 1\r\nboard\r\n";
-  for (int r = 0; r < 4; ++r) text += "  .. .. .. .. .+\r\n";
-  text += "end\r\n";
-  LevelParseResult r = ParseLevel(text, "crlf.lvl");
-  ASSERT_TRUE(r.ok()) << r.errors[0].ToString();
-  EXPECT_EQ(r.level->rows[0][4].where, (SourceLocation{3, 15}));
-  EXPECT_EQ(r.level->rows[0][4].children.size(), 1u);
+TEST(LevelParser, ReadsAnyLineEndsAndAByteOrderMark) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(end == std::string("\r") ? "CR" : end == std::string("\n") ? "LF" : "CRLF");
+    std::string text = std::string("\xEF\xBB\xBFlevel 1") + end + "board" + end;
+    for (int r = 0; r < 4; ++r) text += std::string("  .. .. .. .. .+") + end;
+    text += std::string("end") + end + "(0,0): bogus" + end;
+    LevelParseResult r = ParseLevel(text, "ends.lvl");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].line, 8) << "lines are counted the same: " << r.errors[0].ToString();
+    r = ParseLevel(text.substr(0, text.rfind("(0,0)")), "ends.lvl");
+    ASSERT_TRUE(r.ok()) << r.errors[0].ToString();
+    EXPECT_EQ(r.level->rows[0][4].where, (SourceLocation{3, 15}));
+    EXPECT_EQ(r.level->rows[0][4].children.size(), 1u);
+  }
 }
 
 // The full example of README.md is a level the game reads.
@@ -197,6 +203,10 @@ TEST(LevelParser, RefusesBrokenLevelsWithPlaceAndReason) {
       {"bad_utf8", "2:6: the name is not valid UTF-8 text"},
       {"teleporter_no_path", "12:1: a teleporter needs the points of its path: teleporter (-1.5,0.6) (1.5,0.6)"},
       {"warp_gate_zone", "12:8: a warp-gate needs the number of its warp level: warp-gate zone=1"},
+      {"auto_move_house",
+       "3:17: auto-move target (2,3) of queue place 2 holds a house: a tower can never be built there"},
+      {"auto_move_hidden",
+       "3:11: auto-move target (0,0) of queue place 1 is hidden: a tower can never be built there"},
   };
   for (const auto& c : cases) {
     const std::string path = kFixtures + "broken/" + c.file + ".lvl";
@@ -266,7 +276,10 @@ TEST(LevelParser, NeverCrashesOnDamagedInput) {
   for (const std::string& in : inputs) {
     LevelParseResult r = ParseLevel(in, "fuzz.lvl");
     ASSERT_NE(r.ok(), !r.errors.empty());
-    const int lines = 1 + static_cast<int>(std::count(in.begin(), in.end(), '\n'));
+    // Lines end in LF, CRLF or a lone CR.
+    int lines = 1;
+    for (size_t i = 0; i < in.size(); ++i)
+      lines += in[i] == '\n' || (in[i] == '\r' && (i + 1 == in.size() || in[i + 1] != '\n'));
     for (const ContentError& e : r.errors) {
       ASSERT_LE(e.line, lines) << e.ToString();
       ASSERT_GE(e.line, e.column > 0 ? 1 : 0) << e.ToString();

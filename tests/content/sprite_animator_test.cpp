@@ -175,5 +175,23 @@ TEST(SpriteAnimatorParts, DrivesTheChildThatHasASetAndIsAttachedToEveryAnimator)
   EXPECT_EQ(namedBody->sprite, "towerBody:1");
 }
 
+TEST_F(SpriteAnimatorTest, AnOverriddenClipAndAStartOffsetChangeWhatAnIdleShows) {
+  // state 1 plays "allow" (frames 0, 1 at 10 a second); this animator plays "warp" instead, and says so.
+  animator->SetInteger("state", 1);
+  animator->OverrideClip("allow", "warp");
+  Frames(1);
+  EXPECT_EQ(Shown(), "mark:2");
+  EXPECT_EQ(animator->playingClip(), "warp");
+  // Without the override, an offset of a tenth of a second starts the loop on its second frame.
+  animator->OverrideClip("allow", "allow");
+  animator->SetFloat("offset", 0.1f);
+  animator->SetInteger("state", 3);
+  Frames(1);
+  animator->SetInteger("state", 1);
+  Frames(1);
+  EXPECT_EQ(animator->playingClip(), "allow");
+  EXPECT_EQ(Shown(), "mark:1");
+}
+
 }  // namespace
 }  // namespace sf

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "audio/toggle_sfx.h"
 #include "content/animation_set.h"
 #include "content/board_templates.h"
 #include "content/play_scenes.h"
@@ -15,6 +16,7 @@
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
+#include "platform/particle_system.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/storage.h"
@@ -53,7 +55,10 @@ struct TemplateArt : ::testing::Test {
       picture(r->node()->name() + " draws", r->sprite);
     for (Image* i : root.GetComponentsInChildren<Image>(true)) {
       picture(i->node()->name() + " shows", i->sprite);
-      if (auto* b = dynamic_cast<Button*>(i)) picture(i->node()->name() + " pressed shows", b->pressedSprite);
+      if (auto* b = dynamic_cast<Button*>(i)) {
+        picture(i->node()->name() + " pressed shows", b->pressedSprite);
+        picture(i->node()->name() + " disabled shows", b->disabledSprite);
+      }
     }
     for (Animator* a : root.GetComponentsInChildren<Animator>(true)) {
       if (a->animationSet.empty()) out.push_back(templateName + ": the animator of " + a->node()->name() +
@@ -76,13 +81,14 @@ TEST_F(TemplateArt, EveryTemplateDrawsPicturesAndPlaysSetsTheArtHas) {
   {
     World world;
     world.storage() = Storage(dir, dir);
-    RegisterPlayScenes(world, *content, kRoot / "levels", /*silent=*/true);
+    RegisterPlayScenes(world, *content, kRoot / "levels");
     const GameSettings& g = content->game;
     namespace bt = board_template;
     std::vector<std::string> names = {
         bt::kBuildMarker, bt::kHouse, bt::kWarpSwitch, bt::kMine, bt::kRocks, bt::kToggleRocks, bt::kEnemyCrystal,
         bt::kCreep, bt::kWorm, bt::kStrawberry, bt::kWarpGate, bt::kEnergyField, bt::kWaterField, bt::kStone,
-        bt::kFinalSwitch, bt::kTeleporter, play::kManager, play::kTowerBox, play::kTowerExplosion, play::kTowerDust,
+        bt::kFinalSwitch, bt::kTeleporter, bt::kWarpDust, play::kManager, play::kTowerBox, play::kTowerExplosion,
+        play::kTowerDust,
         g.CrystalPrefab, g.CrystalSpreadPrefab, g.CrystalSpread0Prefab, g.CrystalSpread1Prefab,
         g.CrystalSpread2Prefab, g.WaterPrefab, g.WaterSpreadPrefab, g.WaterSpread0Prefab, g.WaterSpread1Prefab,
         g.WaterSpread2Prefab, g.powerUpFlashEffect, g.waterUpFlashEffect, g.bubbleSmile, g.bubbleCreep,
@@ -102,6 +108,21 @@ TEST_F(TemplateArt, EveryTemplateDrawsPicturesAndPlaysSetsTheArtHas) {
     for (const std::string& p : {g.powerOn, g.powerOff, g.waterOn, g.waterOff})
       EXPECT_NE(sprites.FindPicture(p), nullptr) << p;
     for (const std::string& p : g.grounds) EXPECT_NE(sprites.FindPicture(p), nullptr) << p;
+    // The level select's slot pictures, the language buttons' and the sound button's, which the menus switch.
+    // (the manager made above is the live one; a second would hand over to it and go)
+    const GameManager* gm = GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    Node* manager = gm->node();
+    for (const std::string* p : {&gm->levelBtn, &gm->levelDisBtn, &gm->clickedLevelBtn, &gm->strawlevelBtn,
+                                 &gm->strawlevelDisBtn, &gm->strawclickedLevelBtn, &gm->warpclickedLevelBtn,
+                                 &gm->langaugeBtn, &gm->clickedLangaugeBtn})
+      EXPECT_NE(sprites.FindPicture(*p), nullptr) << *p;
+    for (const ToggleSFX* t : manager->GetComponentsInChildren<ToggleSFX>(true))
+      for (const std::string* p : {&t->on, &t->onPressed, &t->off, &t->offPressed})
+        EXPECT_NE(sprites.FindPicture(*p), nullptr) << *p;
+    Node* gate = world.Instantiate(bt::kWarpGate, nullptr, {});
+    for (const ParticleSystem* ps : gate->GetComponentsInChildren<ParticleSystem>())
+      EXPECT_NE(sprites.FindPicture(ps->sprite), nullptr) << ps->sprite;
 
     // Houses of every size the level files allow, and both kinds of worm piece, dressed after they are made.
     for (int size = -1; size <= 3; ++size) {

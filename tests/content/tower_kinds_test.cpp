@@ -64,22 +64,22 @@ TEST(TowerKinds, RefusesABrokenFile) {
        "t.json:8:28: not valid JSON: syntax error while parsing object - unexpected "
        "end of input; expected '}'"},
       {damaged("\"id\": 1,", "\"id\": 2,"),
-       "t.json: kinds[1].id: the kinds are listed in id order; this place holds id 1"},
-      {damaged("\"name\": \"up\"", "\"name\": \"down\""), "t.json: kinds[1].name: kind 1 is \"up\", not \"down\""},
+       "t.json:3:4: kinds[1].id: the kinds are listed in id order; this place holds id 1"},
+      {damaged("\"name\": \"up\"", "\"name\": \"down\""), "t.json:3:13: kinds[1].name: kind 1 is \"up\", not \"down\""},
       {damaged("\"shiftY\": 1}", "\"shiftY\": 1, \"shiftX\": 1}"),
-       "t.json: kinds[4]: a tower shifts its row or its column, not both: one of shiftX and shiftY is 0"},
+       "t.json:6:3: kinds[4]: a tower shifts its row or its column, not both: one of shiftX and shiftY is 0"},
       {damaged("[[1, 0]]", "[[1, 0], [5, 0]]"),
-       "t.json: kinds[2].power[1]: an offset's x is -4 to 4 and its y -3 to 3"},
-      {damaged("[[1, 0]]", "[[1, 0], [1, 0]]"), "t.json: kinds[2].power[1]: [1, 0] is listed twice"},
+       "t.json:4:47: kinds[2].power[1]: an offset's x is -4 to 4 and its y -3 to 3"},
+      {damaged("[[1, 0]]", "[[1, 0], [1, 0]]"), "t.json:4:47: kinds[2].power[1]: [1, 0] is listed twice"},
       {damaged("[[1, 0]]", "[[1, \"0\"]]"),
-       "t.json: kinds[2].power[0]: expected an offset [x, y] of two whole numbers"},
+       "t.json:4:39: kinds[2].power[0]: expected an offset [x, y] of two whole numbers"},
       {damaged("\"shiftX\": 1", "\"shiftx\": 1"),
-       "t.json: kinds[3].shiftx: unknown key; expected id, name, power, "
+       "t.json:5:48: kinds[3].shiftx: unknown key; expected id, name, power, "
        "shiftX, shiftY, bomb"},
       {damaged("\"shiftX\": 1", "\"shiftX\": 1, \"shiftX\": 2"),
-       "t.json: the key \"shiftX\" is given twice in one object"},
+       "t.json:5:61: the key \"shiftX\" is given twice in one object"},
       {damaged("{\"id\": 5, \"name\": \"bomb\", \"power\": [], \"bomb\": [[1, 1]]}", "{\"id\": 5, \"name\": \"bomb\"}"),
-       "t.json: kinds[5]: expected \"power\", the power pattern in cascade order"},
+       "t.json:7:3: kinds[5]: expected \"power\", the power pattern in cascade order"},
   };
   for (const auto& c : cases) {
     TowerKindsResult r = ParseTowerKinds(c.text, "t.json");

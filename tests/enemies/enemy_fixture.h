@@ -15,19 +15,10 @@ namespace sf::test {
 
 using Cells = std::vector<std::pair<int, int>>;
 
-inline const TowerKinds& GameTowerKinds() {
-  static const TowerKinds kinds = [] {
-    TowerKindsResult r = LoadTowerKinds(std::string(SF_SOURCE_DIR) + "/levels/towers.json");
-    if (!r.ok()) ADD_FAILURE() << r.errors.front().ToString();
-    return r.ok() ? *r.kinds : TowerKinds{};
-  }();
-  return kinds;
-}
-
 class EnemyFixture : public PlayFixture {
  public:
   EnemyFixture() {
-    towerKinds = GameTowerKinds();
+    towerKinds = TowerData();
     RegisterBoardTemplates(world.templates(), play.game, towerKinds);
   }
 
@@ -61,7 +52,7 @@ class EnemyFixture : public PlayFixture {
   int CreepPiecesOn(int x, int y) const {
     int n = 0;
     for (Node* c : TileAt(x, y)->node()->children())
-      if (c->CompareTag("Creep") && c->activeSelf()) ++n;
+      if (c->CompareTag(tag::kCreep) && c->activeSelf()) ++n;
     return n;
   }
   // The tile shows a field a tower could stand in.

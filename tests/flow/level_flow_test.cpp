@@ -79,7 +79,7 @@ TEST_F(LevelFlow, TheLevelsBeforeTheFakeEndingAndTheLastLevelLeadToTheirScenes) 
     SCOPED_TRACE(c.scene);
     WinnableLevel(c.level);
     world.scenes().Register(c.scene, [this](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
-    Play(GameManager::LevelSceneName(c.level));
+    Play(scene::Level(c.level));
     const double won = WinNow();
     ASSERT_TRUE(RunUntil([&] { return world.scenes().activeSceneName() == c.scene; }, c.after + 1));
     EXPECT_NEAR(world.time() - won, c.after, 2 * kFrame);
@@ -167,7 +167,7 @@ TEST_F(LevelFlow, StartUpOpensTheFirstLevelNotYetWonOrTheFirstLevelWhenAllAreWon
   GameManager::IS_DEV = true;
 }
 
-TEST_F(LevelFlow, TheBackKeyQuitsOnEveryPlatformButIos) {
+TEST_F(LevelFlow, TheBackKeyQuitsOnAndroidAndOpensTheMenuOnDesktop) {
   for (const PlatformKind p : {PlatformKind::Desktop, PlatformKind::Android, PlatformKind::IOS}) {
     SCOPED_TRACE(static_cast<int>(p));
     world.device().platform = p;
@@ -177,8 +177,9 @@ TEST_F(LevelFlow, TheBackKeyQuitsOnEveryPlatformButIos) {
     gm()->quitting = false;
     world.input().PressKey(Key::Escape);
     Frames(1);
-    EXPECT_EQ(world.device().quitRequested, p != PlatformKind::IOS);
-    EXPECT_EQ(gm()->quitting, p != PlatformKind::IOS);
+    EXPECT_EQ(world.device().quitRequested, p == PlatformKind::Android);
+    EXPECT_EQ(gm()->quitting, p == PlatformKind::Android);
+    EXPECT_EQ(gm()->MenuShown(), p == PlatformKind::Desktop);
   }
 }
 

@@ -19,7 +19,6 @@
 #include "board/house_script.h"
 #include "board/lvl_settings.h"
 #include "board/tile.h"
-#include "board/tile_content.h"
 #include "board/tileset.h"
 #include "board/tower_script.h"
 #include "content/board_templates.h"
@@ -41,33 +40,13 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 #include "store/save_control.h"
+#include "support/test_support.h"
 
 namespace sf::test {
 
 using Offsets = std::vector<TowerScript::PowerOffset>;
-
-// Keeps the log off standard error while the world lives (its teardown logs too).
-struct QuietLog {
-  QuietLog() { Debug::SetStderr(false); }
-  ~QuietLog() { Debug::SetStderr(true); }
-};
-
-// The log line without its "HH:mm:ss:fff : " prefix.
-inline std::string Bare(const std::string& line) {
-  const size_t sep = line.find(" : ");
-  return sep == 12 ? line.substr(sep + 3) : line;
-}
-
-// The game's own settings from levels/game.json, read once.
-inline const GameSettings& PlayGameData() {
-  static const GameSettings settings = [] {
-    GameSettingsResult r = LoadGameSettings(std::string(SF_SOURCE_DIR) + "/levels/game.json");
-    if (!r.ok()) ADD_FAILURE() << r.errors.front().ToString();
-    return r.ok() ? *r.settings : GameSettings{};
-  }();
-  return settings;
-}
 
 // Tower kinds of the test registry, with short patterns that are easy to follow.
 struct TestKind {
@@ -116,15 +95,11 @@ class PlayFixture : public ::testing::Test {
 
   PlayFixture() {
     // Every test keeps its progress in a folder of its own.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("sparkfield_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = FreshTestDir();
     world.storage() = Storage(dataDir, dataDir);
     Debug::SetDevelopment(true);
     GameManager::IS_DEV = true;
-    play.game = PlayGameData();
+    play.game = GameData();
     // The board's templates with the test's tower kinds.
     TowerKinds& kinds = towerKinds;
     const auto tests = TestTowerKinds();
@@ -139,7 +114,6 @@ class PlayFixture : public ::testing::Test {
     }
     kinds.minePowerOffsets = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     RegisterBoardTemplates(world.templates(), play.game, kinds);
-    play.silent = true;
     play.progress.saveVersion = "test";
     play.progress.lastLevelId = 78;
     play.progress.IntermissionLevels = {14, 29, 44, 59, 77};
@@ -154,7 +128,7 @@ class PlayFixture : public ::testing::Test {
 
   // Registers a level scene "LVL" + number (or `scene`), built from the description.
   void AddLevel(TestLevel level, std::string scene = {}) {
-    if (scene.empty()) scene = GameManager::LevelSceneName(level.number);
+    if (scene.empty()) scene = scene::Level(level.number);
     levels[scene] = level;
     world.scenes().Register(scene, [this, scene](World&) { BuildLevel(levels[scene]); });
   }
@@ -163,7 +137,7 @@ class PlayFixture : public ::testing::Test {
   void PlayText(const std::string& text, bool waitForGate = true) {
     LevelParseResult r = ParseLevel(text, "inline.lvl");
     ASSERT_TRUE(r.ok()) << r.errors.front().ToString();
-    const std::string scene = GameManager::LevelSceneName(r.level->settings.level);
+    const std::string scene = scene::Level(r.level->settings.level);
     RegisterPlayLevel(world, scene, std::make_shared<const LevelDescription>(std::move(*r.level)), towerKinds);
     Play(scene, waitForGate);
   }
@@ -181,10 +155,7 @@ class PlayFixture : public ::testing::Test {
 
   void BuildLevel(const TestLevel& level) {
     world.Instantiate(play::kManager, nullptr, {});
-    Node* s = world.CreateNode("LVLmanager");
-    s->SetTag("LVLmanager");
-    settings = s->AddComponent<LVLsettings>();
-    settings->level = level.number;
+    settings = AddLevelSettings(world, level.number);
     settings->levelName = level.name;
     settings->loopTowers = level.loop;
     settings->edgeLoop = level.edgeLoop;
@@ -193,38 +164,18 @@ class PlayFixture : public ::testing::Test {
     int* places[] = {&settings->towerPrefab1, &settings->towerPrefab2, &settings->towerPrefab3,
                      &settings->towerPrefab4, &settings->towerPrefab5};
     for (size_t i = 0; i < level.towers.size() && i < 5; ++i) *places[i] = level.towers[i];
-    Node* container = world.CreateNode("TowersContainer");
-    container->SetTag("TowersContainer");
-    Node* b = world.CreateNode("Tileset");
-    b->SetTag("Tileset");
-    board = b->AddComponent<Tileset>();
-    for (int row = 0; row < 4; ++row) {
-      Tileset::TileRow r;
-      const int y = 3 - row;
-      for (int x = 0; x < 5; ++x) {
-        Node* t = world.CreateNode("Tile", b);
-        t->SetPosition(LevelRunner::CellCentre(x, y));
-        SpriteRenderer* floor = t->AddComponent<SpriteRenderer>();
-        floor->sprite = "floor";
-        Tile* tile = t->AddComponent<Tile>();
-        tile->floorSprite = floor;
-        Node* marker = world.Instantiate(board_template::kBuildMarker, t, t->position());
-        tile->buildMarker = marker->GetComponent<BuildMarker>();
-        tileNodes[x][y] = t;
-        r.row.emplace_back(t);
-      }
-      board->tiles.push_back(r);
-    }
+    world.CreateNode(tag::kTowersContainer)->SetTag(tag::kTowersContainer);
+    board = AddHandBoard(world, tileNodes);
     if (level.content) level.content(*this);
   }
 
   // ---- content ----
   Node* AddChild(int x, int y, const std::string& name, const std::string& tag) {
-    return AddTileChild(tileNodes[x][y], LevelRunner::CellCentre(x, y), name, tag);
+    return AddTileChild(tileNodes[x][y], Tileset::CellCentre(x, y), name, tag);
   }
-  Node* AddField(int x, int y, int kind) { return AddTileField(tileNodes[x][y], LevelRunner::CellCentre(x, y), kind); }
+  Node* AddField(int x, int y, int kind) { return AddTileField(tileNodes[x][y], Tileset::CellCentre(x, y), kind); }
   HouseScript* AddHouse(int x, int y, std::vector<int> required, int size = -1) {
-    return AddTileHouse(tileNodes[x][y], LevelRunner::CellCentre(x, y), std::move(required), size);
+    return AddTileHouse(tileNodes[x][y], Tileset::CellCentre(x, y), std::move(required), size);
   }
 
   // ---- lookups ----

@@ -73,7 +73,7 @@ TEST_F(SpecialLevels, AnIntermissionShowsItsPictureAfterItsLevelAndTheSceneChang
     SCOPED_TRACE(c.level);
     WinnableLevel(c.level);
     WinnableLevel(c.level + 1);
-    Play(GameManager::LevelSceneName(c.level));
+    Play(scene::Level(c.level));
     const double won = WinNow();
     if (c.picture >= 0) {
       const Ref<Node> pic = gm()->intermissions[static_cast<size_t>(c.picture)];
@@ -82,21 +82,21 @@ TEST_F(SpecialLevels, AnIntermissionShowsItsPictureAfterItsLevelAndTheSceneChang
       EXPECT_NEAR(pic->GetComponent<SpriteRenderer>()->color.a, 1, 1e-3);
     }
     for (const Ref<Node>& pic : gm()->intermissions) EXPECT_TRUE(c.picture >= 0 || !Active(pic));
-    const std::string next = GameManager::LevelSceneName(c.level + 1);
+    const std::string next = scene::Level(c.level + 1);
     EXPECT_NEAR(TimeUntil([&] { return world.scenes().activeSceneName() == next; }, won, 10), c.sceneChange,
                 2 * kFrame);
   }
 }
 
 TEST_F(SpecialLevels, TheStrawberryGateStopsTheGameWhileOneIsMissingAndLetsItOnWithAll) {
-  const int gate = PlayGameData().strawberryGateLevel;
+  const int gate = GameData().specialLevels.strawberryGateLevel;
   ASSERT_EQ(gate, 77) << "levels/game.json names the gate";
   WinnableLevel(gate);
   WinnableLevel(gate + 1);
 
   // Two of the three strawberries: the level never leaves by itself, the count shows, the level select opens on its
   // last page and cannot be closed.
-  Play(GameManager::LevelSceneName(gate));
+  Play(scene::Level(gate));
   FindStrawberries({3, 7});
   const double won = WinNow();
   EXPECT_TRUE(Unlocked(ServicesManager::kWhatNow));
@@ -114,15 +114,15 @@ TEST_F(SpecialLevels, TheStrawberryGateStopsTheGameWhileOneIsMissingAndLetsItOnW
   runner.PointerUp(Screen({-4, 2.5f, 0}));
   Run(20);
   EXPECT_TRUE(Active(gm()->levelSelect));
-  EXPECT_EQ(world.scenes().activeSceneName(), GameManager::LevelSceneName(gate));
+  EXPECT_EQ(world.scenes().activeSceneName(), scene::Level(gate));
   EXPECT_EQ(sounds()->music->volume(), 0);
 
   // Every strawberry: no picture, no extra time, the next level at 6.8 s.
-  Play(GameManager::LevelSceneName(gate));
+  Play(scene::Level(gate));
   EXPECT_EQ(gm()->levelSelect->GetComponentInChildren<Button>(true)->layer, DrawLayer::GUI);
   FindStrawberries({3, 7, 11});
   const double wonAll = WinNow();
-  const std::string next = GameManager::LevelSceneName(gate + 1);
+  const std::string next = scene::Level(gate + 1);
   EXPECT_NEAR(TimeUntil([&] { return world.scenes().activeSceneName() == next; }, wonAll, 10), 6.8, 2 * kFrame);
   for (const Ref<Node>& pic : gm()->intermissions) EXPECT_FALSE(Active(pic));
 }
@@ -130,7 +130,7 @@ TEST_F(SpecialLevels, TheStrawberryGateStopsTheGameWhileOneIsMissingAndLetsItOnW
 TEST_F(SpecialLevels, TheEndingPlaysItsTimelineInOrderAndLeadsToTheEnd) {
   const int last = play.progress.lastLevelId;
   WinnableLevel(last);
-  Play(GameManager::LevelSceneName(last));
+  Play(scene::Level(last));
   const std::vector<Ref<Node>> houses(gm()->houses.begin(), gm()->houses.end());
   AudioSource* boom = sounds()->destroy.get();
   const int boomsBefore = boom->voice().playCount();
@@ -194,10 +194,10 @@ TEST_F(SpecialLevels, TheEndingPlaysItsTimelineInOrderAndLeadsToTheEnd) {
 }
 
 TEST_F(SpecialLevels, TheRocketLevelShakesTheScreenFromTwoSeconds) {
-  const int rocket = PlayGameData().rocketLevel;
+  const int rocket = GameData().specialLevels.rocketLevel;
   ASSERT_EQ(rocket, 40);
   WinnableLevel(rocket);
-  Play(GameManager::LevelSceneName(rocket));
+  Play(scene::Level(rocket));
   Node* cam = world.mainCamera()->node();
   const double won = WinNow();
   EXPECT_TRUE(Unlocked(ServicesManager::kRocketLaunched));

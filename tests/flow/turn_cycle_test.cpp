@@ -4,6 +4,7 @@
 
 #include "flow/play_fixture.h"
 #include "placement/warp_script.h"
+#include "presentation/full_screen_transition.h"
 
 namespace sf::test {
 namespace {
@@ -139,9 +140,18 @@ TEST_F(TurnCycle, ATowerDroppedOnAWarpGateStartsNoTurnAndHandsOutNoTower) {
   EXPECT_EQ(gm()->firstLockedButton, 1);
   EXPECT_FALSE(Has("Next turn 0"));
   EXPECT_EQ(world.scenes().activeSceneName(), "LVL1");
+  // The jump covers the view from 1 s to 2.5 s after the drop, and the cover fades over the warp level.
+  auto* cover = gm()->GetComponentInChildren<FullScreenTransition>(true);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->Covering());
+  EXPECT_GT(cover->cutoffMix, 0.5f);
   Run(1.1f);
   EXPECT_EQ(world.scenes().activeSceneName(), "LVLwarp3");
   EXPECT_TRUE(gm()->warpzone);
+  EXPECT_TRUE(cover->Covering());
+  EXPECT_LT(cover->fadeMix, 1);
+  Run(1);
+  EXPECT_FALSE(cover->enabled()) << "faded away over the warp level";
 }
 
 TEST_F(TurnCycle, TheRestartHintShowsWhenNoTowerIsLeftOrNoTileCanTakeOne) {

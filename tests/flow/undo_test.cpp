@@ -95,7 +95,7 @@ TEST_F(Undo, ATapWhileDraggingWithNothingPlacedOnlyReturnsTheDraggedTower) {
   const Vec2 gate = Screen(Gate()->node()->position());
   runner.PointerDown(gate);
   Frames(1);
-  runner.PointerMove(Screen(LevelRunner::CellCentre(2, 2)));
+  runner.PointerMove(Screen(Tileset::CellCentre(2, 2)));
   Frames(3);
   ASSERT_TRUE(Spawner()->draggedTowerInstance);
   const std::vector<int> before = BoardKinds();
@@ -103,7 +103,7 @@ TEST_F(Undo, ATapWhileDraggingWithNothingPlacedOnlyReturnsTheDraggedTower) {
   EXPECT_FALSE(Spawner()->draggedTowerInstance);
   EXPECT_FALSE(TowerSpawnerPro::dragging);
   Run(1.2f);
-  runner.PointerUp(Screen(LevelRunner::CellCentre(2, 2)));
+  runner.PointerUp(Screen(Tileset::CellCentre(2, 2)));
   Frames(1);
   EXPECT_TRUE(Has("Nothing to place"));
   EXPECT_EQ(gm()->turnId, 0);
@@ -191,7 +191,7 @@ TEST_F(Undo, AFingerThatSlidesOffTheControlMakesNoHardPressLater) {
   Input& in = world.input();
   in.SetTouch({0, RestartAt(), TouchPhase::Began, 1, 5});
   Frames(1);
-  const Vec2 away = Screen(LevelRunner::CellCentre(2, 2));
+  const Vec2 away = Screen(Tileset::CellCentre(2, 2));
   in.SetTouch({0, away, TouchPhase::Moved, 1, 5});
   Frames(1);
   for (int i = 0; i < 5; ++i) {  // pressing hard, well before a hold would count

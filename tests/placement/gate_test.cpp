@@ -101,7 +101,7 @@ TEST_F(Gate, APhoneConfirmsARelease) {
     SCOPED_TRACE(c.name);
     AddLevel({1, c.name, {0, 1}, false, false, false, Board});
     Play("LVL1");
-    const Vec3 release = LevelRunner::CellCentre(1, 1) - Vec3{0, 0.25f, 0};
+    const Vec3 release = Tileset::CellCentre(1, 1) - Vec3{0, 0.25f, 0};
     runner.PointerDown(GateAt());
     Frames(1);
     runner.PointerMove(Screen(release));

@@ -38,7 +38,7 @@ TEST_F(Placement, AReleaseOverTheInterfaceFlashesTheTowerRedLocksForASecondAndRe
     AddLevel({1, "Back", {0, 1}, false, false, false, Board});
     Play("LVL1");
     const Vec3 over = c.overRestart ? RestartControl()->node()->position() : Gate()->node()->position();
-    Carry(LevelRunner::CellCentre(1, 1));
+    Carry(Tileset::CellCentre(1, 1));
     Ref<Node> tower = Spawner()->draggedTowerInstance;
     ASSERT_TRUE(tower);
     runner.PointerMove(Screen(over));
@@ -65,7 +65,7 @@ TEST_F(Placement, OnPhonesTheTowerRidesAQuarterUnitAboveTheFingerAndTheTileUnder
     int builtRow;
   };
   // The finger is near the top of row 1; a quarter unit higher is row 2.
-  const Vec3 finger{LevelRunner::CellCentre(2, 1).x, -0.2f, 0};
+  const Vec3 finger{Tileset::CellCentre(2, 1).x, -0.2f, 0};
   for (const Case c : {Case{PlatformKind::Desktop, 1}, Case{PlatformKind::IOS, 2}}) {
     SCOPED_TRACE(c.builtRow);
     world.device().platform = c.platform;
@@ -93,10 +93,10 @@ TEST_F(Placement, ATowerWithAnAutomaticTargetFliesThereAndIgnoresReleasesOnTheWa
               f.settings->autoMoveTargets[0] = f.At(3, 1);
             }});
   Play("LVL57");
-  Carry(LevelRunner::CellCentre(0, 1));
+  Carry(Tileset::CellCentre(0, 1));
   EXPECT_TRUE(Has("Found target tile for tower 0, x=3, y=1"));
   EXPECT_TRUE(Spawner()->autoMove);
-  Release(LevelRunner::CellCentre(0, 1));
+  Release(Tileset::CellCentre(0, 1));
   EXPECT_TRUE(TowerSpawnerPro::dragging) << "the release does nothing";
   EXPECT_FALSE(Spawner()->ReturnTower()) << "and the flight cannot be called back";
   Run(1.4f);
@@ -132,7 +132,7 @@ TEST_F(Placement, ADropBesideAWrappingBoardLandsOnTheFoldedTile) {
 TEST_F(Placement, ATowerWhosePowerWouldReachAnEnemyCrystalIsRefused) {
   AddLevel({1, "Crystal", {0, 1}, false, false, false, [](PlayFixture& f) {
               Board(f);
-              f.world.Instantiate(board_template::kEnemyCrystal, f.tileNodes[2][1], LevelRunner::CellCentre(2, 1));
+              f.world.Instantiate(board_template::kEnemyCrystal, f.tileNodes[2][1], Tileset::CellCentre(2, 1));
             }});
   Play("LVL1");
   Animator* crystal = At(2, 1)->GetEnemy()->GetComponent<Animator>();
@@ -149,7 +149,7 @@ TEST_F(Placement, ATowerWhosePowerWouldReachAnEnemyCrystalIsRefused) {
 TEST_F(Placement, ThePickFlashRisesInATenthAndFallsBackToNothing) {
   AddLevel({1, "Flash", {0}, false, false, false, Board});
   Play("LVL1");
-  Carry(LevelRunner::CellCentre(1, 1));
+  Carry(Tileset::CellCentre(1, 1));
   SpriteRenderer* body = Spawner()->draggedTowerInstance->GetComponent<TowerScript>()->sprite.get();
   float peak = 0;
   for (int i = 0; i < 14; ++i) {

@@ -41,7 +41,8 @@ end
   // Each leg takes 18 to 36 s; the loop ends where it began and starts again.
   EXPECT_TRUE(RunUntil([&] { return Distance(t->node()->position(), to) < 1e-3f; }, 37));
   EXPECT_TRUE(RunUntil([&] { return Distance(t->node()->position(), from) < 1e-3f; }, 37));
-  EXPECT_TRUE(RunUntil([&] { return Distance(t->node()->position(), from) > 0.1f; }, 2)) << "and goes round again";
+  // (in-out-sine: a 36 s leg moves a tenth of a unit in its first 3 s)
+  EXPECT_TRUE(RunUntil([&] { return Distance(t->node()->position(), from) > 0.1f; }, 4)) << "and goes round again";
 }
 
 TEST_F(Teleporter, WithoutAPathOrAnAnimatorItSaysSoAndStaysPut) {

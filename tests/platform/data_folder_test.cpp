@@ -1,6 +1,7 @@
 // Where the game finds its data: SPARKFIELD_DATA alone when set, else beside the program, else the install prefix,
 // else the source tree when the program runs from its build folder; and what it says when none holds the data.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,8 +17,9 @@ class DataFolderTest : public ::testing::Test {
  protected:
   fs::path root;
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           (std::string("sparkfield_data_folder_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The process's id in the name: the same test may run at the same time from another build or checkout.
+    root = fs::path(::testing::TempDir()) / ("sparkfield_data_folder_" + std::to_string(getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     for (const char* d : {"prefix/bin", "build", "elsewhere/bin"}) fs::create_directories(root / d);
   }

@@ -9,6 +9,8 @@
 #include "platform/device.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/node.h"
+#include "platform/particle_system.h"
+#include "platform/screen_pass.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/text_shaping.h"
 #include "platform/world.h"
@@ -23,6 +25,8 @@ const Pixel kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0
 
 struct TestPictures : PictureSource {
   std::map<std::string, Picture> pictures;
+  float art = 0;  // the art's own resolution; 0 draws straight at the frame's
+  float artPixelsPerUnit() const override { return art; }
   const Picture* FindPicture(const std::string& name) const override {
     auto it = pictures.find(name);
     return it == pictures.end() ? nullptr : &it->second;
@@ -234,6 +238,125 @@ TEST_F(FrameRenderTest, TextInEveryScriptHasItsGlyphsAndDrawsInk) {
   for (int y = 0; y < 100; ++y)
     for (int x : {0, 1, 398, 399}) stray += PixelAt(frame.get(), x, y).r > 128;
   EXPECT_EQ(stray, 0);
+}
+
+// A pass on the camera whose effect the test sets.
+struct TestPass : ScreenPass {
+  ImageEffect effect;
+  const ImageEffect* PassEffect() const override { return &effect; }
+};
+
+TEST_F(FrameRenderTest, AFullScreenPassCoversTheFrameFromTheMiddleAsItsCutoffRisesAndGoesAsItFades) {
+  Sprite("rb");
+  auto* pass = world.mainCamera()->node()->AddComponent<TestPass>();
+  pass->effect = {"diamondWipe", Color{0, 1, 0, 1}, {{"_Cutoff", 0}, {"_Fade", 1}}};
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << "a cutoff of 0 covers nothing";
+  pass->effect.SetFloat("_Cutoff", 0.5f);
+  Draw();
+  EXPECT_TRUE(At(20, 20).Near(kGreen)) << "the middle first: " << At(20, 20);
+  EXPECT_TRUE(At(0, 0).Near(kBlack)) << "not yet the corners";
+  pass->effect.SetFloat("_Cutoff", 1);
+  Draw();
+  for (auto [x, y] : {std::pair{0, 0}, {39, 39}, {0, 39}, {20, 20}, {11, 20}, {33, 7}})
+    EXPECT_TRUE(At(x, y).Near(kGreen)) << "all of it at 1: (" << x << ", " << y << ") " << At(x, y);
+  pass->effect.SetFloat("_Fade", 0.5f);
+  Draw();
+  EXPECT_TRUE(At(0, 0).Near({0, 128, 0}, 3)) << "half strength over black: " << At(0, 0);
+  pass->effect.SetFloat("_Fade", 0);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << "faded to nothing";
+  // A switched-off pass is not drawn; nor is one the backend does not know.
+  pass->effect.SetFloat("_Fade", 1);
+  pass->SetEnabled(false);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed));
+  pass->SetEnabled(true);
+  pass->effect.shader = "noSuchPass";
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kRed));
+}
+
+TEST_F(FrameRenderTest, ParticlesDrawTheirPictureAtTheirPlaceTurnedAndTinted) {
+  world.BeginBatch();
+  auto* p = world.CreateNode("sparks")->AddComponent<ParticleSystem>();
+  p->sprite = "rb";
+  p->burstCount = 1;
+  p->speedMin = p->speedMax = 0;
+  p->endScale = 1;
+  p->endColor = Color::White();
+  world.EndBatch();
+  p->Play();
+  Draw();
+  // As the sprite: red on the left, blue on the right, 20 x 10 pixels about the middle.
+  EXPECT_TRUE(At(11, 20).Near(kRed)) << At(11, 20);
+  EXPECT_TRUE(At(28, 20).Near(kBlue)) << At(28, 20);
+  EXPECT_TRUE(At(20, 13).Near(kBlack));
+  // Turned half round and tinted: blue on the left, and the red gone to black through a blue tint.
+  p->spinMin = p->spinMax = 180;
+  p->lifetimeMin = p->lifetimeMax = 2;
+  p->startColor = p->endColor = {0, 0, 1, 1};
+  p->Play();
+  p->Simulate(1);
+  ASSERT_NEAR(p->particles().front().rotation, 180, 1e-3);
+  Draw();
+  EXPECT_TRUE(At(11, 20).Near(kBlue)) << At(11, 20);
+  EXPECT_TRUE(At(28, 20).Near(kBlack)) << At(28, 20);
+}
+
+// The art drawn at its own resolution and scaled up shows the same pixels as the art drawn straight at the frame's,
+// for pictures at whole art pixels, and the leading items that stay put are composed once and reused.
+TEST_F(FrameRenderTest, ArtScaledUpFromItsOwnResolutionShowsTheSamePixels) {
+  Sprite("rb", {-0.5f, 0.5f});
+  Sprite("rb corner", {-1, -1})->color = {1, 1, 1, 0.5f};
+  SpriteRenderer* moving = Sprite("rb", {0.5f, 0});
+  moving->order = 1;
+  moving->color = {0, 1, 0, 0.75f};
+  auto* label = world.CreateNode("label")->AddComponent<Text>();
+  label->layer = DrawLayer::overEverything;
+  label->size = {2, 0.5f};
+  label->SetText("Hi");
+
+  SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* directSdl = SDL_CreateSoftwareRenderer(direct);
+  SDL_Renderer* scaledSdl = SDL_CreateSoftwareRenderer(scaled);
+  TestPictures art = pictures;
+  art.art = 4;  // 5 frame pixels to an art pixel
+  {
+    FrameRenderer straight(directSdl, pictures), up(scaledSdl, art);
+    auto same = [&](const char* when) {
+      SDL_RenderPresent(directSdl);
+      SDL_RenderPresent(scaledSdl);
+      int differ = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) differ += !PixelAt(direct, x, y).Near(PixelAt(scaled, x, y), 2);
+      EXPECT_EQ(differ, 0) << when;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+      straight.Draw(world);
+      up.Draw(world);
+      same("a still frame");
+      EXPECT_TRUE(up.lastStats().scaledUp);
+      EXPECT_EQ(up.lastStats().artItems, 3u);  // the text is drawn after, at the frame's resolution
+      // The first frame has nothing to compare with; from the second on, the sprites are copied.
+      EXPECT_EQ(up.lastStats().composedItems, frame == 0 ? 0u : 3u) << frame;
+    }
+    moving->node()->SetPosition({0.25f, 0.5f, 0});
+    straight.Draw(world);
+    up.Draw(world);
+    same("the third sprite moved");
+    EXPECT_EQ(up.lastStats().composedItems, 2u);
+    world.Find("rb")->SetPosition({-0.75f, 0.5f, 0});  // the first sprite moves: nothing before it stays put
+    straight.Draw(world);
+    up.Draw(world);
+    same("the first sprite moved");
+    EXPECT_EQ(up.lastStats().composedItems, 0u);
+  }
+  SDL_DestroyRenderer(directSdl);
+  SDL_DestroyRenderer(scaledSdl);
+  SDL_FreeSurface(direct);
+  SDL_FreeSurface(scaled);
 }
 
 TEST_F(FrameRenderTest, RightToLeftTextStartsAtTheRightAndCastsItsShadow) {

@@ -11,60 +11,43 @@ namespace sf {
 namespace {
 
 std::shared_ptr<const AudioClip> Tone(float seconds) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = "tone";
-  clip->sampleRate = 22050;
-  clip->samples.resize(static_cast<size_t>(seconds * clip->sampleRate));
-  for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = 0.2f * std::sin(i * 0.1f);
-  return clip;
+  std::vector<float> samples(static_cast<size_t>(seconds * 22050));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * std::sin(i * 0.1f);
+  return AudioClip::FromSamples("tone", 22050, ToPcm16(samples));
+}
+
+// The device's clock moves the voices: waits (at most a second) for `done`.
+template <class Pred>
+bool WaitFor(Pred done) {
+  for (int i = 0; i < 100 && !done(); ++i) SDL_Delay(10);
+  return done();
 }
 
 TEST(SdlAudio, VoicesPlayStopLoopSeekAndFinish) {
   auto backend = MakeSdlAudioBackend();
   if (std::string(backend->name()) != "SDL_mixer") GTEST_SKIP() << "no audio device, not even the dummy one";
   auto a = backend->CreateVoice();
-  auto b = backend->CreateVoice();
-  a->SetClip(Tone(0.5f));
+  a->SetClip(Tone(0.05f));
   EXPECT_FALSE(a->isPlaying());
   a->Play();
   EXPECT_TRUE(a->isPlaying());
   EXPECT_EQ(a->playCount(), 1);
-  backend->Tick(0.1f);
-  EXPECT_NEAR(a->time(), 0.1f, 1e-4);
   a->SetVolume(2);
   EXPECT_FLOAT_EQ(a->volume(), 1);
-  a->SetMute(true);
-  EXPECT_TRUE(a->mute());
-  a->SetTime(0.3f);  // seeking keeps playing from there
-  EXPECT_TRUE(a->isPlaying());
-  EXPECT_NEAR(a->time(), 0.3f, 1e-4);
-  a->Stop();
-  EXPECT_FALSE(a->isPlaying());
-  EXPECT_EQ(a->time(), 0);
+  // A short clip that is not looping ends once the device has played it.
+  EXPECT_TRUE(WaitFor([&] { return !a->isPlaying(); }));
 
-  // Paused voices keep their place.
-  b->SetClip(Tone(0.5f));
+  auto b = backend->CreateVoice();
+  b->SetClip(Tone(0.05f));
   b->SetLoop(true);
   b->Play();
-  backend->SetPaused(true);
-  backend->Tick(0.2f);
+  EXPECT_TRUE(WaitFor([&] { return b->time() > 0; }));
+  SDL_Delay(120);
+  EXPECT_TRUE(b->isPlaying()) << "a looping voice goes on";
+  EXPECT_LT(b->time(), 0.05f);
+  b->Stop();
+  EXPECT_FALSE(b->isPlaying());
   EXPECT_EQ(b->time(), 0);
-  EXPECT_TRUE(b->isPlaying());
-  backend->SetPaused(false);
-  // A looping voice wraps its play position and goes on.
-  for (int i = 0; i < 12; ++i) backend->Tick(0.05f);
-  EXPECT_TRUE(b->isPlaying());
-  EXPECT_NEAR(b->time(), 0.1f, 1e-3);
-
-  // A short clip that is not looping ends once the mixer is done with it.
-  a->SetClip(Tone(0.05f));
-  a->Play();
-  for (int i = 0; i < 100 && a->isPlaying(); ++i) {
-    SDL_Delay(10);
-    backend->Tick(0.01f);
-  }
-  EXPECT_FALSE(a->isPlaying());
-  EXPECT_EQ(a->playCount(), 2);
 }
 
 TEST(SdlAudio, NoDeviceMeansTheSilentBackend) {

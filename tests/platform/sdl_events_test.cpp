@@ -94,9 +94,14 @@ TEST(SdlEvents, KeysMapToTheGameKeysAndRepeatsAreNotNewPresses) {
   EXPECT_TRUE(in.KeyHeld(Key::Escape));
   FeedEvent(KeyEvent(SDL_KEYUP, SDLK_ESCAPE), in, kHiDpi);
   EXPECT_FALSE(in.KeyHeld(Key::Escape));
+  EXPECT_TRUE(in.KeyUp(Key::Escape));  // menus act on the release
+  in.EndFrame();
+  EXPECT_FALSE(in.KeyUp(Key::Escape));
   FeedEvent(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK), in, kHiDpi);  // the phone's back key is Escape too
   EXPECT_TRUE(in.KeyDown(Key::Escape));
   EXPECT_EQ(KeyFromSdl(SDLK_KP_ENTER), Key::Enter);
+  EXPECT_EQ(KeyFromSdl(SDLK_TAB), Key::Tab);
+  EXPECT_EQ(KeyFromSdl(SDLK_RSHIFT), Key::Shift);
   EXPECT_EQ(KeyFromSdl(SDLK_a), std::nullopt);
 }
 

@@ -73,3 +73,36 @@ TEST(WindowLoop, DrawsOnlyFramesThatChangeWhatIsShown) {
 
 }  // namespace
 }  // namespace sf
+
+namespace sf {
+namespace {
+
+TEST(WindowSize, TheFirstWindowAndItsFrameFitTheUsableScreenInTheWantedShape) {
+  const WindowBorders titleBar{37, 1, 1, 1};
+  struct Case {
+    WindowSize usable;
+    WindowBorders borders;
+    WindowSize expected;
+  };
+  const Case cases[] = {
+      {{2560, 1400}, titleBar, {1280, 720}},  // room to spare: the size wanted
+      {{1280, 720}, {}, {1280, 720}},          // no frame at all, exactly the room
+      // A 1280 x 720 screen with a 32-pixel panel: 1278 x 650 of room, the height decides.
+      {{1280, 688}, titleBar, {1155, 650}},
+      {{1366, 728}, titleBar, {1226, 690}},  // a common laptop less its panel
+      {{1024, 768}, titleBar, {1022, 574}},  // 4:3: the width decides
+      {{200, 100}, titleBar, {320, 180}},    // never below the minimum
+  };
+  for (const Case& c : cases) {
+    const WindowSize fit = FitWindowSize({1280, 720}, c.usable, c.borders);
+    EXPECT_EQ(fit, c.expected) << c.usable.width << "x" << c.usable.height << " gave " << fit.width << "x"
+                               << fit.height;
+    if (c.usable.width >= 320 && c.usable.height >= 180) {
+      EXPECT_LE(fit.width + c.borders.left + c.borders.right, c.usable.width);
+      EXPECT_LE(fit.height + c.borders.top + c.borders.bottom, c.usable.height);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sf

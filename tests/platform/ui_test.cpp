@@ -1,6 +1,8 @@
 // UI raycasts, pointer events, buttons and 2D collider point queries.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/device.h"
@@ -46,6 +48,37 @@ TEST_F(UiTest, CameraConvertsScreenAndWorldBothWays) {
   EXPECT_EQ(camera->ScreenToWorldPoint({700, 100}), (Vec3{1, -2, 0}));
   camera->node()->SetPosition({0.5f, 0, -10});
   EXPECT_EQ(camera->ScreenToWorldPoint({600, 300}).x, 0.5f);
+}
+
+// The frame's raycast is made again only when the pointer or something it could hit has moved or changed.
+TEST_F(UiTest, FramesRaycastOnlyWhenThePointerOrTheUiChanged) {
+  UIElement* button = Element("button", {0, 0}, {1, 1}, DrawLayer::GUI, 0);
+  auto* handler = button->node()->AddComponent<Handler>();
+  world.input().MovePointer(At(3, 0));
+  EventSystem& events = world.events();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool raycasts;
+  } steps[] = {
+      {"the first frame", [] {}, true},
+      {"nothing moved", [] {}, false},
+      {"the pointer moved", [&] { world.input().MovePointer(At(0, 0)); }, true},
+      {"the pointer stayed", [] {}, false},
+      {"the button moved away", [&] { button->node()->SetPosition({2, 0, 0}); }, true},
+      {"the button came back", [&] { button->node()->SetPosition({0, 0, 0}); }, true},
+      {"its handler was switched off", [&] { handler->SetEnabled(false); }, true},
+      {"a new element over it", [&] { Element("cover", {0, 0}, {1, 1}, DrawLayer::overEverything, 0); }, true},
+      {"the camera moved", [&] { camera->node()->SetPosition({0.1f, 0, -10}); }, true},
+      {"the screen grew", [&] { world.device().SetScreenSize(1300, 600); }, true},
+      {"all still again", [] {}, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const size_t before = events.raycastCount();
+    world.Step(kFrame);
+    EXPECT_EQ(events.raycastCount() > before, step.raycasts) << step.what;
+  }
 }
 
 TEST_F(UiTest, RaycastListsTopmostFirstAndSkipsInactiveOrNonTargets) {
@@ -98,6 +131,23 @@ TEST_F(UiTest, ButtonClicksOnlyWhenInteractableAndShowsPressedPicture) {
   world.input().ReleasePointer(At(0, 0));
   world.Step(kFrame);
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b->CurrentSprite(), "up") << "without a disabled picture it keeps its own";
+  b->disabledSprite = "off";
+  EXPECT_EQ(b->CurrentSprite(), "off");
+
+  // The keyboard's press holds it down like the pointer; only the release of a press it took clicks.
+  b->KeyPress();
+  EXPECT_FALSE(b->pressed()) << "not while it takes no clicks";
+  b->interactable = true;
+  b->KeyPress();
+  EXPECT_EQ(b->CurrentSprite(), "down");
+  b->KeyRelease(false);
+  EXPECT_EQ(clicks, 1);
+  b->KeyPress();
+  b->KeyRelease(true);
+  EXPECT_EQ(clicks, 2);
+  b->KeyRelease(true);
+  EXPECT_EQ(clicks, 2) << "a release without a press";
 }
 
 TEST_F(UiTest, EveryHandlerOnTheHitNodeHearsTheEventsInBehaviourOrder) {

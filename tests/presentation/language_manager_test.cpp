@@ -16,6 +16,7 @@
 #include "presentation/options_window.h"
 #include "presentation/reset_progress_script.h"
 #include "store/save_control.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
@@ -25,11 +26,7 @@ using LM = LanguageManager;
 class Languages : public ::testing::Test {
  protected:
   Languages() {
-    Debug::SetStderr(false);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) / (std::string("sparkfield_languages_") + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = test::FreshTestDir();
     world.storage() = Storage(dir, dir);
     ProgressSettings settings;
     settings.saveVersion = "test";
@@ -39,7 +36,6 @@ class Languages : public ::testing::Test {
   }
   ~Languages() override {
     std::filesystem::remove_all(dir);
-    Debug::SetStderr(true);
   }
   // No choice stored, the device in a language (and locale code).
   void Device(SystemLanguage language, const std::string& code) {
@@ -48,6 +44,7 @@ class Languages : public ::testing::Test {
     world.device().localeCode = code;
   }
 
+  test::QuietLog quiet;
   std::filesystem::path dir;
   World world;
   SaveControl* store = nullptr;

@@ -17,6 +17,7 @@
 #include "presentation/update_load_percent_text.h"
 #include "presentation/year_splash_script.h"
 #include "store/save_control.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
@@ -48,22 +49,13 @@ struct MusicHost : Behaviour {};
 class Titles : public ::testing::Test {
  protected:
   Titles() {
-    Debug::SetStderr(false);
     Debug::SetDevelopment(true);
-    sink = Debug::AddSink([this](LogLevel, const std::string& line) { log.push_back(line.substr(line.find(" : ") + 3)); });
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) / (std::string("sparkfield_titles_") + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = test::FreshTestDir();
     settings.saveVersion = "test";
     settings.lastLevelId = 12;
   }
-  ~Titles() override {
-    Debug::RemoveSink(sink);
-    std::filesystem::remove_all(dir);
-    Debug::SetStderr(true);
-  }
-  bool Logged(const std::string& line) const { return std::count(log.begin(), log.end(), line) > 0; }
+  ~Titles() override { std::filesystem::remove_all(dir); }
+  bool Logged(const std::string& line) const { return log.Has(line); }
 
   // The levels won in a row before the title shows, written as a save file.
   void Won(int levels) {
@@ -76,8 +68,8 @@ class Titles : public ::testing::Test {
 
   ProgressSettings settings;
   std::filesystem::path dir;
-  std::vector<std::string> log;
-  int sink = 0;
+  test::QuietLog quiet;
+  test::LogCapture log;
 };
 
 TEST_F(Titles, TheTitleReadsTheContinuedYearAndItsLoaderLoadsThatLevel) {
@@ -180,7 +172,7 @@ TEST_F(Titles, ALevelTitleShowsItsMarkerFadesAndStartsTheMusic) {
     SCOPED_TRACE(c.level);
     World world;
     world.storage() = Storage(dir, dir);
-    Sounds* sounds = MakeSoundPlayer(world, SoundBank::Shared(Synthesis::Silent));
+    Sounds* sounds = MakeSoundPlayer(world, SoundBank::Shared());
     Behaviour* host = world.CreateNode("Host")->AddComponent<MusicHost>();
     YearSplashScript* splash = MakeSplash(world);
     world.Step(kFrame);

@@ -1,8 +1,9 @@
 // Easter-egg stones through play: a stone shows from the start that its level's egg was found, records the egg when
 // power first reaches it, and the final level's switch fires once, only when the eggs of all four of its stones were
 // found before the level began.
-#include "flow/play_fixture.h"
+#include "board/final_level_script.h"
 #include "board/stoney.h"
+#include "flow/play_fixture.h"
 #include "platform/animator.h"
 
 namespace sf::test {

@@ -1,6 +1,6 @@
 // Levels 10 and 11 bring the enemies: creep, then a worm. Each is won by its line through `sparkfield run` and lost by
 // a tempting wrong one in which every tower lands, for the reason the level teaches; the same seed plays the same run
-// byte for byte, and the level after the last one there is goes round to level 0.
+// byte for byte, and winning them leads on through the levels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,14 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, EnemyLevels, ::testing::ValuesIn(kEnemyLevels),
                            return "LVL" + std::to_string(info.param.level);
                          });
 
-// Level 12 is not in the game yet: winning level 11 goes round to level 0 instead of to an empty screen, and level 9
-// leads on to the enemies.
-TEST(LevelSequence, WinningLevel9OpensLevel10AndTheLastLevelThereIsGoesBackToLevelZero) {
+// Level 9 leads on to the enemies, and level 11 on to level 12.
+TEST(LevelSequence, WinningLevel9OpensLevel10AndLevel11OpensLevel12) {
   const struct {
     int level;
     const char* win;
     const char* next;
-  } cases[] = {{9, "0,3;0,0;1,0;0,2", "LVL10"}, {11, "2,1;3,0;3,1", "LVL0"}};
+  } cases[] = {{9, "0,3;0,0;1,0;0,2", "LVL10"}, {11, "2,1;3,0;3,1", "LVL12"}};
   for (const auto& c : cases) {
     int status = -1;
     const nlohmann::json state = RunLevel(LevelFile(c.level), std::string(c.win) + ";wait:9", &status);

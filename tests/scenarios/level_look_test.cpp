@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/pixels.h"
+#include "platform/camera.h"
 #include "scenarios/look_game.h"
 
 namespace sf::test {
@@ -21,7 +22,7 @@ namespace {
 
 std::string Base(const std::string& picture) { return picture.substr(0, picture.rfind(':')); }
 
-Vec2 Cell(int x, int y) { return LevelRunner::CellCentre(x, y).xy(); }
+Vec2 Cell(int x, int y) { return Tileset::CellCentre(x, y).xy(); }
 
 // The moments of level 0 that the tests look at. Times count from the release over the arc's tile (2, 1), which
 // lands the tower 0.2 s later; its cascade then reaches (1, 2), the house at (2, 3) and (3, 2) 0.13 s apart, and the
@@ -46,10 +47,22 @@ void PlayTo(LookGame& g, Moment m) {
   g.runner->StepSeconds(0.9f);
 }
 
-// What is seen: the draw list without items faded out to nothing.
+// The ambience comes and goes at random (its own test looks at it).
+bool Ambient(const DrawItem& i) {
+  for (const char* prefix : {"cloudShadow", "crystalBit", "groundMote"})
+    if (i.picture.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// What is seen: the draw list without items faded out to nothing or left beside the view (the menu bar, slid away
+// past the left edge), and without the ambience.
 DrawList Visible(const LookGame& g) {
   DrawList list = g.Drawn();
-  std::erase_if(list, [](const DrawItem& i) { return i.color.a <= 0; });
+  const Camera* cam = g.world.mainCamera();
+  const float halfWidth = cam->orthographicSize * cam->aspect();
+  std::erase_if(list, [&](const DrawItem& i) {
+    return i.color.a <= 0 || std::fabs(i.position.x) > halfWidth + 0.5f || Ambient(i);
+  });
   return list;
 }
 
@@ -82,8 +95,9 @@ std::vector<Vec2> FloorsBut(std::set<std::pair<int, int>> covered) {
   return out;
 }
 
-const Vec2 kGate{4.35f, -1.9f};
-const Vec2 kRestart{4.35f, 2.25f};
+const Vec2 kGate{4.63f, -1.9f};  // at 16:9 the interface beside the board hangs at (3.35, 0.01)
+const Vec2 kRestart{4.63f, 2.25f};
+const Vec2 kMenuTab{-1280.0f / 720 * 3 + 0.5f, 2.55f};  // half a unit inside the left edge of a 16:9 view
 const Vec2 kTowerFoot{0, -0.4f};  // a landed tower stands 0.05 below its tile's centre, its foot 0.35 lower
 
 // Every moment draws the backdrop and the interface beside the board.
@@ -96,6 +110,7 @@ std::vector<Expect> Surroundings() {
       {"towerArc_0", DrawLayer::GUI, -3, {kGate}},  // level 0's one crate, gone into the gate
       {"gate", DrawLayer::GUI, 0, {kGate}},
       {"restart", DrawLayer::GUI, 0, {kRestart}},
+      {"menu_tab", DrawLayer::GUI, 202, {kMenuTab}},
   };
 }
 
@@ -199,6 +214,54 @@ TEST(LevelLook, EachMomentDrawsItsPicturesOnTheirLayersAndPlaces) {
       }
     }
   }
+}
+
+// The ambience of a level: cloud shadows drift under the board, specks of the ground come alive over it and go,
+// the crystals beside the board glint each at its own time; none of it is drawn with the interface, and all of it is
+// ambient decoration, redrawn at the art's pace rather than every frame.
+TEST(LevelLook, TheAmbienceMovesAndStaysOutOfTheWay) {
+  LookGame g(1280, 720);
+  ASSERT_TRUE(g.Open("LVL0"));
+  auto key = [](ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; };
+  std::map<uint64_t, Vec2> cloudsAtStart;
+  for (const DrawItem& i : g.Drawn())
+    if (Base(i.picture).rfind("cloudShadow", 0) == 0) cloudsAtStart[key(i.source)] = i.position.xy();
+  ASSERT_EQ(cloudsAtStart.size(), 4u);
+  int motesSeen = 0, longestMote = 0;
+  std::map<uint64_t, int> moteFrames;
+  std::set<std::string> crystalFrames;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    g.runner->Step();
+    std::set<std::string> crystalsNow;
+    for (const DrawItem& i : g.Drawn()) {
+      const std::string base = Base(i.picture);
+      if (!Ambient(i)) continue;
+      EXPECT_TRUE(i.ambient) << i.picture << ": its changes alone wait for the ambient frame rate";
+      EXPECT_NE(i.layer, DrawLayer::GUI) << i.picture;
+      EXPECT_NE(i.layer, DrawLayer::overEverything) << i.picture;
+      if (base == "groundMote") {
+        int& seen = moteFrames[key(i.source)];
+        if (++seen == 1) ++motesSeen;
+        longestMote = std::max(longestMote, seen);
+        EXPECT_EQ(i.layer, DrawLayer::Efects);
+      } else {
+        // Under the board's floor tiles.
+        EXPECT_EQ(i.layer, DrawLayer::Default) << i.picture;
+        EXPECT_LT(i.order, 0) << i.picture;
+      }
+      if (base == "crystalBit") crystalsNow.insert(i.picture);
+    }
+    // Not every crystal on the same frame all the time.
+    if (crystalsNow.size() > 1) crystalFrames.insert("mixed");
+  }
+  EXPECT_GE(motesSeen, 4) << "about four in ten checks, a check a second or so";
+  EXPECT_LE(longestMote, 60 * 1.3 + 2) << "a speck is gone after its idle";
+  EXPECT_EQ(crystalFrames.count("mixed"), 1u);
+  for (const DrawItem& i : g.Drawn())
+    if (auto it = cloudsAtStart.find(key(i.source)); it != cloudsAtStart.end()) {
+      // Drifted right, or started a new pass far left of the view.
+      EXPECT_GT(std::fabs(i.position.x - it->second.x), 0.5f) << it->second.x << " to " << i.position.x;
+    }
 }
 
 struct Shot {

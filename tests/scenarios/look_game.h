@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/level_runner.h"
+#include "board/tileset.h"
 #include "content/animation_set.h"
 #include "content/play_scenes.h"
 #include "content/sprite_animator.h"
@@ -25,6 +26,7 @@
 #include "platform/storage.h"
 #include "platform/world.h"
 #include "presentation/year_splash_script.h"
+#include "support/test_support.h"
 
 namespace sf::test {
 
@@ -46,11 +48,7 @@ struct ShippedArt {
 };
 
 class LookGame {
-  // Keeps the log off standard error for as long as the world lives (its teardown logs too).
-  struct QuietLog {
-    QuietLog() { Debug::SetStderr(false); }
-    ~QuietLog() { Debug::SetStderr(true); }
-  } quiet_;
+  QuietLog quiet_;
 
  public:
   const ShippedArt& art = ShippedArt::Get();
@@ -59,14 +57,10 @@ class LookGame {
   std::filesystem::path dataDir;
   std::unique_ptr<LevelRunner> runner;
 
-  LookGame(int width, int height, PlatformKind platform = PlatformKind::Desktop) {
+  LookGame(int width, int height, PlatformKind platform = PlatformKind::Desktop,
+           std::shared_ptr<HintSource> hints = nullptr) {
     Debug::SetDevelopment(true);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::path(::testing::TempDir()) /
-              ("sparkfield_look_" + std::string(info->name()) + "_" + std::to_string(width) + "x" +
-               std::to_string(height));
-    std::filesystem::remove_all(dataDir);
-    std::filesystem::create_directories(dataDir);
+    dataDir = FreshTestDir("_" + std::to_string(width) + "x" + std::to_string(height));
     world.storage() = Storage(dataDir, dataDir);
     world.device().platform = platform;
     world.device().SetScreenSize(width, height);
@@ -82,7 +76,7 @@ class LookGame {
       return;
     }
     GameManager::IS_DEV = true;
-    RegisterPlayScenes(world, *content, levels, /*silent=*/true);
+    RegisterPlayScenes(world, *content, levels, std::move(hints));
   }
   ~LookGame() { std::filesystem::remove_all(dataDir); }
 
@@ -103,7 +97,7 @@ class LookGame {
   void Carry(int x, int y) {
     EventTriggerProxy* gate = GameManager::instance->towerButton.get();
     const Vec2 start = runner->ScreenOf(gate->node()->position());
-    const Vec2 end = runner->ScreenOf(LevelRunner::CellCentre(x, y));
+    const Vec2 end = runner->ScreenOf(Tileset::CellCentre(x, y));
     runner->PointerDown(start);
     runner->Step();
     for (int i = 1; i <= 12; ++i) {
@@ -112,7 +106,7 @@ class LookGame {
     }
   }
   void Release(int x, int y) {
-    runner->PointerUp(runner->ScreenOf(LevelRunner::CellCentre(x, y)));
+    runner->PointerUp(runner->ScreenOf(Tileset::CellCentre(x, y)));
     runner->Step();
   }
 

@@ -1,6 +1,10 @@
 // `sparkfield run`: levels played headless from a script of pointer actions, reported as JSON. The runs use a content
 // folder of their own: the game's settings and tower kinds, with the two fixture levels LVL5 and LVL6.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +16,8 @@
 #include "app/progress_command.h"
 #include "app/run_command.h"
 #include "platform/text_shaping.h"
+#include "scenarios/run_in_process.h"
+#include "support/test_support.h"
 
 namespace sf {
 namespace {
@@ -19,21 +25,14 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kSource = SF_SOURCE_DIR;
 
-struct RunResult {
-  int status = 0;
-  std::vector<nlohmann::json> states;  // one per printed line
-  std::string err;
-  const nlohmann::json& last() const { return states.back(); }
-};
+using test::RunResult;
 
 class RunCommand : public ::testing::Test {
  protected:
   fs::path root, data;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(::testing::TempDir()) / (std::string("sparkfield_run_") + info->name());
-    fs::remove_all(root);
+    root = test::FreshTestDir();
     fs::create_directories(root / "assets");
     fs::create_directories(root / "levels");
     for (const char* f : {"game.json", "towers.json", "progress.json"})
@@ -50,30 +49,9 @@ class RunCommand : public ::testing::Test {
   }
 
   RunResult Run(std::vector<std::string> args, PlatformKind platform = PlatformKind::Desktop) {
-    Options o;
-    o.command = "run";
-    o.args = std::move(args);
-    o.dataDir = data.string();
-    o.platform = platform;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    RunResult r;
-    r.status = RunRunCommand(o);
-    const std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) r.states.push_back(nlohmann::json::parse(line));
-    return r;
+    return test::RunInProcess(std::move(args), data.string(), platform);
   }
-  nlohmann::json Progress() {
-    Options o;
-    o.command = "progress";
-    o.dataDir = data.string();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunProgressCommand(o), 0);
-    return nlohmann::json::parse(testing::internal::GetCapturedStdout());
-  }
+  nlohmann::json Progress() { return test::ProgressIn(data.string()); }
   static const nlohmann::json& Tile(const nlohmann::json& state, int x, int y) {
     for (const auto& t : state["tiles"])
       if (t["x"] == x && t["y"] == y) return t;
@@ -153,6 +131,16 @@ TEST_F(RunCommand, AHoldTakesEveryTurnBackAndAHardPressDoesToo) {
   }
 }
 
+TEST_F(RunCommand, TheHintKeyLogsWhereTheNextTowerGoesOrThatNoWinIsLeft) {
+  const RunResult start = Run({"LVL5", "--moves", "key:h"});
+  ASSERT_EQ(start.status, 0) << start.err;
+  EXPECT_EQ(Lines(start.last(), "Hint: 0,1"), 1);
+  // Three side towers along the bottom row leave one tower for a house that still needs two sparks.
+  const RunResult lost = Run({"LVL5", "--moves", "0,0;1,0;2,0;key:h"});
+  ASSERT_EQ(lost.status, 0) << lost.err;
+  EXPECT_EQ(Lines(lost.last(), "Hint: no win from here"), 1);
+}
+
 TEST_F(RunCommand, AnActionThatCannotRunStopsTheRunNamingIt) {
   struct Case {
     const char* moves;
@@ -216,7 +204,8 @@ TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
       {{"LVL5", "--moves", "0,1", "--moves", "1,1"}, "--moves given twice"},
       {{"LVL5", "--moves", "0,1;9,9"}, "action 2 '9,9': the cell must have X from 0 to 4 and Y from 0 to 3"},
       {{"LVL5", "--moves", "jump"},
-       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME or wait:S"},
+       "action 1 'jump': expected X,Y, drop:WX,WY, back, undo, undoall, hard, redo, key:NAME, ui:NAME or wait:S"},
+      {{"LVL5", "--moves", "ui:"}, "action 1 'ui:': ui needs the node name of an interface element"},
       {{"LVL5", "--moves", "key:ctrl+q"}, "action 1 'key:ctrl+q': 'q' is not a key (escape, enter, space"},
       {{"LVL5", "--moves", "wait:-1"}, "action 1 'wait:-1': wait needs a number of seconds"},
       {{"LVL5", "--moves", "drop:1"}, "action 1 'drop:1': drop needs a world point"},
@@ -244,6 +233,74 @@ TEST_F(RunCommand, ALevelFileWithErrorsGivesTheCheckMessageAndExitsWithOne) {
   EXPECT_EQ(RunCheckCommand(check, out, err), 1);
   EXPECT_EQ(r.err, err.str());
   EXPECT_TRUE(r.states.empty());
+}
+
+
+TEST_F(RunCommand, AScenesWithoutLevelSettingsAreWaitedForAndReported) {
+  for (const char* scene : {"END", "FAKEEND", "RATEME"}) {
+    const RunResult r = Run({scene});
+    EXPECT_EQ(r.status, 0) << scene << ": " << r.err;
+    ASSERT_EQ(r.states.size(), 1u) << scene;
+    EXPECT_EQ(r.last()["scene"], scene);
+  }
+}
+
+TEST_F(RunCommand, AMissingDataFolderIsMadeAsTheGameMakesIt) {
+  data = root / "new" / "progress";
+  const RunResult r = Run({"LVL5", "--moves", "0,1;4,1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Progress()["lastWonLevel"], 0);
+  EXPECT_TRUE(fs::is_regular_file(data / "playerInfo1.dat"));
+}
+
+// Paths are bytes: a data folder whose name is not UTF-8 neither stops the run nor breaks its JSON.
+TEST_F(RunCommand, AFolderNameThatIsNotUtf8IsNoProblem) {
+  data = root / "d\xff";
+  const RunResult r = Run({"LVL5", "--moves", "0,1;4,1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_TRUE(r.last()["won"].get<bool>());
+}
+
+TEST_F(RunCommand, AWinThatCannotBeSavedIsNoSuccess) {
+  data = "/proc/self";  // a folder in which no file can be made, not even by root
+  const RunResult r = Run({"LVL5", "--moves", "0,1;4,1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("sparkfield run: progress was not saved: cannot create"), std::string::npos) << r.err;
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_TRUE(r.last()["won"].get<bool>());
+}
+
+// A run without --data-dir keeps its progress in a scratch folder, which goes with the run, however it ends.
+TEST_F(RunCommand, AnInterruptedRunRemovesItsScratchFolder) {
+  const fs::path tmp = root / "tmp";
+  for (int sig : {SIGTERM, SIGINT}) {
+    fs::create_directories(tmp);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execl(SF_BINARY, SF_BINARY, "run", "LVL5", "--moves", "wait:3600;wait:3600;wait:3600;wait:3600",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the run has made its folder and is well under way, stop it.
+    bool made = false;
+    for (int i = 0; i < 500 && !made; ++i) {
+      usleep(10000);
+      made = !fs::is_empty(tmp);
+    }
+    usleep(200000);
+    EXPECT_TRUE(made) << sig;
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << sig << ": " << status;
+    EXPECT_TRUE(fs::is_empty(tmp)) << sig;
+    fs::remove_all(tmp);
+  }
 }
 
 }  // namespace

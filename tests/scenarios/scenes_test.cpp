@@ -23,7 +23,7 @@ TEST(Scenes, EveryPlayScenesLoadsWithOneLiveManager) {
     World world;
     world.storage() = Storage(dir, dir);
     GameManager::IS_DEV = true;
-    EXPECT_TRUE(RegisterPlayScenes(world, *content, levels, true).empty());
+    EXPECT_TRUE(RegisterPlayScenes(world, *content, levels).empty());
     for (const char* scene : {"LVL0", "FAKEEND", "RATEME", "FINAL", "END", "main", "LVL0"}) {
       SCOPED_TRACE(scene);
       ASSERT_TRUE(world.scenes().Has(scene));

@@ -7,9 +7,9 @@ namespace sf {
 namespace {
 
 TEST(ProgressSettings, TheShippedFileHoldsTheGamesLevels) {
-  std::string error;
-  const auto s = ProgressSettings::LoadFile(ProgressSettings::DefaultFile(), &error);
-  ASSERT_TRUE(s) << error;
+  const ProgressSettingsResult r = ProgressSettings::LoadFile(ProgressSettings::DefaultFile());
+  ASSERT_TRUE(r.ok()) << r.errors.front();
+  const ProgressSettings* s = &*r.settings;
   EXPECT_EQ(s->lastLevelId, 78);
   // Level 77's strawberry gate is the fifth intermission; the "Freeganin" achievement needs 10 strawberries.
   ASSERT_GE(s->IntermissionLevels.size(), 5u);
@@ -26,23 +26,25 @@ TEST(ProgressSettings, BrokenFilesAreRefusedWithTheFileAndTheProblem) {
     std::string text;
     const char* error;
   } cases[] = {
-      {"{\n  \"saveVersion\": \"1\",\n  oops\n}", "line 3"},
-      {"[1, 2]", "one JSON object"},
-      {std::string(good).replace(good.find("\"1\""), 3, "\"../x\""), "\"saveVersion\" may hold"},
-      {std::string(good).replace(good.find("78"), 2, "100"), "\"lastLevelId\""},
-      {std::string(good).replace(good.find("[3]"), 3, "[3, -1]"), "\"StrawberriesLevels\" entry 2"},
-      {std::string(good).replace(good.find("[13]"), 4, "13"), "\"WarpLevels\" must be a list"},
-      {std::string(good).replace(good.find("\"easterLevels\": [],"), 19, ""), "\"easterLevels\" is missing"},
-      {std::string(good).replace(good.find("{") + 1, 0, "\"lastLevel\": 3,"), "unknown setting \"lastLevel\""},
+      {"{\n  \"saveVersion\": \"1\",\n  oops\n}", "p.json:3:3: not valid JSON"},
+      {"[1, 2]", "p.json:1:1: expected an object"},
+      {std::string(good).replace(good.find("\"1\""), 3, "\"../x\""),
+       "p.json:1:2: saveVersion: expected at most 32 letters, digits, '_', '-' or '.'"},
+      {std::string(good).replace(good.find("78"), 2, "100"), "p.json:1:22: lastLevelId: expected 0 to 99"},
+      {std::string(good).replace(good.find("[3]"), 3, "[3, -1]"),
+       "p.json:1:67: StrawberriesLevels[1]: expected a level number from 0 to 99, not -1"},
+      {std::string(good).replace(good.find("[13]"), 4, "13"),
+       "p.json:1:68: WarpLevels: expected a list of level numbers"},
+      {std::string(good).replace(good.find("\"easterLevels\": [],"), 19, ""), "p.json:1:1: expected \"easterLevels\""},
+      {std::string(good).replace(good.find("{") + 1, 0, "\"lastLevel\": 3,"), "p.json:1:2: lastLevel: unknown key"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ProgressSettings::Parse(c.text, "levels/progress.json", &error)) << c.text;
-    EXPECT_EQ(error.rfind("levels/progress.json: ", 0), 0u) << error;
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    const ProgressSettingsResult r = ProgressSettings::Parse(c.text, "p.json");
+    EXPECT_FALSE(r.ok()) << c.text;
+    ASSERT_FALSE(r.errors.empty()) << c.text;
+    EXPECT_EQ(r.errors[0].ToString().rfind(c.error, 0), 0u) << r.errors[0];
   }
-  std::string error;
-  EXPECT_TRUE(ProgressSettings::Parse(good, "x", &error)) << error;
+  EXPECT_TRUE(ProgressSettings::Parse(good, "x").ok());
 }
 
 }  // namespace

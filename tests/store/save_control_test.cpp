@@ -1,9 +1,13 @@
 // The progress store: creation, loading and its rules, saving, and what survives failures.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
+#include "platform/unreadable_files.h"
 #include "store/store_fixture.h"
 
 namespace sf {
@@ -206,8 +210,9 @@ TEST_F(StoreTest, AnUnreadableSaveFileIsMovedAsideAndTheDefaultsStay) {
                {"truncated", good.substr(0, good.size() / 2)},
                {"another root", std::string(good).replace(good.find("PlayerData"), 10, "PlayerInfo")},
                {"empty", ""}};
-  const auto aside = std::filesystem::path(SavePath().string() + ".corrupt");
-  WriteFile(aside, "an older refused file");
+  const auto firstAside = std::filesystem::path(SavePath().string() + ".corrupt");
+  WriteFile(firstAside, "an older refused file");
+  int n = 1;
   for (const auto& c : cases) {
     logs.clear();
     WriteFile(SavePath(), c.bytes);
@@ -217,7 +222,11 @@ TEST_F(StoreTest, AnUnreadableSaveFileIsMovedAsideAndTheDefaultsStay) {
     EXPECT_FALSE(store->loaded) << c.name;
     EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::MovedAside) << c.name;
     EXPECT_FALSE(std::filesystem::exists(SavePath())) << c.name;
+    // Every refused file keeps its own place; none replaces an earlier one.
+    const auto aside = std::filesystem::path(SavePath().string() + ".corrupt." + std::to_string(++n));
+    EXPECT_EQ(store->lastLoad().movedTo, aside) << c.name;
     EXPECT_EQ(FileBytes(aside), c.bytes) << c.name;
+    EXPECT_EQ(FileBytes(firstAside), "an older refused file") << c.name;
     EXPECT_EQ(store->towersUsedToWin, std::vector<int32_t>(100, -1)) << c.name;
     // The next load finds no file.
     EXPECT_EQ(store->LastWonLevel(), 0) << c.name;
@@ -225,25 +234,86 @@ TEST_F(StoreTest, AnUnreadableSaveFileIsMovedAsideAndTheDefaultsStay) {
   }
 }
 
-TEST_F(StoreTest, ASaveThatCannotBeWrittenKeepsTheProgressAndTheOldFile) {
+// The files in the data folder besides the save file and refused ones: temporaries left behind.
+std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path().filename().string());
+  return out;
+}
+
+TEST_F(StoreTest, ASaveThatCannotBeWrittenKeepsTheProgressAndTheOldFileAndIsReported) {
   const std::string old = WritePlayerData(Record(3));
   WriteFile(SavePath(), old);
   SaveControl* store = NewRun();
   store->UpdateSaveStatus(3, 1, 0, 0, 2, true);
 
-  // The temporary file's place is taken, so neither the write nor its retry can start.
-  const auto blocker = std::filesystem::path(SavePath().string() + ".tmp");
-  std::filesystem::create_directories(blocker / "x");
+  // As on a full disk: files may not grow past 64 bytes, so neither the write nor its retry gets through.
+  rlimit was{};
+  getrlimit(RLIMIT_FSIZE, &was);
+  auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small{64, was.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
   store->Save();
-  EXPECT_EQ(Logged("Failed to save player info cannot create"), 2u);
+  setrlimit(RLIMIT_FSIZE, &was);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(Logged("Failed to save player info cannot write"), 2u);
   EXPECT_EQ(FileBytes(SavePath()), old);
+  EXPECT_TRUE(Leftovers(dataDir).empty());
   EXPECT_EQ(store->LastWonLevel(), 4);
   EXPECT_FALSE(store->retrySave);
+  // The player is told: the failure is handed out once.
+  EXPECT_TRUE(store->saveFailed());
+  EXPECT_NE(store->TakeSaveProblem().find("cannot write"), std::string::npos);
+  EXPECT_EQ(store->TakeSaveProblem(), "");
 
-  // Once the directory can be written again the next save stores everything.
-  std::filesystem::remove_all(blocker);
+  // Once the disk has room again the next save stores everything.
   store->Save();
+  EXPECT_FALSE(store->saveFailed());
   EXPECT_EQ(NewRun()->LastWonLevel(), 4);
+}
+
+// A link planted at a name the save might use as its temporary file is never written through.
+TEST_F(StoreTest, ASaveNeverWritesThroughALinkPlantedBesideIt) {
+  WriteFile(root / "victim", "keep me");
+  std::filesystem::create_symlink(root / "victim", SavePath().string() + ".tmp");
+  SaveControl* store = NewRun();
+  store->UpdateSaveStatus(0, 0, 0, 0, 1, true);
+  store->Save();
+  EXPECT_FALSE(store->saveFailed());
+  EXPECT_EQ(FileBytes(root / "victim"), "keep me");
+  EXPECT_TRUE(std::filesystem::is_symlink(SavePath().string() + ".tmp"));
+  EXPECT_EQ(NewRun()->LastWonLevel(), 1);
+}
+
+// Only a regular file of a save's size is read: a link to an endless device, a FIFO, a folder or a huge file is
+// refused at once (and moved aside, so the next save can be written), never read into memory or waited on.
+TEST_F(StoreTest, OnlyARegularFileOfASavesSizeIsRead) {
+  for (const test::Unreadable& c : test::UnreadableFiles()) {
+    c.plant(SavePath());
+    SaveControl* store = NewRun();
+    store->Load();
+    EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::MovedAside) << c.what;
+    EXPECT_NE(store->lastLoad().error.find(c.reason), std::string::npos) << c.what << ": " << store->lastLoad().error;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SavePath()))) << c.what;
+    store->UpdateSaveStatus(0, 0, 0, 0, 1, true);
+    store->Save();
+    EXPECT_EQ(NewRun()->LastWonLevel(), 1) << c.what;
+    std::filesystem::remove(SavePath());
+  }
+}
+
+// A store that only reads leaves the data folder as it found it.
+TEST_F(StoreTest, AReadOnlyStoreNeitherMovesNorWritesFiles) {
+  WriteFile(SavePath(), "not a save file");
+  SaveControl* store = NewRun();
+  store->readOnly = true;
+  store->Load();
+  EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::Unreadable);
+  store->UpdateSaveStatus(0, 0, 0, 0, 1, true);
+  store->Save();
+  EXPECT_EQ(FileBytes(SavePath()), "not a save file");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1);
 }
 
 TEST_F(StoreTest, ASaveIntoADirectoryThatIsNotThereKeepsTheProgress) {
@@ -306,7 +376,7 @@ TEST_F(StoreTest, AWriteThatRunsOutOfSpaceLeavesThePreviousSaveAndNoTemporaryFil
   const int status = SaveInChildWithSmallFileLimit(store, false);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(FileBytes(SavePath()), old);
-  EXPECT_FALSE(std::filesystem::exists(SavePath().string() + ".tmp"));
+  EXPECT_TRUE(Leftovers(dataDir).empty());
   EXPECT_EQ(NewRun()->LastWonLevel(), 7);
 }
 

@@ -1,10 +1,10 @@
 // Replays the fuzzer's seed corpus (and any crash inputs added to it) through the save file reader, so every
 // build and the sanitizer build check them: "valid-" files must read, "invalid-" files must be refused.
+// The fuzzer itself also checks the size cap and the regular-file rule (fuzz/save_reader_fuzz.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/storage.h"
 #include "store/nrbf_reader.h"
 
 namespace sf {
@@ -15,11 +15,10 @@ TEST(SaveCorpus, EveryInputIsReadOrRefusedAsItsNameSays) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    const auto bytes = Storage::ReadFile(entry.path());
-    ASSERT_TRUE(bytes) << name;
     ++files;
+    // Through the file, as the game reads it: a regular file under the size cap, then decoded.
     std::string error;
-    const bool read = ReadPlayerData(*bytes, &error).has_value();
+    const bool read = ReadSaveFile(entry.path(), &error).has_value();
     if (name.rfind("valid-", 0) == 0) {
       EXPECT_TRUE(read) << name << ": " << error;
     } else if (name.rfind("invalid-", 0) == 0) {

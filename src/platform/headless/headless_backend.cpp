@@ -1,6 +1,5 @@
 #include "platform/headless/headless_backend.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -39,12 +38,7 @@ SurfacePtr RenderFrame(const World& world, const PictureSource& pictures, int wi
 bool SaveFramePng(const World& world, const PictureSource& pictures, const std::filesystem::path& path, int width,
                   int height, std::string* error) {
   SurfacePtr surface = RenderFrame(world, pictures, width, height, error);
-  if (!surface) return false;
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    if (error) *error = "cannot write " + path.string() + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return surface && SaveSurfacePng(surface.get(), path, error);
 }
 
 void HeadlessBackend::Attach(World& world) { world.SetAudioBackend(MakeNullAudioBackend()); }

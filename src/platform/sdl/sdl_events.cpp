@@ -39,6 +39,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode key) {
     case SDLK_y: return Key::Y;
     case SDLK_z: return Key::Z;
     case SDLK_m: return Key::M;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_h: return Key::H;
     default: return std::nullopt;
   }
 }

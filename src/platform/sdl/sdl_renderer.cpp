@@ -1,11 +1,19 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/node.h"
+#include "platform/sdl/screen_passes.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -18,18 +26,40 @@ Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
 }  // namespace
 
-CameraView CameraView::Of(const World& world, int width, int height) {
-  CameraView view;
-  view.width = width;
-  view.height = height;
-  float halfHeight = 3;
-  if (const Camera* cam = world.mainCamera()) {
-    view.center = cam->node()->position().xy();
-    halfHeight = cam->orthographicSize;
-    view.background = cam->background;
+bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error) {
+  // Encoded into memory first: SDL_image does not report a write that fails part-way.
+  std::string png;
+  SDL_RWops* sink = SDL_AllocRW();
+  if (!sink) {
+    if (error) *error = std::string("cannot write ") + path.string() + ": " + SDL_GetError();
+    return false;
   }
-  view.pixelsPerUnit = halfHeight > 0 ? height / (2 * halfHeight) : 1.0f;
-  return view;
+  sink->hidden.unknown.data1 = &png;
+  sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  sink->close = [](SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(surface, sink, 1) != 0) {
+    if (error) *error = "cannot write " + path.string() + ": " + IMG_GetError();
+    return false;
+  }
+  // Straight to the named file (it may be a device or a pipe), every byte checked.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < png.size();) {
+    const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  const int err = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
+  if (!ok && error) *error = "cannot write " + path.string() + ": " + std::strerror(ok ? errno : err);
+  return ok;
 }
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const PictureSource& pictures)
@@ -38,6 +68,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const PictureSource& pictur
 FrameRenderer::~FrameRenderer() { ForgetTextures(); }
 
 void FrameRenderer::ForgetTextures() {
+  DropTargets();
   for (auto& [name, t] : textures_) {
     if (t.plain) SDL_DestroyTexture(t.plain);
     if (t.silhouette) SDL_DestroyTexture(t.silhouette);
@@ -210,19 +241,141 @@ void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
   drawAt({0, 0}, item.color);
 }
 
-void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(view.background.r), Byte(view.background.g), Byte(view.background.b), 255);
-  SDL_RenderClear(renderer_);
-  for (const DrawItem& item : list) {
+void FrameRenderer::DrawParticles(const DrawItem& item, const CameraView& view) {
+  // One copy a particle: the renderer batches copies of one texture into a single draw, and the software renderer
+  // draws turned copies exactly as it draws turned sprites.
+  int lastFrame = 0;
+  for (const ParticleQuad& q : item.particles) lastFrame = std::max(lastFrame, q.frame);
+  for (int frame = 0; frame <= lastFrame; ++frame) {
+    const std::string name = frame == 0 ? item.picture : item.picture + ":" + std::to_string(frame);
+    PictureTextures* t = nullptr;
+    for (const ParticleQuad& q : item.particles) {
+      if (q.frame != frame || q.color.a <= 0 || q.scale <= 0) continue;
+      if (!t && !(t = TexturesFor(name, false))) break;
+      const Picture& pic = *t->picture;
+      const Vec2 size{pic.worldSize().x * q.scale * view.pixelsPerUnit, pic.worldSize().y * q.scale * view.pixelsPerUnit};
+      const Color c{q.color.r * item.color.r, q.color.g * item.color.g, q.color.b * item.color.b,
+                    q.color.a * item.color.a};
+      Blit(t->plain, nullptr, view.ToPixels({q.position.x, q.position.y, 0}), size, pic.pivot, q.rotation, false,
+           false, c);
+    }
+  }
+}
+
+void FrameRenderer::DrawPasses(const CameraView& view) {
+  for (const ImageEffect& pass : view.passes)
+    if (!DrawScreenPass(renderer_, pass, view.width, view.height) && warned_.insert("pass " + pass.shader).second)
+      Debug::LogWarning("No full-screen pass named '" + pass.shader + "'");
+}
+
+void FrameRenderer::DrawItems(const DrawList& list, size_t from, size_t to, const CameraView& view) {
+  for (size_t i = from; i < to; ++i) {
+    const DrawItem& item = list[i];
     switch (item.kind) {
       case DrawKind::Sprite: DrawSprite(item, view); break;
       case DrawKind::Image: DrawImage(item, view); break;
       case DrawKind::Slider: DrawSlider(item, view); break;
       case DrawKind::Text: DrawText(item, view); break;
+      case DrawKind::Particles: DrawParticles(item, view); break;
     }
   }
+}
+
+SDL_Texture* FrameRenderer::Target(SDL_Texture*& texture, int width, int height) {
+  int w = 0, h = 0;
+  if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) return texture;
+  if (texture) SDL_DestroyTexture(texture);
+  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return texture;
+}
+
+void FrameRenderer::DropTargets() {
+  if (art_) SDL_DestroyTexture(art_);
+  if (composed_) SDL_DestroyTexture(composed_);
+  art_ = composed_ = nullptr;
+  composedItems_.clear();
+  previous_.clear();
+}
+
+namespace {
+
+void Clear(SDL_Renderer* renderer, Color background) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+  SDL_RenderClear(renderer);
+}
+
+}  // namespace
+
+void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
+  stats_ = {};
+  // Text keeps the output's resolution, so the art target takes everything up to the first text.
+  size_t split = 0;
+  while (split < list.size() && list[split].kind != DrawKind::Text) ++split;
+  const float artPpu = pictures_.artPixelsPerUnit();
+  const float scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
+  CameraView art = view;
+  art.pixelsPerUnit = artPpu;
+  art.passes.clear();  // drawn over the output, not the art: a pass that changes leaves the composed art alone
+  // The target reaches past the output's edges to whole pixels, with the camera on a pixel corner in its middle,
+  // so a picture at a whole art pixel lands on the same output pixels as if it were drawn there directly.
+  const int halfWidth = scale > 0 ? static_cast<int>(std::ceil(view.width * 0.5f / scale)) : 0;
+  const int halfHeight = scale > 0 ? static_cast<int>(std::ceil(view.height * 0.5f / scale)) : 0;
+  art.width = 2 * halfWidth;
+  art.height = 2 * halfHeight;
+  const bool scaleUp = scale > 1 && split > 0 && SDL_RenderTargetSupported(renderer_) &&
+                       Target(art_, art.width, art.height);
+  if (!scaleUp) {
+    Clear(renderer_, view.background);
+    DrawItems(list, 0, list.size(), view);
+    DrawPasses(view);
+    previous_.clear();
+    text_.EndFrame();
+    return;
+  }
+
+  // The leading items that stayed as they were in the frame before are composed once and copied from then on.
+  size_t stable = 0;
+  while (stable < split && stable < previous_.size() && list[stable] == previous_[stable]) ++stable;
+  const bool composedFits = composed_ && !composedItems_.empty() && composedView_ == art &&
+                            composedItems_.size() <= split &&
+                            std::equal(composedItems_.begin(), composedItems_.end(), list.begin());
+  if ((!composedFits || stable > composedItems_.size()) && stable > 0 &&
+      Target(composed_, art.width, art.height)) {
+    SDL_SetRenderTarget(renderer_, composed_);
+    Clear(renderer_, view.background);
+    DrawItems(list, 0, stable, art);
+    composedItems_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(stable));
+    composedView_ = art;
+  } else if (!composedFits) {
+    composedItems_.clear();
+  }
+
+  SDL_SetRenderTarget(renderer_, art_);
+  size_t from = 0;
+  if (!composedItems_.empty()) {
+    SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
+    from = composedItems_.size();
+  } else {
+    Clear(renderer_, view.background);
+  }
+  DrawItems(list, from, split, art);
+  SDL_SetRenderTarget(renderer_, nullptr);
+
+  const SDL_FRect dst{view.width * 0.5f - halfWidth * scale, view.height * 0.5f - halfHeight * scale,
+                      art.width * scale, art.height * scale};
+  SDL_RenderCopyF(renderer_, art_, nullptr, &dst);
+  DrawItems(list, split, list.size(), view);
+  DrawPasses(view);
   text_.EndFrame();
+
+  previous_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(split));
+  stats_.scaledUp = true;
+  stats_.artItems = split;
+  stats_.composedItems = from;
 }
 
 void FrameRenderer::Draw(const World& world) {

@@ -1,10 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/audio.h"
 #include "platform/debug.h"
@@ -12,12 +12,53 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/prefs.h"
+#include "platform/redraw_policy.h"
 #include "platform/storage.h"
 #include "platform/world.h"
 
 namespace sf {
 
+namespace {
+
+constexpr WindowSize kMinimumWindow{320, 180};
+// Until the window manager has told its frame, a title bar of this height and thin sides are assumed: most desktops
+// draw about this much, and a guess too large only costs a few pixels of window.
+constexpr WindowBorders kAssumedBorders{40, 2, 2, 2};
+
+}  // namespace
+
+WindowSize FitWindowSize(WindowSize wanted, WindowSize usable, WindowBorders borders, WindowSize minimum) {
+  if (wanted.width <= 0 || wanted.height <= 0) return minimum;
+  const int roomW = usable.width - borders.left - borders.right;
+  const int roomH = usable.height - borders.top - borders.bottom;
+  if (roomW <= 0 || roomH <= 0) return minimum;
+  const double scale = std::min({1.0, static_cast<double>(roomW) / wanted.width,
+                                 static_cast<double>(roomH) / wanted.height});
+  WindowSize fit{static_cast<int>(wanted.width * scale), static_cast<int>(wanted.height * scale)};
+  // The shape is kept to the pixel that fits, not rounded up past the room.
+  fit.width = std::min(fit.width, roomW);
+  fit.height = std::min(fit.height, roomH);
+  fit.width = std::max(fit.width, minimum.width);
+  fit.height = std::max(fit.height, minimum.height);
+  return fit;
+}
+
 WindowBackend::WindowBackend(const PictureSource& pictures) : pictures_(pictures) {}
+
+void WindowBackend::FitToDisplay(WindowSize wanted, WindowBorders borders) {
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0) display = 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const WindowSize fit = FitWindowSize(wanted, {usable.w, usable.h}, borders, kMinimumWindow);
+  SDL_SetWindowSize(window_, fit.width, fit.height);
+  // Centred with its frame inside the usable area: the title bar is never above the top nor under a panel.
+  const int frameW = fit.width + borders.left + borders.right;
+  const int frameH = fit.height + borders.top + borders.bottom;
+  const int x = usable.x + std::max(0, (usable.w - frameW) / 2) + borders.left;
+  const int y = usable.y + std::max(0, (usable.h - frameH) / 2) + borders.top;
+  SDL_SetWindowPosition(window_, x, y);
+}
 
 WindowBackend::~WindowBackend() {
   frame_.reset();
@@ -33,12 +74,29 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
   videoStarted_ = true;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Made hidden, sized to the screen's usable area, then shown: the first frame the player sees is the window's own.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Sparkfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (!window_) return fail("cannot open the window");
-  SDL_SetWindowMinimumSize(window_, 320, 180);
+  SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
+  const WindowSize wanted{options.width, options.height};
+  if (!options.fullscreen) FitToDisplay(wanted, kAssumedBorders);
+  SDL_ShowWindow(window_);
+  if (!options.fullscreen) {
+    // Only a shown window has a frame the window manager reports. A frame larger than the one assumed would push the
+    // window past the usable area: fit again by the real one. (A smaller one leaves a few pixels to spare, and the
+    // window stays where it was first put.)
+    SDL_PumpEvents();
+    WindowBorders real;
+    if (SDL_GetWindowBordersSize(window_, &real.top, &real.left, &real.bottom, &real.right) == 0 &&
+        (real.top > kAssumedBorders.top || real.left > kAssumedBorders.left ||
+         real.bottom > kAssumedBorders.bottom || real.right > kAssumedBorders.right)) {
+      FitToDisplay(wanted, real);
+      SDL_PumpEvents();
+    }
+  }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     // A machine without a GPU driver still gets a picture, only slower.
@@ -74,11 +132,17 @@ void WindowBackend::UpdateScreenSize(World& world) {
 }
 
 bool WindowBackend::Handle(const SDL_Event& e, World& world) {
+  // A close the game answers itself goes to the game; a second one before the game has taken the first quits.
+  // Closing the window sends its close event and then SDL_QUIT: the quit is the one request.
+  Device& device = world.device();
   switch (e.type) {
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+      if (!device.answersClose || device.closeRequested) return false;
+      device.closeRequested = true;
+      return true;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: return false;
+        case SDL_WINDOWEVENT_CLOSE: return device.answersClose;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -103,6 +167,7 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
       mustRedraw_ = true;
       return true;
     case SDL_KEYDOWN:
+      input_ = true;
       if (!e.key.repeat) {
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         const SDL_Keycode k = e.key.keysym.sym;
@@ -125,6 +190,17 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
       }
       FeedEvent(e, world.input(), mapping_);
       return true;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_KEYUP:
+      input_ = true;
+      FeedEvent(e, world.input(), mapping_);
+      return true;
     default: FeedEvent(e, world.input(), mapping_); return true;
   }
 }
@@ -135,8 +211,12 @@ bool WindowBackend::SaveScreenshot(const std::filesystem::path& path) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Debug::LogError("Cannot write the screenshot " + path.string() + ": " + SDL_GetError());
+  std::string error = ok ? "" : SDL_GetError();
+  if (ok) ok = SaveSurfacePng(surface, path, &error);
+  if (!ok) {
+    Debug::LogError("Cannot write the screenshot " + path.string() + ": " + error);
+    std::fprintf(stderr, "sparkfield: %s\n", error.c_str());
+  }
   SDL_FreeSurface(surface);
   return ok;
 }
@@ -150,7 +230,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
   int status = 0;
   bool open = true;
   std::string drawnScene;
-  DrawList shown;
+  RedrawPolicy redraw;
   CameraView shownView;
   int presented = 0;
   while (open) {
@@ -176,38 +256,45 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     ++run;
 
     UpdateScreenSize(world);
-    // A frame that would show exactly what is on screen already is not drawn again: the loop waits for events
-    // until the next frame is due instead.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     DrawList list = BuildDrawList(world);
     const CameraView view = CameraView::Of(world, w, h);
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
-    const bool unchanged = !mustRedraw_ && !lastFrame && view == shownView && list == shown;
-    if (!unchanged) {
+    // A scene just made is drawn once it has run its first frame, which follows at once.
+    if (world.sceneLoadedThisFrame() && !lastFrame) continue;
+    RedrawPolicy::Frame frame;
+    frame.list = &list;
+    frame.viewChanged = !(view == shownView);
+    frame.mustDraw = mustRedraw_ || lastFrame;
+    frame.input = std::exchange(input_, false);
+    frame.now = now * tick;
+    const bool draw = redraw.ShouldDraw(frame);
+    if (draw) {
       mustRedraw_ = false;
       frame_->Draw(list, view);
       if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
       SDL_RenderPresent(renderer_);
-      shown = std::move(list);
+      redraw.Drawn(std::move(list), frame.now);
       shownView = view;
       ++presented;
     }
-    if (const std::string& scene = world.scenes().activeSceneName(); scene != drawnScene) {
+    if (const std::string& scene = world.scenes().activeSceneName(); scene != drawnScene && draw) {
       drawnScene = scene;
-      Debug::Log("First frame of " + scene + " drawn " + std::to_string(SDL_GetTicks64()) + " ms after start");
+      Debug::Log("First frame of " + scene + " drawn " + std::to_string(Debug::MillisecondsSinceStart()) +
+                 " ms after start");
     }
     if (lastFrame) break;
 
     // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb). The wait
-    // sleeps rather than spins, and wakes early for an event when nothing on screen has changed.
+    // sleeps rather than spins, and wakes early for an event when nothing was drawn.
     if (world.targetFrameRate > 0) {
       const double budget = 1.0 / world.targetFrameRate;
       const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
       if (spent < budget) {
         const int ms = static_cast<int>((budget - spent) * 1000);
-        if (unchanged && SDL_WaitEventTimeout(nullptr, ms)) continue;  // the event is handled next round
-        if (!unchanged) SDL_Delay(static_cast<Uint32>(ms));
+        if (!draw && SDL_WaitEventTimeout(nullptr, ms)) continue;  // the event is handled next round
+        if (draw) SDL_Delay(static_cast<Uint32>(ms));
       }
     }
   }

@@ -20,9 +20,23 @@ class World;
 class FrameRenderer;
 
 struct WindowOptions {
-  int width = 1280, height = 720;  // window points
+  int width = 1280, height = 720;  // window points: the size wanted, made smaller when the screen has less room
   bool fullscreen = false;
 };
+
+// The frame the window manager draws round a window (title bar on top), in points.
+struct WindowBorders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The largest window of the wanted size's shape, never larger than wanted nor smaller than the minimum, whose frame
+// (the window and its borders) fits the usable area of the screen (the screen less its panels and docks). A 1280 x 720
+// window does not fit a 1280 x 720 screen once its title bar is counted.
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+WindowSize FitWindowSize(WindowSize wanted, WindowSize usable, WindowBorders borders, WindowSize minimum = {320, 180});
 
 class WindowBackend {
  public:
@@ -47,6 +61,8 @@ class WindowBackend {
   bool Handle(const SDL_Event& event, World& world);
   void UpdateScreenSize(World& world);
   bool SaveScreenshot(const std::filesystem::path& path);
+  // Sizes and centres the window so that it and its frame lie inside the usable area of its display.
+  void FitToDisplay(WindowSize wanted, WindowBorders borders);
 
   const PictureSource& pictures_;
   SDL_Window* window_ = nullptr;
@@ -55,6 +71,7 @@ class WindowBackend {
   PointerMapping mapping_;
   bool videoStarted_ = false;
   bool mustRedraw_ = true;  // the window's contents were lost or resized: draw the next frame even if unchanged
+  bool input_ = false;      // the player pressed, moved or typed since the last frame
 };
 
 }  // namespace sf

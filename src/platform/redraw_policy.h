@@ -1,0 +1,38 @@
+// When a window draws: a frame that shows what is on screen already is not drawn again; a change the player caused
+// or a change to anything but ambient decoration is drawn at once; changes to ambient decoration alone (a flare
+// sweeping the gate, a waiting tower's wobble, a hint's hand) are drawn at the rate pixel art animates at, so a level
+// left alone costs next to nothing. No SDL here: every backend paces its frames with it.
+#pragma once
+
+#include "platform/draw_list.h"
+
+namespace sf {
+
+// True when `next` differs from `shown` only in items both mark ambient (the same sources, in the same places of
+// the list): nothing appeared, went or changed that the player needs to see this very frame.
+bool OnlyAmbientChanges(const DrawList& shown, const DrawList& next);
+
+class RedrawPolicy {
+ public:
+  // Frames per second at which changes to ambient decoration alone are shown: the art's idle clips run at 3 to 8.
+  static constexpr double kAmbientRate = 5;
+
+  struct Frame {
+    const DrawList* list = nullptr;  // what the frame would show
+    bool viewChanged = false;        // the output's size or the camera moved
+    bool mustDraw = false;           // the output lost its contents, or the frame is the last (a screenshot)
+    bool input = false;              // the player pressed, moved or typed since the frame before
+    double now = 0;                  // seconds, any steady clock
+  };
+  // Whether to draw this frame; when it says yes, call Drawn with the list that was drawn.
+  bool ShouldDraw(const Frame& frame) const;
+  void Drawn(DrawList list, double now);
+  const DrawList& shown() const { return shown_; }
+
+ private:
+  DrawList shown_;
+  double shownAt_ = 0;
+  bool any_ = false;
+};
+
+}  // namespace sf

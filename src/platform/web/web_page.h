@@ -1,0 +1,44 @@
+// The JavaScript functions of web_library.js that the C++ half of the web backend calls. Only the web build sees
+// them.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// The page.
+int sf_web_open();
+int sf_web_platform();
+int sf_web_canvas_size(int* width, int* height);
+void sf_web_language(char* out, int size);
+int sf_web_arguments(char* out, int size);
+void sf_web_background(int r, int g, int b);
+void sf_web_quit();
+void sf_web_failed(const char* message);
+void sf_status_scene(const char* name);
+void sf_status_frame(double ms, int drawn);
+
+// WebGL.
+int sf_gl_max_texture();
+int sf_gl_texture(int width, int height, int linear);
+void sf_gl_upload(int texture, int x, int y, int width, int height, const uint8_t* rgba);
+void sf_gl_delete(int texture);
+void sf_gl_draw(const void* vertices, int quads, const int32_t* batches, int batchCount, int r, int g, int b,
+                int width, int height, int artWidth, int artHeight, float artLeft, float artTop, float artScale);
+
+// Text.
+int sf_text_make(const char* utf8, int length, int lineHeight, int align, int order, int32_t* size);
+
+// WebAudio.
+int sf_audio_running();
+void sf_audio_clip(int clip, const int16_t* samples, int frames, int rate);
+void sf_audio_forget_clip(int clip);
+void sf_audio_start(int voice, int clip, double offset, int loop, double gain);
+void sf_audio_stop(int voice);
+void sf_audio_set(int voice, int loop, double gain);
+void sf_audio_forget_voice(int voice);
+void sf_audio_pause(int paused);
+
+// Storage.
+void sf_storage_root(char* out, int size);
+void sf_storage_sync();
+}

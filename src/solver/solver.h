@@ -1,0 +1,48 @@
+// Solver: searches a level's lines on the turn model. From a board it tries every drop the game would take, depth
+// first; a board seen before is not searched again (boards are recognised by a 128-bit hash of their bytes), and each
+// one remembers the fewest towers to a win from it and how many winning lines leave it. That gives the shortest
+// winning line, the number of winning lines and which first moves can still win.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/board_state.h"
+#include "solver/turn_model.h"
+
+namespace sf::solver {
+
+struct SolveOptions {
+  double maxSeconds = 10;         // give up after this long
+  int maxTowers = 8;              // towers placed from the board searched, at most (a looping queue never ends)
+  uint64_t lineCap = 1000000;     // winning lines are counted up to this
+  const std::atomic<bool>* stop = nullptr;  // set from another thread: give up now
+};
+
+struct SolveResult {
+  enum class Verdict { Winnable, Unwinnable, GaveUp };
+  Verdict verdict = Verdict::Unwinnable;
+  std::vector<int> line;          // cells of a shortest winning line, in drop order
+  uint64_t winningLines = 0;      // distinct winning lines, up to the cap
+  bool linesCapped = false;
+  uint64_t nodes = 0;             // distinct boards searched
+  double seconds = 0;
+  int firstMoves = 0;             // drops the game takes on the first tower
+  int firstMovesWinning = 0;      // ... after which a win is still possible
+  bool winnable() const { return verdict == Verdict::Winnable; }
+};
+
+class Solver {
+ public:
+  // The whole search: the shortest line, every winning line counted, the first moves' outcomes.
+  static SolveResult Solve(const TurnModel& model, const BoardState& from, const SolveOptions& options = {});
+  // Only a shortest winning line (or that there is none), searched one tower deeper at a time: much quicker than the
+  // whole search when a win is near, as a hint's usually is. The counts stay 0.
+  static SolveResult FirstWin(const TurnModel& model, const BoardState& from, const SolveOptions& options = {});
+  // A line in `sparkfield run`'s move syntax: "2,1;1,2".
+  static std::string Moves(const std::vector<int>& cells);
+};
+
+}  // namespace sf::solver

@@ -1,0 +1,29 @@
+// The command line's --size: the window's first size, or the headless screen; a bad value names itself.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace sf {
+namespace {
+
+ParseResult Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "sparkfield");
+  return ParseOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()));
+}
+
+TEST(Options, SizeTakesWidthByHeight) {
+  const ParseResult ok = Parse({"--headless", "--size", "1024x768"});
+  EXPECT_TRUE(ok.error.empty()) << ok.error;
+  EXPECT_EQ(ok.options.width, 1024);
+  EXPECT_EQ(ok.options.height, 768);
+  EXPECT_EQ(Parse({}).options.width, 0) << "no size: the default";
+  for (const char* bad : {"1024", "1024x", "x768", "1024*768", "0x768", "1024x99999", "-5x10", "12x12", "axb"}) {
+    const ParseResult r = Parse({"--size", bad});
+    EXPECT_NE(r.error.find("--size needs WIDTHxHEIGHT"), std::string::npos) << bad << ": " << r.error;
+    EXPECT_NE(r.error.find(bad), std::string::npos) << "names the value";
+  }
+  EXPECT_NE(Parse({"--size"}).error.find("needs a value"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sf

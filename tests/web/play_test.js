@@ -1,0 +1,136 @@
+// The web build in a phone-sized headless Chromium, as a player on a phone meets it: the page served on 127.0.0.1,
+// level 0 played to its win by touch, the page reloaded and the win found kept (the game goes on at level 1), and
+// the game started again with the server gone (the service worker's offline copy). Writes a screenshot of level 0 on
+// the phone to $SF_SCREENSHOT_DIR (docs/ for the README), else to build/web-test/.
+//
+//   node tests/web/play_test.js [BUILD_DIR]      (BUILD_DIR defaults to build/web; scripts/web makes it)
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const {serve, Browser, sleep, coloursIn} = require('./browser.js');
+
+const root = path.resolve(__dirname, '..', '..');
+const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
+const shots = process.env.SF_SCREENSHOT_DIR || path.join(root, 'build', 'web-test');
+
+// The centre of a board cell in world units (the board spans x -2.9 to 3.1, y -2.5 to 2.3), and where a finger goes
+// to drop a tower there: on phones the carried tower rides 0.25 units above the finger.
+const cellCentre = (x, y) => ({x: -2.9 + 1.2 * (x + 0.5), y: -2.5 + 1.2 * (y + 0.5)});
+const fingerFor = (cell) => ({x: cell.x, y: cell.y - 0.25});
+
+const checks = [];
+function check(ok, what) {
+  checks.push((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) throw new Error(what);
+}
+
+// The status the game publishes on the page (web_library.js).
+const status = (page) => page.evaluate('JSON.parse(JSON.stringify(window.sparkfield || null))');
+
+async function waitForScene(page, name, seconds) {
+  await page.waitFor(`window.sparkfield && (window.sparkfield.failed || window.sparkfield.scene === ${JSON.stringify(name)})`,
+                     'the scene ' + name, seconds);
+  const s = await status(page);
+  check(!s.failed, 'the game starts (' + (s.failed || 'no failure') + ')');
+  return s;
+}
+
+// Level 0's winning move, by touch: once the gate is open (its flare shines, as the player sees), the tower from the
+// gate onto the energy at (2,1). Resolves to a screenshot of the tower landed and its power on the way to the house.
+async function playLevel0(page) {
+  await page.waitFor("sparkfield.pagePointOf('Flare') !== null", 'the gate to open', 30);
+  const gate = await page.evaluate("sparkfield.pagePointOf('TowerButton')");
+  const target = fingerFor(cellCentre(2, 1));
+  const drop = await page.evaluate(`sparkfield.pagePointOfWorld(${target.x}, ${target.y})`);
+  check(gate !== null && drop !== null, 'the gate and the board are on the page');
+  await page.drag(gate, drop);
+  await sleep(900);
+  const shot = await page.screenshot();
+  await waitForScene(page, 'LVL1', 30);
+  return shot;
+}
+
+async function main() {
+  check(fs.existsSync(path.join(site, 'index.html')), 'the web build is in ' + site + ' (scripts/web makes it)');
+  let server = await serve(site);
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulatePhone({width: 844, height: 390, ratio: 3});
+    await page.goto(server.url);
+
+    let s = await waitForScene(page, 'LVL0', 30);
+    check(s.storage.ready, 'the browser storage was read (' + (s.storage.error || 'IndexedDB') + ')');
+    const size = await page.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
+    check(size[0] === 844 * 3 && size[1] === 390 * 3, 'the canvas has the screen\'s own pixels (' + size.join('x') + ')');
+
+    const shot = await playLevel0(page);
+    check(coloursIn(shot) > 50, 'the level is drawn (' + coloursIn(shot) + ' colours on the screenshot)');
+    fs.mkdirSync(shots, {recursive: true});
+    fs.writeFileSync(path.join(shots, 'phone-level-0.png'), shot);
+    check(true, 'level 0 won by touch; screenshot in ' + path.join(shots, 'phone-level-0.png'));
+    s = await status(page);
+    check(s.audio === 'running' && s.sounds > 0, 'the first touch let the sound out (' + s.audio + ', ' + s.sounds + ' sounds started)');
+
+    // The win is written to IndexedDB after the save file; wait for the write to finish before leaving.
+    await page.waitFor('sparkfield.storage.syncs > 0 && !sparkfield.storage.busy', 'the save written to the browser', 20);
+    await page.reload();
+    s = await waitForScene(page, 'LVL1', 30);
+    check(s.scenes.some((x) => x.name === 'LVL1') && !s.scenes.some((x) => x.name === 'LVL0'),
+          'after a reload the game goes on at level 1: the win was kept');
+
+    // The keys play too: an arrow key brings up the board's cursor and moves it.
+    await page.waitFor("sparkfield.pagePointOf('Flare') !== null", 'the gate of level 1 to open', 30);
+    await page.key('ArrowRight', 'ArrowRight', 39);
+    const cursor = await page.waitFor("sparkfield.pagePointOf('BoardCursor')", 'the board cursor after an arrow key', 10);
+    await page.key('ArrowUp', 'ArrowUp', 38);
+    await page.waitFor(`(sparkfield.pagePointOf('BoardCursor') || {y: ${cursor.y}}).y < ${cursor.y} - 10`,
+                       'the cursor a row up', 10);
+    check(true, 'the arrow keys bring up the board cursor and move it');
+
+    // A lost WebGL context (a phone reclaiming the GPU in the background) is made again and drawn on.
+    await page.evaluate(`(() => {
+      const lose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 200);
+    })()`);
+    await page.waitFor('!document.getElementById("canvas").getContext("webgl").isContextLost()', 'the WebGL context back', 20);
+    const drawn = await page.evaluate('sparkfield.drawn');
+    await page.waitFor(`sparkfield.drawn > ${drawn} + 5`, 'frames drawn after the WebGL context came back', 20);
+    const colours = coloursIn(await page.screenshot());
+    check(colours > 50, 'after the WebGL context was lost and restored the game draws again (' + colours + ' colours)');
+
+    // Offline: the service worker has every file.
+    await page.waitFor('navigator.serviceWorker.ready.then((r) => !!r.active)', 'the service worker', 30);
+    await page.waitFor(`caches.keys().then((k) => Promise.all(k.map((n) => caches.open(n).then((c) => c.keys()))))
+                          .then((all) => all.some((keys) => keys.some((r) => r.url.endsWith('sparkfield.wasm'))))`,
+                       'the offline copy', 30);
+    server.stop();
+    server = null;
+    await page.reload();
+    s = await waitForScene(page, 'LVL1', 30);
+    check(true, 'with the server gone the game starts from the offline copy, at level 1');
+
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape',
+          'the manifest asks for full screen and landscape');
+    const {installabilityErrors} = await page.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0,
+          'Chromium finds the page installable' +
+              (installabilityErrors.length ? ': ' + installabilityErrors.map((e) => e.errorId).join(', ') : ''));
+    check(page.errors.length === 0, 'no script errors on the page' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
+  } finally {
+    await browser.close();
+    if (server) server.stop();
+  }
+}
+
+main().then(() => {
+  console.log(checks.join('\n'));
+  console.log('Web test passed.');
+}, (e) => {
+  console.log(checks.join('\n'));
+  console.error('Web test FAILED: ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
