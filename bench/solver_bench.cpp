@@ -32,10 +32,7 @@ const sf::PlayContent& Content() {
 std::optional<LevelModel> Model(const sf::LevelDescription& d) {
   std::string error;
   auto m = LevelModel::Build(d, Content().kinds, &error);
-  if (m) {
-    m->delayPowerFx = Content().game.delayPowerFx;
-    m->delayPowerLargeFx = Content().game.delayPowerLargeFx;
-  }
+  if (m) m->PlayBy(Content().game);
   return m;
 }
 

@@ -115,9 +115,7 @@ int StartGame(World& world, const GameContent& content, const Options& o) {
   world.SetGameService(std::make_unique<LocalGameService>(
       LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
   // A level file with errors makes no scene; the game plays the others and says which were refused.
-  auto hints = std::make_shared<solver::HintService>(content.play->kinds, content.levelsDir,
-                                                     content.play->game.delayPowerFx,
-                                                     content.play->game.delayPowerLargeFx);
+  auto hints = std::make_shared<solver::HintService>(content.play->kinds, content.levelsDir, content.play->game);
   for (const auto& e : RegisterPlayScenes(world, *content.play, content.levelsDir, hints))
     ReportFailure("level refused: " + e.ToString());
   RegisterDemoScene(world);

@@ -237,8 +237,7 @@ int RunRunCommand(const Options& o) {
 
     // Level files with errors make no scene; the run only needs its own level to be sound.
     // key:h asks for the hint as the H key does; its answer is in the log.
-    auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game.delayPowerFx,
-                                                       content->game.delayPowerLargeFx);
+    auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game);
     if (levelFile) hints->AddLevel(scene, levelFile);
     RegisterPlayScenes(world, *content, levelsDir, hints);
     if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);

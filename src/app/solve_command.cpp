@@ -190,8 +190,7 @@ int RunSolveCommand(const Options& options, std::ostream& out, std::ostream& err
       status = 1;
       continue;
     }
-    level->delayPowerFx = content->game.delayPowerFx;
-    level->delayPowerLargeFx = content->game.delayPowerLargeFx;
+    level->PlayBy(content->game);
     const solver::TurnModel model(*level);
     const SolveResult r = solver::Solver::Solve(model, model.Start(), args.options);
     if (!r.winnable()) status = 1;

@@ -188,6 +188,9 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
             if (!s) return;
             s->PlaceOrReturnTower();
             s->autoMove = false;
+            // A target that cannot take the tower sends it back to the gate, as a release anywhere else does: while
+            // the flight ran, its own return was refused, and the tower would hang over the tile for good.
+            if (s->draggedTowerInstance) s->ReturnTower();
           });
     }
   }

@@ -17,11 +17,8 @@ namespace {
 constexpr double kHintSeconds = 3;
 }  // namespace
 
-HintService::HintService(TowerKinds kinds, std::filesystem::path levelsDir, float delayPowerFx, float delayPowerLargeFx)
-    : kinds_(std::move(kinds)),
-      levelsDir_(std::move(levelsDir)),
-      delayPowerFx_(delayPowerFx),
-      delayPowerLargeFx_(delayPowerLargeFx) {
+HintService::HintService(TowerKinds kinds, std::filesystem::path levelsDir, GameSettings game)
+    : kinds_(std::move(kinds)), levelsDir_(std::move(levelsDir)), game_(std::move(game)) {
   options.maxSeconds = kHintSeconds;
 }
 
@@ -45,8 +42,7 @@ std::shared_ptr<const LevelModel> HintService::ModelFor(const std::string& scene
   std::string error;
   if (level)
     if (std::optional<LevelModel> m = LevelModel::Build(*level, kinds_, &error)) {
-      m->delayPowerFx = delayPowerFx_;
-      m->delayPowerLargeFx = delayPowerLargeFx_;
+      m->PlayBy(game_);
       model = std::make_shared<const LevelModel>(std::move(*m));
     }
   if (!model) Debug::Log("No hints for " + scene + (error.empty() ? std::string() : ": " + error));

@@ -26,7 +26,7 @@ namespace solver {
 class HintService : public HintSource {
  public:
   // Levels come from `levelsDir` by their scene name ("LVL3" is levels/LVL3.lvl) unless added by AddLevel.
-  HintService(TowerKinds kinds, std::filesystem::path levelsDir, float delayPowerFx, float delayPowerLargeFx);
+  HintService(TowerKinds kinds, std::filesystem::path levelsDir, GameSettings game);
   ~HintService() override;
 
   // A level the game plays under a scene name of its own (a level file given to `sparkfield run`).
@@ -49,7 +49,7 @@ class HintService : public HintSource {
 
   TowerKinds kinds_;
   std::filesystem::path levelsDir_;
-  float delayPowerFx_, delayPowerLargeFx_;
+  GameSettings game_;
   std::map<std::string, std::shared_ptr<const LevelDescription>> added_;
   std::map<std::string, std::shared_ptr<const LevelModel>> models_;  // by scene; null: the level cannot be searched
   std::shared_ptr<Job> job_;

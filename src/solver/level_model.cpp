@@ -30,6 +30,12 @@ int LevelModel::TileStartingAt(int x, int y) const {
   return -1;
 }
 
+void LevelModel::PlayBy(const GameSettings& game) {
+  delayPowerFx = game.delayPowerFx;
+  delayPowerLargeFx = game.delayPowerLargeFx;
+  autoMove = levelNumber == game.specialLevels.autoMoveLevel;
+}
+
 std::string LevelModel::CellName(int cell) { return std::to_string(CellX(cell)) + "," + std::to_string(CellY(cell)); }
 
 std::optional<LevelModel> LevelModel::Build(const LevelDescription& level, const TowerKinds& kinds, std::string* error) {
@@ -163,6 +169,8 @@ std::optional<LevelModel> LevelModel::Build(const LevelDescription& level, const
       return Fail(error, "more than " + std::to_string(kMaxWormPieces) + " worm pieces"), std::nullopt;
     m.worms.push_back(w);
   }
+  for (size_t i = 0; i < m.autoMoveTiles.size(); ++i)
+    if (const auto& cell = s.autoMoveTargets[i]) m.autoMoveTiles[i] = m.TileStartingAt(cell->x, cell->y);
   return m;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game_settings.h"
 #include "content/tower_kinds.h"
 
 namespace sf {
@@ -120,6 +121,14 @@ class LevelModel {
   // The manager's cascade times (levels/game.json): they decide whether a spent bomb still stands when its turn runs.
   float delayPowerFx = 0.4f;
   float delayPowerLargeFx = 0.5f;
+  // The file's `auto-move` targets: per tower order number, the tile its tower flies to by itself, or -1; only the
+  // game's auto-move level plays them.
+  std::array<int, 5> autoMoveTiles{-1, -1, -1, -1, -1};
+  bool autoMove = false;
+
+  // What the game's settings (levels/game.json) decide for this level: the cascade times, and whether it is the
+  // level whose towers fly to their auto-move targets.
+  void PlayBy(const GameSettings& game);
 
   // The tile that starts in a cell (-1 outside the board).
   int TileStartingAt(int x, int y) const;

@@ -11,6 +11,12 @@ namespace {
 
 constexpr uint32_t kNoWin = std::numeric_limits<uint32_t>::max();
 
+// A tower that flies to its own tile lands there wherever it is dropped: of its twenty drops only one is a move.
+bool Tried(const TurnModel& model, const BoardState& s, int cell) {
+  const int forced = model.ForcedCell(s);
+  return forced < 0 || cell == forced;
+}
+
 struct Entry {
   uint32_t toWin = kNoWin;  // fewest towers to a win
   uint64_t lines = 0;       // winning lines from here, up to the cap
@@ -31,7 +37,7 @@ class Search {
     Entry e;
     for (int cell = 0; cell < kTiles && !gaveUp_; ++cell) {
       BoardState child = s;
-      if (model_.Drop(child, cell) != DropResult::Played) continue;
+      if (!Tried(model_, s, cell) || model_.Drop(child, cell) != DropResult::Played) continue;
       const Entry c = Eval(child);
       if (c.toWin != kNoWin) e.toWin = std::min(e.toWin, c.toWin + 1);
       e.lines = std::min(options_.lineCap, e.lines + c.lines);
@@ -72,7 +78,7 @@ class Deepening {
     if ((++nodes_ & 255) == 0 && Elapsed() > options_.maxSeconds) gaveUp_ = true;
     for (int cell = 0; cell < kTiles && !gaveUp_; ++cell) {
       BoardState child = s;
-      if (model_.Drop(child, cell) != DropResult::Played) continue;
+      if (!Tried(model_, s, cell) || model_.Drop(child, cell) != DropResult::Played) continue;
       if (Find(child, left - 1, limit, line)) {
         line.push_back(cell);
         return true;
@@ -123,7 +129,7 @@ SolveResult Solver::Solve(const TurnModel& model, const BoardState& from, const 
   if (!from.won && from.placed < limit && model.NextKind(from) >= 0)
     for (int cell = 0; cell < kTiles && !search.gaveUp(); ++cell) {
       BoardState child = from;
-      if (model.Drop(child, cell) != DropResult::Played) continue;
+      if (!Tried(model, from, cell) || model.Drop(child, cell) != DropResult::Played) continue;
       ++r.firstMoves;
       if (search.Eval(child).toWin != kNoWin) ++r.firstMovesWinning;
     }
@@ -141,7 +147,9 @@ SolveResult Solver::Solve(const TurnModel& model, const BoardState& from, const 
     for (uint32_t left = root.toWin; left > 0; --left)
       for (int cell = 0; cell < kTiles; ++cell) {
         BoardState child = s;
-        if (model.Drop(child, cell) != DropResult::Played || search.Eval(child).toWin != left - 1) continue;
+        if (!Tried(model, s, cell) || model.Drop(child, cell) != DropResult::Played ||
+            search.Eval(child).toWin != left - 1)
+          continue;
         r.line.push_back(cell);
         s = child;
         break;

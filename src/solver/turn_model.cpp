@@ -629,8 +629,15 @@ int TurnModel::NextKind(const BoardState& s) const {
   return level_.queue[s.placed];
 }
 
+int TurnModel::ForcedCell(const BoardState& s) const {
+  if (!level_.autoMove || NextKind(s) < 0 || s.placed >= level_.autoMoveTiles.size()) return -1;
+  const int t = level_.autoMoveTiles[s.placed];
+  return t < 0 ? -1 : s.tiles[static_cast<size_t>(t)].cell;
+}
+
 DropResult TurnModel::Check(const BoardState& s, int cell) const {
   if (NextKind(s) < 0) return DropResult::NoTower;
+  if (const int forced = ForcedCell(s); forced >= 0) cell = forced;
   if (cell < 0 || cell >= kTiles) return DropResult::Refused;
   BoardState& unchanged = const_cast<BoardState&>(s);  // the queries used here change nothing
   Rules r(level_, unchanged, nullptr);
@@ -656,6 +663,7 @@ DropResult TurnModel::Check(const BoardState& s, int cell) const {
 }
 
 DropResult TurnModel::Drop(BoardState& s, int cell, UndoMemory* memory) const {
+  if (const int forced = ForcedCell(s); forced >= 0) cell = forced;
   const DropResult check = Check(s, cell);
   if (check != DropResult::Played) return check;
   const LevelModel& L = level_;

@@ -55,7 +55,10 @@ class TurnModel {
   BoardState Start(UndoMemory* memory = nullptr) const;
   // The kind of the tower at the gate, or -1.
   int NextKind(const BoardState& s) const;
-  // What a drop on a cell would do, without doing it.
+  // The cell the tower at the gate flies to by itself on the auto-move level, wherever it is dropped (the cell its
+  // target tile stands in now), or -1 when the player places it.
+  int ForcedCell(const BoardState& s) const;
+  // What a drop on a cell would do, without doing it. A tower with a forced cell goes there, whatever the cell.
   DropResult Check(const BoardState& s, int cell) const;
   // Drops the tower at the gate on a cell; on Played the state is the settled board after the turn.
   DropResult Drop(BoardState& s, int cell, UndoMemory* memory = nullptr) const;

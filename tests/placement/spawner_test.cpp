@@ -1,5 +1,6 @@
-// The placement controller: refused drops fly back, the phone offset, the automatic move, drops beside a wrapping
-// board, enemy crystals, the pick flash and the landing squeeze.
+// The placement controller: refused drops fly back, the phone offset, the automatic move (and its flight back from a
+// tile that cannot take the tower), drops beside a wrapping board, enemy crystals, the pick flash and the landing
+// squeeze.
 #include "board/enemy_crystal.h"
 #include "flow/play_fixture.h"
 #include "placement/tweens.h"
@@ -111,6 +112,29 @@ TEST_F(Placement, ATowerWithAnAutomaticTargetFliesThereAndIgnoresReleasesOnTheWa
   Place(1, 1);
   Settle();
   EXPECT_TRUE(At(1, 1)->HasTower());
+}
+
+TEST_F(Placement, ATowerWhoseAutomaticTargetCannotTakeItFliesBackToTheGate) {
+  AddLevel({57, "Auto", {0, 1}, false, false, false, [](PlayFixture& f) {
+              Board(f);
+              f.settings->autoMoveTargets[0] = f.At(4, 1);  // no field: nothing can be built there
+            }});
+  Play("LVL57");
+  Carry(Tileset::CellCentre(0, 1));
+  Ref<Node> tower = Spawner()->draggedTowerInstance;
+  ASSERT_TRUE(tower);
+  Release(Tileset::CellCentre(0, 1));
+  Run(1.6f);  // the flight
+  EXPECT_FALSE(Spawner()->autoMove);
+  EXPECT_FALSE(Spawner()->draggedTowerInstance) << "the tower is on its way back, not hanging over the tile";
+  Run(1.2f);
+  Settle();
+  EXPECT_FALSE(tower);
+  EXPECT_FALSE(At(4, 1)->HasTower());
+  EXPECT_TRUE(gm()->buildTowers.empty());
+  EXPECT_TRUE(runner.GateOpen()) << "the same tower waits at the gate again";
+  EXPECT_EQ(Gate()->towerOrderId, 0);
+  EXPECT_EQ(gm()->turnId, 0);
 }
 
 TEST_F(Placement, ADropBesideAWrappingBoardLandsOnTheFoldedTile) {

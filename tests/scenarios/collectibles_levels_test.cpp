@@ -1,6 +1,7 @@
 // The finds of the shipped levels, taken the way a player takes them, through `sparkfield run`: every strawberry level's
-// strawberry on a winning line, every easter level's stone powered on a winning line, and every warp level's gate
-// leading to its warp level, whose win goes back to the gate's level with the warp found.
+// strawberry on a winning line, every easter level's stone powered on a winning line, every warp level's gate
+// leading to its warp level, whose win goes back to the gate's level with the warp found, and the final level's
+// switch, which answers only once the four eggs are found, before a win that plays the ending.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,6 +35,16 @@ const Find kFinds[] = {
     {37, "1,0;2,1;3,2;2,3", "strawberryGot"},
     {38, "0,3;1,3;2,1;1,0", "easterGot"},
     {42, "1,0;3,1;2,2;1,1", "strawberryGot"},
+    {46, "1,0;0,0;0,0;1,1", "strawberryGot"},
+    {50, "1,1;3,2;1,1;3,0", "strawberryGot"},
+    {53, "3,1;2,1;2,2;2,1", "easterGot"},
+    {55, "4,0;1,0;1,1;3,1", "strawberryGot"},
+    {59, "3,1;1,0;2,2;4,1;1,2", "strawberryGot"},
+    {63, "3,0;3,1;2,2;1,2;4,2", "strawberryGot"},
+    {68, "3,0;0,2;1,0;3,1;1,1", "strawberryGot"},
+    {70, "4,0;4,3;1,0;4,1;0,2", "easterGot"},
+    {72, "3,2;2,2;0,3;3,2;3,3", "strawberryGot"},
+    {75, "4,0;0,1;2,0;3,2;1,2", "strawberryGot"},
 };
 
 struct Warp {
@@ -46,6 +57,8 @@ struct Warp {
 const Warp kWarps[] = {
     {13, "4,0;wait:3", "LVLwarp1", "4,1;0,1;4,0"},
     {31, "0,3;wait:3", "LVLwarp2", "0,0;2,1;2,1;3,0"},
+    {48, "0,3;wait:3", "LVLwarp3", "4,3;3,1;2,2;1,3"},
+    {66, "2,1;wait:3", "LVLwarp4", "4,2;0,0;2,1;0,2"},
 };
 
 class LevelFinds : public ::testing::Test {
@@ -68,7 +81,8 @@ TEST_F(LevelFinds, EveryStrawberryAndStoneIsTakenOnAWinningLine) {
   for (const Find& f : kFinds) {
     SCOPED_TRACE("level " + std::to_string(f.level) + " " + f.line);
     const std::string dir = Fresh();
-    const RunResult r = RunInProcess({scene::Level(f.level), "--moves", std::string(f.line) + ";wait:8"}, dir);
+    // Long enough for an intermission level too, whose postcard holds the scene change (and the save) 2 s longer.
+    const RunResult r = RunInProcess({scene::Level(f.level), "--moves", std::string(f.line) + ";wait:10"}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.last()["won"], true);
     const json p = ProgressIn(dir);
@@ -95,6 +109,29 @@ TEST_F(LevelFinds, EveryWarpGateLeadsToItsWarpLevelWhoseWinComesBackWithTheWarpF
     EXPECT_EQ(p["warpGot"][w.level], 1);
     EXPECT_GT(p["towersUsedToWin"][w.level], 0);
   }
+}
+
+TEST_F(LevelFinds, TheFinalSwitchAnswersOnlyOnceEveryEggIsFoundAndTheFinalWinPlaysTheEnding) {
+  constexpr const char* kFinalLine = "3,1;3,1;1,1;3,1;2,1";
+  constexpr const char* kSwitch = "odpal animacje tutaj final";
+  auto fired = [&](const RunResult& r) {
+    for (const auto& line : r.last()["log"])
+      if (line.get<std::string>().find(kSwitch) != std::string::npos) return true;
+    return false;
+  };
+  const std::string dir = Fresh();
+  for (const Find& f : kFinds) {
+    if (std::string(f.list) != "easterGot") continue;
+    const RunResult before = RunInProcess({"FINAL", "--moves", kFinalLine}, dir);
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(before.last()["won"], true);
+    EXPECT_FALSE(fired(before)) << "eggs are still missing before level " << f.level;
+    ASSERT_EQ(RunInProcess({scene::Level(f.level), "--moves", std::string(f.line) + ";wait:8"}, dir).status, 0);
+  }
+  const RunResult last = RunInProcess({"FINAL", "--moves", std::string(kFinalLine) + ";wait:75"}, dir);
+  ASSERT_EQ(last.status, 0) << last.err;
+  EXPECT_TRUE(fired(last));
+  EXPECT_EQ(last.last()["scene"], "END") << "the ending played";
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ TEST(HintLook, ATapOnThePhonesHintControlLightsTheNextTilesMarker) {
   const auto levels = std::filesystem::path(SF_SOURCE_DIR) / "levels";
   const auto content = LoadPlayContent(levels, &errors);
   ASSERT_TRUE(content);
-  auto hints = std::make_shared<solver::HintService>(content->kinds, levels, content->game.delayPowerFx,
-                                                     content->game.delayPowerLargeFx);
+  auto hints = std::make_shared<solver::HintService>(content->kinds, levels, content->game);
   LookGame g(1300, 600, PlatformKind::Android, hints);
   ASSERT_TRUE(g.Open("LVL5"));
   auto find = [&](const std::string& base) {

@@ -44,8 +44,7 @@ std::unique_ptr<LookGame> Game(const Screen& s) {
     const auto levels = std::filesystem::path(SF_SOURCE_DIR) / "levels";
     const auto content = LoadPlayContent(levels, &errors);
     if (content)
-      hints = std::make_shared<solver::HintService>(content->kinds, levels, content->game.delayPowerFx,
-                                                    content->game.delayPowerLargeFx);
+      hints = std::make_shared<solver::HintService>(content->kinds, levels, content->game);
   }
   auto g = std::make_unique<LookGame>(s.w, s.h, s.platform, hints);
   if (s.safe.w > 0) g->world.device().safeArea = s.safe;

@@ -16,7 +16,7 @@ namespace {
 
 // Boards that put the rules the first levels barely touch to work: mine chains, wrapping slides, rocks and bombs,
 // the level's own towers and an opened warp switch, creep against houses and bombs, two worms on a wrapping board,
-// and a looping queue in creep-interface mode.
+// towers that fly to tiles a slide has moved, and a looping queue in creep-interface mode.
 struct Fixture {
   const char* name;
   const char* text;
@@ -101,6 +101,17 @@ end
 (3,0): worm B 1; energy
 (4,0): worm B 2; water
 )"},
+    {"AutoMoveBoard", R"(level 57
+towers horizontal arc vertical side
+auto-move - (1,1) - (3,2)
+board
+  .+ .. H. .~ ..
+  .~ .+ .+ .+ .~
+  .+ .+ .~ .+ .+
+  .~ .+ .+ .~ .+
+end
+(2,3): house needs=E,W size=1
+)"},
     {"CreepModeBoard", R"(level 97
 towers arc up
 loop-towers
@@ -165,7 +176,10 @@ void Apply(ModelGame& game, const std::string& action) {
   if (action == "undo;undo") game.Undo(), game.Undo();
   else if (action == "undo") game.Undo();
   else if (action == "undoall") game.UndoAll();
-  else if (action != "back") {
+  else if (action == "back") {
+    // A tower that flies to its own tile ignores the release over the gate and lands all the same.
+    if (const int forced = game.model().ForcedCell(game.state()); forced >= 0) game.Drop(forced);
+  } else {
     const auto comma = action.find(',');
     game.Drop(CellIndex(std::stoi(action.substr(0, comma)), std::stoi(action.substr(comma + 1))));
   }

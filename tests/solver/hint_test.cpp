@@ -18,8 +18,7 @@ namespace {
 
 class Hint : public ::testing::Test {
  protected:
-  std::shared_ptr<HintService> hints = std::make_shared<HintService>(
-      Content().kinds, LevelsDir(), Content().game.delayPowerFx, Content().game.delayPowerLargeFx);
+  std::shared_ptr<HintService> hints = std::make_shared<HintService>(Content().kinds, LevelsDir(), Content().game);
 
   static GameManager* Gm() { return GameManager::instance.get(); }
   static bool Lit(int x, int y) {

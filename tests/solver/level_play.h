@@ -69,12 +69,8 @@ inline ModelLevel LoadModelLevel(const std::string& file, const std::string& tex
   out.description = std::make_shared<const LevelDescription>(std::move(*parsed.level));
   std::string error;
   out.model = LevelModel::Build(*out.description, Content().kinds, &error);
-  if (out.model) {
-    out.model->delayPowerFx = Content().game.delayPowerFx;
-    out.model->delayPowerLargeFx = Content().game.delayPowerLargeFx;
-  } else {
-    ADD_FAILURE() << file << ": " << error;
-  }
+  if (out.model) out.model->PlayBy(Content().game);
+  else ADD_FAILURE() << file << ": " << error;
   return out;
 }
 

@@ -1,5 +1,6 @@
 // The search on small boards: lines that meet in one board are still counted apart, a looping queue is searched as
-// far as it is allowed, a level with no win says so, and a search that runs out of time says it gave up.
+// far as it is allowed, a tower that flies to its own tile is one move, a level with no win says so, and a search
+// that runs out of time says it gave up.
 #include <gtest/gtest.h>
 
 #include "solver/level_play.h"
@@ -54,6 +55,44 @@ end
   const SolveResult r = SolveText(level);
   ASSERT_TRUE(r.winnable());
   EXPECT_EQ(r.line.size(), 3u);
+}
+
+TEST(Solver, ATowerThatFliesToItsOwnTileIsOneMoveWhereverItIsDroppedAndFollowsItsTile) {
+  // The auto-move level (levels/game.json): the arc flies to the tile that starts on (1,1). The horizontal tower on
+  // (0,1) or (4,1) slides that tile to (2,1), under the house's arc; built on (1,1) it slides itself there instead,
+  // and the arc has nowhere to land.
+  const std::string text = R"(level 57
+towers horizontal arc
+auto-move - (1,1)
+board
+  .. .. H. .. ..
+  .. .. .. .. ..
+  .+ .+ .. .. .+
+  .. .. .. .. ..
+end
+(2,3): house needs=E size=1
+)";
+  ModelLevel level = LoadModelLevel("LVL57", text);
+  ASSERT_TRUE(level.model);
+  ASSERT_TRUE(level.model->autoMove);
+  const TurnModel model(*level.model);
+  BoardState s = model.Start();
+  EXPECT_EQ(model.ForcedCell(s), -1) << "the horizontal tower is the player's";
+  ASSERT_EQ(model.Drop(s, CellIndex(0, 1)), DropResult::Played);
+  EXPECT_EQ(model.ForcedCell(s), CellIndex(2, 1));
+  EXPECT_EQ(model.Check(s, CellIndex(4, 1)), DropResult::Played) << "dropped anywhere, it lands on its tile";
+
+  const SolveResult r = Solver::Solve(model, model.Start());
+  ASSERT_TRUE(r.winnable());
+  EXPECT_EQ(Solver::Moves(r.line), "0,1;2,1");
+  EXPECT_EQ(r.winningLines, 2u) << "its twenty drops are one move";
+  EXPECT_EQ(r.firstMoves, 3);
+  EXPECT_EQ(r.firstMovesWinning, 2);
+
+  // Anywhere but the auto-move level the same file is the player's to place.
+  std::string elsewhere = text;
+  elsewhere.replace(elsewhere.find("level 57"), 8, "level 20");
+  EXPECT_GT(SolveText(elsewhere).winningLines, 1u);
 }
 
 TEST(Solver, ALevelWithoutAWinAndASearchOutOfTimeSaySo) {
