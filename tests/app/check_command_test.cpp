@@ -84,9 +84,8 @@ TEST(CheckCommand, ProgressListsAreCheckedAgainstTheLevelsBesideThem) {
                     "says the number of the level whose gate leads there\n");
 }
 
-// The shipped lists agree with the shipped levels, once the set reaches its last level.
+// The shipped lists agree with the shipped levels.
 TEST(CheckCommand, TheShippedLevelsAgreeWithTheirLists) {
-  if (!std::filesystem::exists(kRoot + "/levels/LVL78.lvl")) GTEST_SKIP() << "the level set does not reach level 78 yet";
   const CheckRun r = Check({kRoot + "/levels/progress.json"});
   EXPECT_EQ(r.status, 0) << r.err;
 }
