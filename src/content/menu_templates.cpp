@@ -13,6 +13,7 @@
 #include "platform/world.h"
 #include "presentation/camera_resize.h"
 #include "presentation/options_window.h"
+#include "presentation/quit_dialog.h"
 #include "presentation/reset_progress_script.h"
 #include "presentation/tags.h"
 
@@ -303,13 +304,17 @@ void BuildQuitDialog(Ui& ui, Node* menus) {
   ui.Catch(dialog, "QuitDialog", {112, 50});
   gm.quitDialog = dialog;
   ui.Picture(dialog, "QuitBackground", "window_quit", {0, 0}, {112, 50}, kQuitOrder, true);
-  ui.Label(dialog, "QuitQuestion", "Quit now?\nThe towers placed in this level will be lost.", {0, 45}, {520, 110}, 28,
-           kQuitOrder + 2);
+  // The texts are in the player's language, looked up as the question opens.
+  QuitDialog* texts = dialog->AddComponent<QuitDialog>();
+  texts->Question =
+      ui.Label(dialog, "QuitQuestion", "", {0, 45}, {520, 110}, 28, kQuitOrder + 2)->node();
   Button* yes = ui.Control(dialog, "QuitYes", "dialog_button", {-120, -70}, {40, 13}, kQuitOrder + 1);
-  ui.Label(yes->node(), "Label", "Quit", {0, 2}, {190, 50}, 28, kQuitOrder + 2);
+  ui.Label(yes->node(), "Label", "", {0, 2}, {190, 50}, 28, kQuitOrder + 2);
+  texts->YesButton = yes->node();
   ui.OnClick(yes, [](GameManager& m) { m.QuitApplication(); });
   Button* no = ui.Control(dialog, "QuitNo", "dialog_button", {120, -70}, {40, 13}, kQuitOrder + 1);
-  ui.Label(no->node(), "Label", "Stay", {0, 2}, {190, 50}, 28, kQuitOrder + 2);
+  ui.Label(no->node(), "Label", "", {0, 2}, {190, 50}, 28, kQuitOrder + 2);
+  texts->NoButton = no->node();
   ui.OnClick(no, [](GameManager& m) { m.CloseQuitDialog(); });
   dialog->SetActive(false);
 }

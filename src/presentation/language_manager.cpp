@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/node.h"
 #include "platform/text_shaping.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -227,6 +228,63 @@ const LanguageManager::Dictionary& LanguageManager::END_SCREEN_2ND_LINE() {
   });
   return table;
 }
+const LanguageManager::Dictionary& LanguageManager::QUIT_QUESTION() {
+  static const Dictionary table = Build({
+      {L::English, "Quit now?\nThe towers placed in this level will be lost."},
+      {L::Polish, "Wyjść teraz?\nWieże postawione na tym poziomie przepadną."},
+      {L::Japanese, "今すぐ終了しますか？\nこのレベルに置いたタワーは失われます。"},
+      {L::French, "Quitter maintenant ?\nLes tours posées dans ce niveau seront perdues."},
+      {L::German, "Jetzt beenden?\nDie Türme dieses Levels gehen verloren."},
+      {L::Korean, "지금 종료할까요?\n이 레벨에 놓은 타워는 사라집니다."},
+      {L::Italian, "Uscire ora?\nLe torri di questo livello andranno perse."},
+      {L::Russian, "Выйти сейчас?\nБашни этого уровня пропадут."},
+      {L::Arabic, "الخروج الآن؟\nستضيع الأبراج الموضوعة في هذا المستوى."},
+      {L::Portuguese, "Sair agora?\nAs torres colocadas neste nível serão perdidas."},
+      {L::Spanish, "¿Salir ahora?\nLas torres de este nivel se perderán."},
+      {L::Chinese, "现在退出吗？\n本关放置的塔将会丢失。"},
+      {L::Hindi, "अभी बाहर निकलें?\nइस स्तर में रखे गए टावर खो जाएँगे।"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::QUIT_YES() {
+  static const Dictionary table = Build({
+      {L::English, "Quit"},
+      {L::Polish, "Wyjdź"},
+      {L::Japanese, "終了"},
+      {L::French, "Quitter"},
+      {L::German, "Beenden"},
+      {L::Korean, "종료"},
+      {L::Italian, "Esci"},
+      {L::Russian, "Выйти"},
+      {L::Arabic, "خروج"},
+      {L::Portuguese, "Sair"},
+      {L::Spanish, "Salir"},
+      {L::Chinese, "退出"},
+      {L::Hindi, "बाहर निकलें"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::QUIT_NO() {
+  static const Dictionary table = Build({
+      {L::English, "Stay"},
+      {L::Polish, "Zostań"},
+      {L::Japanese, "続ける"},
+      {L::French, "Rester"},
+      {L::German, "Bleiben"},
+      {L::Korean, "계속"},
+      {L::Italian, "Resta"},
+      {L::Russian, "Остаться"},
+      {L::Arabic, "البقاء"},
+      {L::Portuguese, "Ficar"},
+      {L::Spanish, "Quedarse"},
+      {L::Chinese, "留下"},
+      {L::Hindi, "रुकें"},
+  });
+  return table;
+}
+
 LanguageManager::LanguageCode LanguageManager::getUserLanguage() {
   if (SaveControl* store = SaveControl::instance.get()) {
     // A lookup before the save file was read would not know the player's choice.
@@ -270,6 +328,11 @@ bool LanguageManager::IsRightToLeft(const Dictionary& table) { return getUserLan
 void LanguageManager::SetTranslated(Text& label, const Dictionary& table) {
   label.SetText(GetTranslated(table));
   label.rightToLeft = IsRightToLeft(table);
+}
+
+void LanguageManager::FillLabel(const Ref<Node>& holder, const Dictionary& table) {
+  Node* n = holder.get();
+  if (Text* label = n ? n->GetComponentInChildren<Text>(true) : nullptr) SetTranslated(*label, table);
 }
 
 std::string LanguageManager::YearLine(const std::string& year) {

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/object.h"
 
 namespace sf {
 
+class Node;
 class Text;
 
 // The language code of a device language (see LanguageManager::LanguageCode).
@@ -57,6 +59,10 @@ class LanguageManager {
   static const Dictionary& YEAR_SUFFIX();
   static const Dictionary& END_SCREEN_1ST_LINE();
   static const Dictionary& END_SCREEN_2ND_LINE();
+  // The quit question (asked when leaving would lose the towers placed) and its two answers.
+  static const Dictionary& QUIT_QUESTION();
+  static const Dictionary& QUIT_YES();
+  static const Dictionary& QUIT_NO();
 
   // The language the player sees: the stored choice when it is an id of LANGUAGE_IDS, else the device language when
   // the device knows it, else HINDI when the locale code is "hi", else UNKNOWN.
@@ -74,6 +80,8 @@ class LanguageManager {
   static bool IsRightToLeft(const Dictionary& table);
   // Puts the player's text of `table` on a label, with its direction.
   static void SetTranslated(Text& label, const Dictionary& table);
+  // The same for the first text label on `holder` or among its children (nothing when there is none).
+  static void FillLabel(const Ref<Node>& holder, const Dictionary& table);
   // The level title's year line: prefix, year and suffix in the player's language, set on a label with its direction.
   static void SetYearLine(Text& label, const std::string& year);
   static std::string YearLine(const std::string& year);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/node.h"
 #include "platform/scene.h"
+#include "platform/sdl/text_renderer.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/year_splash_script.h"
 #include "support/test_support.h"
@@ -44,6 +47,23 @@ struct ShippedArt {
       return a;
     }();
     return art;
+  }
+};
+
+// The desktop's text drawer over a small software target, to ask the fonts about glyphs and sizes.
+struct Fonts {
+  SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32)};
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+  TextRenderer text{renderer};
+  ~Fonts() { SDL_DestroyRenderer(renderer); }
+
+  // The world size of a label's text as drawn (every line, in its fonts), to hold against the label's box.
+  Vec2 DrawnSize(const Text& label) {
+    constexpr int kLine = 64;  // pixels a line, measured large and scaled down
+    const TextBlock* block = text.Get(label.text(), kLine, label.align, label.rightToLeft, 0);
+    if (!block) return {0, 0};
+    const float perPixel = label.fontSize * std::fabs(label.node()->lossyScale().y) / kLine;
+    return {static_cast<float>(block->width) * perPixel, static_cast<float>(block->height) * perPixel};
   }
 };
 
@@ -115,6 +135,15 @@ class LookGame {
   bool StepUntil(F done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) runner->Step();
     return done();
+  }
+
+  // Plays `sparkfield run` actions ("ui:MenuTab;ui:LevelsButton") and waits for the board to settle.
+  void Do(const std::string& actions) {
+    std::string error;
+    auto parsed = ParseRunActions(actions, &error);
+    ASSERT_TRUE(parsed) << error;
+    for (const RunAction& a : *parsed) ASSERT_TRUE(runner->Perform(a, &error)) << a.text << ": " << error;
+    ASSERT_TRUE(runner->Settle(&error)) << error;
   }
 
   DrawList Drawn() const { return BuildDrawList(world); }

@@ -24,14 +24,6 @@ void SomeProgress() {
   GameManager::instance->pushGoodLevel(GameManager::instance->currentLvl);
 }
 
-void Do(LookGame& g, const std::string& actions) {
-  std::string error;
-  auto parsed = ParseRunActions(actions, &error);
-  ASSERT_TRUE(parsed) << error;
-  for (const RunAction& a : *parsed) ASSERT_TRUE(g.runner->Perform(a, &error)) << a.text << ": " << error;
-  ASSERT_TRUE(g.runner->Settle(&error)) << error;
-}
-
 struct Shot {
   int width, height;
   PlatformKind platform;
@@ -48,7 +40,7 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       LookGame g(shot.width, shot.height, shot.platform);
       ASSERT_TRUE(g.Open("LVL7"));
       SomeProgress();
-      Do(g, std::string("ui:MenuTab;ui:") + window);
+      g.Do(std::string("ui:MenuTab;ui:") + window);
       const bool levels = std::string(window) == "LevelsButton";
       EXPECT_EQ(GameManager::instance->LevelsShown(), levels);
       EXPECT_EQ(GameManager::instance->OptionsShown(), !levels);
@@ -78,7 +70,7 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       }
       if (!levels) continue;
       // The last page, turned with the keyboard: the focus frame on the arrow, the final gates and the counts.
-      Do(g, "key:tab;key:right;key:right;key:enter;key:enter;key:enter;key:enter");
+      g.Do("key:tab;key:right;key:right;key:enter;key:enter;key:enter;key:enter");
       EXPECT_EQ(GameManager::levelSelectPage, 4);
       EXPECT_TRUE(GameManager::instance->padlockfinale->activeInHierarchy());
       ASSERT_TRUE(g.SavePng(shots / ("last-page-" + size + ".png"), &error)) << error;

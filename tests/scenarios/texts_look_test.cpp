@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/text_renderer.h"
 #include "platform/text_shaping.h"
 #include "presentation/language_manager.h"
 #include "scenarios/look_game.h"
@@ -17,14 +16,6 @@ namespace sf::test {
 namespace {
 
 using LM = LanguageManager;
-
-// A text renderer over a small software target, to ask the fonts about glyphs.
-struct Fonts {
-  SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32)};
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
-  TextRenderer text{renderer};
-  ~Fonts() { SDL_DestroyRenderer(renderer); }
-};
 
 TEST(TextsLook, EveryTextOfEveryLanguageHasItsGlyphs) {
   World world;
@@ -105,6 +96,55 @@ TEST(TextsLook, TheTitleInArabicALevelTitleInHindiAndTheEndingInJapaneseShowThei
     if (docs && *docs) {
       ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / s.file, &error)) << error;
     }
+  }
+}
+
+// The quit question as a player of each language meets it, leaving level 1 with a tower placed: the question and its
+// answers in the language's script (Arabic shaped and right to left), every glyph in a font that has it, and every line
+// inside its label's box. The PNGs stay in the temporary folder's sparkfield_texts/ (quit-<language>.png).
+TEST(TextsLook, TheQuitQuestionSpeaksEveryLanguageInItsScriptAndFitsItsWindow) {
+  const Script scripts[] = {Script::Latin, Script::Latin,  Script::Latin,      Script::Latin, Script::Latin,
+                            Script::Latin, Script::Latin,  Script::Latin,      Script::Arabic, Script::Devanagari,
+                            Script::Cjk,   Script::Cjk,    Script::Cjk};
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "sparkfield_texts";
+  std::filesystem::create_directories(dir);
+  Fonts fonts;
+  for (int id = 0; id < LM::kLanguageCount; ++id) {
+    const std::string language = LM::NameOf(LM::LANGUAGE_IDS[static_cast<size_t>(id)]);
+    SCOPED_TRACE(language);
+    LookGame g(1280, 720);
+    ASSERT_TRUE(g.Open("LVL1"));
+    SaveControl::instance->languageChosen = id;
+    g.Do("2,1;ui:MenuTab;ui:QuitButton");
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm->QuitDialogShown());
+    EXPECT_FALSE(g.world.device().quitRequested);
+
+    int shown = 0;
+    const auto texts = g.runner->Snapshot()["texts"];
+    for (const auto& t : texts) {
+      const std::string name = t["name"], text = t["text"];
+      if (name != "QuitQuestion" && name != "Label") continue;
+      SCOPED_TRACE(name + " " + text);
+      ++shown;
+      EXPECT_EQ(ScriptOfText(text), scripts[id]);
+      EXPECT_TRUE(fonts.text.ProvidesAllGlyphs(text));
+      EXPECT_EQ(t["rightToLeft"], id == 8);
+      EXPECT_FALSE(NeedsArabicShaping(text));
+    }
+    EXPECT_EQ(shown, 3) << "the question and its two answers";
+    for (Text* label : gm->quitDialog->GetComponentsInChildren<Text>()) {
+      SCOPED_TRACE(label->node()->name() + " " + label->text());
+      const Vec2 drawn = fonts.DrawnSize(*label);
+      const Rect box = label->WorldRect();
+      EXPECT_GT(drawn.x, 0);
+      EXPECT_LE(drawn.x, box.w) << "wider than its box";
+      EXPECT_LE(drawn.y, box.h) << "taller than its box";
+    }
+    std::string error;
+    ASSERT_TRUE(g.SavePng(dir / ("quit-" + language + ".png"), &error)) << error;
+    g.Do("ui:QuitYes");
+    EXPECT_TRUE(g.world.device().quitRequested);
   }
 }
 
