@@ -6,6 +6,7 @@
 
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/draw_geometry.h"
 #include "platform/node.h"
 #include "platform/storage.h"
 #include "platform/text_shaping.h"
@@ -181,7 +182,12 @@ TEST_F(Languages, TheOptionsShowTheirLabelsInThePlayersLanguageAndTheResetCounts
   store->languageChosen = 8;
   options->UpdateStrings();
   EXPECT_EQ(label(options->VexaText), ShapeArabic("فنان"));
-  EXPECT_TRUE(options->VexaText->GetComponentInChildren<Text>()->rightToLeft);
+  const Text* role = options->VexaText->GetComponentInChildren<Text>();
+  EXPECT_TRUE(role->rightToLeft);
+  EXPECT_EQ(LineAlign(role->align, role->rightToLeft), TextAlign::Left) << "beside its name, not across the window";
+  store->languageChosen = 0;
+  options->UpdateStrings();
+  EXPECT_EQ(LineAlign(role->align, role->rightToLeft), TextAlign::Left);
 
   // The reset button: 3, 2, 1, then a reset; a pause of more than 1.5 s starts the count again.
   store->languageChosen = 0;

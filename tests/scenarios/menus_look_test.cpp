@@ -1,14 +1,15 @@
 // The menus as the player sees them: the level select and the options opened through the pointer over level 7,
-// written as PNG at a desktop and a phone-like size, every control drawn at the art's own size and none of them
-// beyond the view.
+// written as PNG at a desktop and a phone-like size and in a few languages, every control drawn at the art's own size
+// and none of them beyond the view, every text inside its box.
 //
 // The PNGs stay in the temporary folder's sparkfield_menus/ to be looked at; SF_SCREENSHOT_DIR=docs also writes the
-// README's screenshot there (level-select.png, 1280 x 720).
+// README's screenshots there (level-select.png and level-select-russian.png, 1280 x 720).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/camera.h"
+#include "presentation/language_manager.h"
 #include "scenarios/look_game.h"
 #include "store/save_control.h"
 
@@ -27,19 +28,26 @@ void SomeProgress() {
 struct Shot {
   int width, height;
   PlatformKind platform;
+  int language = -1;  // an id of the options, or the device's (English)
 };
 
 TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
   const char* docs = std::getenv("SF_SCREENSHOT_DIR");
   const auto shots = std::filesystem::path(::testing::TempDir()) / "sparkfield_menus";
   std::filesystem::create_directories(shots);
-  for (Shot shot : {Shot{1280, 720, PlatformKind::Desktop}, Shot{1300, 600, PlatformKind::Android}}) {
-    const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
+  Fonts fonts;
+  for (Shot shot : {Shot{1280, 720, PlatformKind::Desktop}, Shot{1300, 600, PlatformKind::Android},
+                    Shot{1280, 720, PlatformKind::Desktop, 7}, Shot{1280, 720, PlatformKind::Desktop, 8}}) {
+    const std::string language =
+        shot.language < 0 ? "" : LanguageManager::NameOf(LanguageManager::LANGUAGE_IDS[size_t(shot.language)]);
+    const std::string size =
+        std::to_string(shot.width) + "x" + std::to_string(shot.height) + (language.empty() ? "" : "-" + language);
     for (const char* window : {"LevelsButton", "OptionsButton"}) {
       SCOPED_TRACE(size + " " + window);
       LookGame g(shot.width, shot.height, shot.platform);
       ASSERT_TRUE(g.Open("LVL7"));
       SomeProgress();
+      if (shot.language >= 0) GameManager::instance->ClickLanguage(shot.language);
       g.Do(std::string("ui:MenuTab;ui:") + window);
       const bool levels = std::string(window) == "LevelsButton";
       EXPECT_EQ(GameManager::instance->LevelsShown(), levels);
@@ -62,11 +70,21 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
           EXPECT_NEAR(r.h, pic->height / 20.0f, 1e-3) << img->sprite;
         }
 
+      // Every text the window shows has its glyphs and stays inside its box, in the language's own fonts.
+      for (Text* label : open->GetComponentsInChildren<Text>()) {
+        SCOPED_TRACE(label->node()->parent()->name() + "/" + label->node()->name() + " " + label->text());
+        EXPECT_TRUE(fonts.text.ProvidesAllGlyphs(label->text()));
+        const Vec2 drawn = fonts.DrawnSize(*label);
+        EXPECT_LE(drawn.x, label->WorldRect().w);
+        EXPECT_LE(drawn.y, label->WorldRect().h);
+      }
+
       const std::string name = levels ? "level-select" : "options";
       std::string error;
       ASSERT_TRUE(g.SavePng(shots / (name + "-" + size + ".png"), &error)) << error;
-      if (docs && *docs && levels && shot.width == 1280) {
-        ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / "level-select.png", &error)) << error;
+      if (docs && *docs && levels && shot.width == 1280 && (shot.language < 0 || language == "Russian")) {
+        const std::string file = language.empty() ? "level-select.png" : "level-select-russian.png";
+        ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / file, &error)) << error;
       }
       if (!levels) continue;
       // The last page, turned with the keyboard: the focus frame on the arrow, the final gates and the counts.

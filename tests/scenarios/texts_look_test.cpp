@@ -114,7 +114,7 @@ TEST(TextsLook, TheQuitQuestionSpeaksEveryLanguageInItsScriptAndFitsItsWindow) {
     SCOPED_TRACE(language);
     LookGame g(1280, 720);
     ASSERT_TRUE(g.Open("LVL1"));
-    SaveControl::instance->languageChosen = id;
+    GameManager::instance->ClickLanguage(id);
     g.Do("2,1;ui:MenuTab;ui:QuitButton");
     GameManager* gm = GameManager::instance.get();
     ASSERT_TRUE(gm->QuitDialogShown());
