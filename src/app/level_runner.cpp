@@ -31,6 +31,7 @@
 #include "placement/warp_switch.h"
 #include "platform/printable.h"
 #include "platform/camera.h"
+#include "platform/collider.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/draw_list.h"
@@ -393,13 +394,31 @@ UIElement* LevelRunner::VisibleElement(const std::string& name) const {
   return nullptr;
 }
 
+std::optional<Vec2> LevelRunner::PressPoint(const std::string& name) const {
+  if (const UIElement* e = VisibleElement(name)) {
+    const Rect r = e->WorldRect();
+    return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  }
+  const Camera* cam = world_.mainCamera();
+  if (!cam) return std::nullopt;
+  const Vec3 c = cam->node()->position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  for (BoxCollider2D* box : world_.FindObjectsOfType<BoxCollider2D>()) {
+    if (box->node()->name() != name || !box->isActiveAndEnabled()) continue;
+    const Vec3 p = box->node()->position();
+    const Vec2 mid{p.x + box->offset.x, p.y + box->offset.y};
+    if (std::fabs(mid.x - c.x) <= halfW && std::fabs(mid.y - c.y) <= halfH && box->OverlapPoint(mid)) return mid;
+  }
+  return std::nullopt;
+}
+
 bool LevelRunner::PressElement(const std::string& name, std::string* error) {
   // The element is there to press once it shows and its window has stopped sliding.
-  if (!WaitToAct([&] { return VisibleElement(name) && MenusSettled(); },
+  if (!WaitToAct([&] { return PressPoint(name) && MenusSettled(); },
                  "no interface element named '" + name + "' showed", error))
     return false;
-  const Rect r = VisibleElement(name)->WorldRect();
-  const Vec2 at = ScreenOf({r.x + r.w / 2, r.y + r.h / 2, 0});
+  const Vec2 mid = *PressPoint(name);
+  const Vec2 at = ScreenOf({mid.x, mid.y, 0});
   PointerDown(at);
   Step();
   PointerUp(at);

@@ -78,6 +78,9 @@ class LevelRunner {
   bool MenusSettled() const;
   // The visible interface element (active, enabled, its centre in the view) with this node name, if any.
   UIElement* VisibleElement(const std::string& name) const;
+  // Where a press on `name` lands in the world: the middle of its visible interface element, else the middle of the
+  // box collider of an active object of that name in the view (the fake ending's tower). None when neither shows.
+  std::optional<Vec2> PressPoint(const std::string& name) const;
   // A key action can be taken: an open window at rest takes any key; else the gate open for a key that takes its
   // tower, the restart control for an undo key, a redo that can start for a redo key; other keys at once.
   bool KeysReady(const std::vector<Key>& keys) const;

@@ -192,6 +192,24 @@ TEST_F(RunCommand, ScenesOutsideTheLevelsOpenByNameAndShowTheirTextsInTheLanguag
   }
 }
 
+// The player's way out of each ending, through the run: a tap on the fake ending's tower and the review scene's
+// control carry on with the level after the one being played (level 0 in a fresh folder), a tap on the end screen goes
+// back to the first level.
+TEST_F(RunCommand, EachEndingLeadsOnByThePlayersTap) {
+  const struct {
+    const char* scene;
+    const char* tap;
+    const char* next;
+  } cases[] = {{"FAKEEND", "TapTower", "LVL1"}, {"RATEME", "Continue", "LVL1"}, {"END", "TapAnywhere", "LVL0"}};
+  for (const char* f : {"LVL0.lvl", "LVL1.lvl"}) fs::copy_file(kSource / "levels" / f, root / "levels" / f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const RunResult r = Run({c.scene, "--moves", std::string("wait:1;ui:") + c.tap + ";wait:1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last()["scene"], c.next);
+  }
+}
+
 TEST_F(RunCommand, BadArgumentsAreNamedAndExitWithTwo) {
   struct Case {
     std::vector<std::string> args;
