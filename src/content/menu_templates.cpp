@@ -324,6 +324,7 @@ void BuildQuitDialog(Ui& ui, Node* menus) {
 void BuildMenus(World& world, Node& canvas, GameManager& gm) {
   Ui ui{world, gm};
   Node* menus = world.CreateNode("Menus", &canvas);
+  gm.menus = menus;
   BuildMenuBar(ui, menus);
   BuildLevelSelect(ui, menus);
   BuildOptions(ui, menus);

@@ -208,6 +208,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   fit->leftPanel = leftPanel;
   fit->notchMask = notch;
   gm->leftPanel = leftPanel;
+  gm->levelInterface = side;
 
   // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
   // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps

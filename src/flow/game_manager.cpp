@@ -212,6 +212,18 @@ void GameManager::BackdropFor(int levelSet) {
   }
 }
 
+void GameManager::ShowLevelInterface(bool shown) {
+  // A window left open (or opening) goes with the interface, so it is not found open when the next level comes.
+  if (!shown) {
+    HideMenu();
+    HideOptions();
+    HideLevels();
+    CloseQuitDialog();
+  }
+  for (const Ref<Node>* part : {&levelInterface, &leftPanel, &menus})
+    if (Node* n = part->get()) n->SetActive(shown);
+}
+
 void GameManager::PrepareScene(const std::string& scene, int) {
   timeOnLevel = 0;
   timeToSave = 0;
@@ -220,6 +232,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   ++boardVersion;
   canHideOptions = true;
+  ShowLevelInterface(scene != scene::kRateMe && scene != scene::kEnd && scene != scene::kFakeEnd);
   buildTowers.clear();
   redoTowers.clear();
   redoing_ = false;

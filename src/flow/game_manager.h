@@ -93,6 +93,9 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   Ref<Text> textStrawberriesFinal;
   Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay;
   Ref<Node> leftPanel;  // the side panel at the view's left edge, placed by CameraResize
+  // What a level shows of the interface: the gate, belt and restart control beside the board, and the menus (the
+  // left panel's tab opens them). The scenes outside the levels put them away.
+  Ref<Node> levelInterface, menus;
 
   // ---- the ending's explosions ----
   float timerExplode = 0.2f;  // to the next one
@@ -262,6 +265,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void LevelSelectOnLayer(DrawLayer layer);
   void BackdropFor(int levelSet);
   void TitleSplash();
+  // Shows or puts away the level's interface (the fake ending, the review scene and the end screen have none).
+  void ShowLevelInterface(bool shown);
   void SaveProgress(bool won);
   void LoadScene(const std::string& scene);
   void HideMenu();

@@ -80,7 +80,8 @@ const std::vector<int>& WarpLevels() {
 
 void GameManager::ShowMenu() {
   Node* menu = MenuBtnHolder.get();
-  if (!menu) return;
+  // Put away with the rest of the interface (a scene outside the levels): nothing to open.
+  if (!menu || !menu->activeInHierarchy()) return;
   const float x = menu->localPosition().x;
   menuShown_ = x < 0;
   Slide(world(), menu, true, menuShown_ ? kMenuShownX : kMenuHiddenX, 0.2f, false);

@@ -194,7 +194,8 @@ TEST_F(RunCommand, ScenesOutsideTheLevelsOpenByNameAndShowTheirTextsInTheLanguag
 
 // The player's way out of each ending, through the run: a tap on the fake ending's tower and the review scene's
 // control carry on with the level after the one being played (level 0 in a fresh folder), a tap on the end screen goes
-// back to the first level.
+// back to the first level. The level's interface is put away meanwhile: no gate, no restart control, no menu tab, and
+// Escape opens no menu behind the picture.
 TEST_F(RunCommand, EachEndingLeadsOnByThePlayersTap) {
   const struct {
     const char* scene;
@@ -204,9 +205,21 @@ TEST_F(RunCommand, EachEndingLeadsOnByThePlayersTap) {
   for (const char* f : {"LVL0.lvl", "LVL1.lvl"}) fs::copy_file(kSource / "levels" / f, root / "levels" / f);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
-    const RunResult r = Run({c.scene, "--moves", std::string("wait:1;ui:") + c.tap + ";wait:1"});
+    const RunResult r = Run({c.scene, "--trace", "--moves", std::string("wait:1;key:escape;ui:") + c.tap + ";wait:1"});
     ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_GE(r.states.size(), 2u);
+    const auto& ending = r.states[1];
+    EXPECT_EQ(ending["scene"], c.scene);
+    EXPECT_EQ(ending["windows"]["menu"], false);
+    for (const auto& e : ending["ui"]) {
+      EXPECT_NE(e["name"], "TowerButton");
+      EXPECT_NE(e["name"], "RestartButton");
+      EXPECT_NE(e["name"], "MenuTab");
+    }
     EXPECT_EQ(r.last()["scene"], c.next);
+    bool gate = false;
+    for (const auto& e : r.last()["ui"]) gate = gate || e["name"] == "TowerButton";
+    EXPECT_TRUE(gate) << "the next level has its interface back";
   }
 }
 

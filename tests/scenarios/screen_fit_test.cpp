@@ -10,9 +10,13 @@
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
 #include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/draw_geometry.h"
 #include "platform/event_system.h"
 #include "platform/ui.h"
 #include "presentation/camera_resize.h"
+#include "presentation/language_manager.h"
+#include "presentation/tags.h"
 #include "scenarios/look_game.h"
 #include "solver/hint_service.h"
 
@@ -34,6 +38,10 @@ const Screen kScreens[] = {
     {"19.5:9 notch right", 2340, 1080, PlatformKind::IOS, {0, 63, 2340 - 132, 1080 - 63}},
     {"21:9", 2560, 1080},
     {"phone upright", 1080, 2340, PlatformKind::Android, {0, 0, 1080, 2340 - 100}},
+    // Phones and tablets across, where the hint control joins the menu tab on the left.
+    {"4:3 tablet", 2048, 1536, PlatformKind::IOS},
+    {"16:10 tablet", 2560, 1600, PlatformKind::Android},
+    {"16:9 phone", 1920, 1080, PlatformKind::Android},
 };
 
 // The game on a screen, with its notch; phones get the hint, whose control shows there.
@@ -225,6 +233,75 @@ TEST(ScreenFit, Level0IsWonThroughThePointerOnEveryScreen) {
     for (const RunAction& a : *actions) ASSERT_TRUE(g.runner->Perform(a, &why)) << a.text << ": " << why;
     EXPECT_TRUE(g.StepUntil([&] { return g.runner->won(); }, 3));
   }
+}
+
+// Where a label's text is drawn: its measured size placed in its box as its alignment puts it.
+Rect DrawnRect(Fonts& fonts, const Text& label) {
+  const Rect box = label.WorldRect();
+  const Vec2 size = fonts.DrawnSize(label);
+  float x = box.x + (box.w - size.x) / 2;
+  const TextAlign align = LineAlign(label.align, label.rightToLeft);
+  if (align == TextAlign::Left) x = box.x;
+  if (align == TextAlign::Right) x = box.x + box.w - size.x;
+  return {x, box.y + (box.h - size.y) / 2, size.x, size.y};
+}
+
+// The title and the three endings on every screen, their texts in every language: each line is seen whole inside the
+// safe area, and each control (the review scene's, the fake ending's tower) too, or it covers the whole view (the end
+// screen's tap anywhere).
+TEST(ScreenFit, TheTitleAndTheEndingsKeepEveryTextAndControlInView) {
+  Fonts fonts;
+  for (const Screen& s : kScreens)
+    for (const char* scene : {"TITLE", "FAKEEND", "RATEME", "END"}) {
+      // The title hands over to the level soon after it opens: a fresh game for each of its looks (its year line is
+      // short in every language; Arabic is the one drawn the other way).
+      const bool title = std::string(scene) == "TITLE";
+      std::unique_ptr<LookGame> game;
+      for (int id = 0; id < LanguageManager::kLanguageCount; id += title ? 8 : 1) {
+        SCOPED_TRACE(std::string(s.name) + ", " + scene + ", language " + std::to_string(id));
+        if (!game || title) game = Game(s);
+        LookGame& g = *game;
+        LanguageManager::USE_DEBUG_LANGUAGE = true;  // as `run --language` plays
+        LanguageManager::DEBUG_LANGUAGE = LanguageManager::LANGUAGE_IDS[static_cast<size_t>(id)];
+        g.world.scenes().LoadScene(scene);
+        g.runner->StepSeconds(0.05f);  // the title hands over to the level soon after
+        ASSERT_EQ(g.world.scenes().activeSceneName(), scene);
+        const CameraResize* fit = g.world.mainCamera()->GetComponent<CameraResize>();
+        const Camera* cam = g.world.mainCamera();
+        const Rect view = fit ? fit->VisibleRect()
+                              : Rect{-cam->orthographicSize * cam->aspect(), -cam->orthographicSize,
+                                     2 * cam->orthographicSize * cam->aspect(), 2 * cam->orthographicSize};
+        const Rect safe = fit ? fit->SafeRect() : view;
+        int texts = 0;
+        for (Text* label : g.world.FindObjectsOfType<Text>()) {
+          if (!label->isActiveAndEnabled() || label->text().empty() || label->color.a <= 0) continue;
+          SCOPED_TRACE(label->node()->name() + " " + label->text());
+          ++texts;
+          const Rect r = DrawnRect(fonts, *label);
+          EXPECT_TRUE(Inside(r, safe)) << Show(r) << " not inside " << Show(safe);
+        }
+        EXPECT_GE(texts, title ? 2 : std::string(scene) == "END" ? 3 : 0);
+        // Seen whole, covering the view, or put away wholly outside it (the level's menu bar, slid off the edge).
+        auto placed = [&](const Rect& r) { return Inside(r, safe) || Inside(view, r) || !Overlap(r, view); };
+        int controls = 0;
+        for (Button* b : g.world.FindObjectsOfType<Button>()) {
+          if (!b->isActiveAndEnabled() || !b->raycastTarget) continue;
+          const Rect r = b->WorldRect();
+          controls += Overlap(r, view);
+          EXPECT_TRUE(placed(r)) << b->node()->name() << " " << Show(r);
+        }
+        for (BoxCollider2D* box : g.world.FindObjectsOfType<BoxCollider2D>()) {
+          if (!box->isActiveAndEnabled() || box->node()->tag() != tag::kTapTower) continue;
+          const Vec3 p = box->node()->position(), k = box->node()->lossyScale();
+          const Vec2 size{box->size.x * std::fabs(k.x), box->size.y * std::fabs(k.y)};
+          const Rect r{p.x + box->offset.x * k.x - size.x / 2, p.y + box->offset.y * k.y - size.y / 2, size.x, size.y};
+          ++controls;
+          EXPECT_TRUE(Inside(r, safe)) << box->node()->name() << " " << Show(r);
+        }
+        EXPECT_GE(controls, title ? 0 : 1) << "the way on";
+      }
+    }
+  LanguageManager::USE_DEBUG_LANGUAGE = false;
 }
 
 // Level 0 at the narrowest and the widest screens across, with the keyboard's cursor on the arc's tile and the tower
