@@ -70,6 +70,9 @@ constexpr Color kWarpViolet{0.16f, 0.09f, 0.27f, 1};
 // The level title's year line, over the middle of the board, and the colour at the top of its night sky.
 constexpr float kSplashYearY = 0.45f;
 constexpr Color kNightSky{0x11 / 255.0f, 0x14 / 255.0f, 0x1c / 255.0f, 1};
+// The skyline's grass at its foot, carried on below it where a tall screen shows more than the art holds.
+constexpr Color kNightGrass{0x2c / 255.0f, 0x5a / 255.0f, 0x3a / 255.0f, 1};
+constexpr float kSkylineFoot = -3.05f;
 
 Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int order = 0) {
   Image* img = n->AddComponent<Image>();
@@ -329,7 +332,13 @@ void BuildSplash(World& w, Node& root, const GameSettings& settings) {
   splash->bg = bg;
   SplashDecoration(w, root, "splash_sky", {0, 0, 0}, 201, back);
   SplashDecoration(w, root, "splash_stars", {0, 0.4f, 0}, 202, back);
-  SplashDecoration(w, root, "splash_skyline", {0, -3.05f, 0}, 203, back);
+  SplashDecoration(w, root, "splash_skyline", {0, kSkylineFoot, 0}, 203, back);
+  Node* grass = w.CreateNode("grass", &root);
+  grass->SetLocalPosition({0, kSkylineFoot - 5, 0});
+  Image* ground = AddImage(grass, "white", {40, 10}, false, 203);
+  ground->layer = DrawLayer::overEverything;
+  ground->color = kNightGrass;
+  grass->AddComponent<FadeWithImage>()->leader = back;
   Node* label = w.CreateNode("Year", &root);
   label->SetLocalPosition({0, kSplashYearY, 0});
   AddTitleLabel(label, 0.8f, {10, 1.2f}, 205, {1, 0.96f, 0.84f, 1}, {0.05f, 0.04f, 0.12f, 0.85f});

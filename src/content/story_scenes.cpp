@@ -71,6 +71,8 @@ Image* NightBackdrop(World& w, Node* parent, int order) {
   Sprite(At(w, "splash_sky", parent, {}), "splash_sky", order + 1);
   Sprite(At(w, "splash_stars", parent, {0, 0.4f, 0}), "splash_stars", order + 2);
   Sprite(At(w, "splash_skyline", parent, {0, -3.05f, 0}), "splash_skyline", order + 3);
+  // The grass at the skyline's foot goes on below it on a tall screen.
+  Picture(At(w, "grass", parent, {0, -3.05f - 5, 0}), "white", {40, 10}, order + 3, {0x2c / 255.0f, 0x5a / 255.0f, 0x3a / 255.0f, 1});
   return fill;
 }
 
