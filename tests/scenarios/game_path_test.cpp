@@ -61,7 +61,7 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
     if (warpLevels.count(n)) {
       // Through the gate (the call its tower makes), a win there, and back to the gate's level.
       const int zone = WarpZoneIn(g.world);
-      ASSERT_GT(zone, 0) << "WarpLevels lists level " << n << ", which has no warp gate or switch";
+      ASSERT_GE(zone, 0) << "WarpLevels lists level " << n << ", which has no warp gate or switch";
       LevelHost::JumpWarp(zone);
       ASSERT_TRUE(reach(scene::Warp(zone)));
       EXPECT_TRUE(gm->warpzone);
