@@ -37,7 +37,7 @@ const Find kFinds[] = {
     {42, "1,0;3,1;2,2;1,1", "strawberryGot"},
     {46, "1,0;0,0;0,0;1,1", "strawberryGot"},
     {50, "1,1;3,2;1,1;3,0", "strawberryGot"},
-    {53, "3,1;2,1;2,2;2,1", "easterGot"},
+    {53, "1,2;3,2;2,1;2,2", "easterGot"},
     {55, "4,0;1,0;1,1;3,1", "strawberryGot"},
     {59, "3,1;1,0;2,2;4,1;1,2", "strawberryGot"},
     {63, "3,0;3,1;2,2;1,2;4,2", "strawberryGot"},
