@@ -23,7 +23,14 @@ std::vector<ContentError> Check(const std::string& arg) {
     // The lists are checked against the level files beside them: the set they describe.
     ProgressSettingsResult r = ProgressSettings::LoadFile(path);
     if (!r.ok()) return r.errors;
-    return CheckLevelSet(path, *r.settings);
+    // The strawberry gate is game.json's; a set without one (or with a game.json that has errors of its own) is
+    // checked without the gate.
+    const std::filesystem::path game = path.parent_path() / "game.json";
+    std::error_code ec;
+    const GameSettingsResult settings =
+        std::filesystem::exists(game, ec) ? LoadGameSettings(game) : GameSettingsResult{};
+    const int gate = settings.ok() ? settings.settings->specialLevels.strawberryGateLevel : -1;
+    return CheckLevelSet(path, *r.settings, gate);
   }
   return {{arg, 0, 0,
            "not a file 'check' reads: expected a level file (.lvl), towers.json, game.json or progress.json"}};

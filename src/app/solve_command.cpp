@@ -110,6 +110,15 @@ std::string Share(const SolveResult& r) {
   return fmt::format("{:.0f}% ({} of {})", 100.0 * r.firstMovesWinning / r.firstMoves, r.firstMovesWinning, r.firstMoves);
 }
 
+// The share of random lines that win, as a percentage with the digits a small share needs.
+std::string RandomShare(const SolveResult& r) {
+  const double percent = 100.0 * r.randomShare;
+  if (percent >= 9.95) return fmt::format("{:.0f}%", percent);
+  if (percent >= 0.995) return fmt::format("{:.1f}%", percent);
+  if (percent >= 0.00995) return fmt::format("{:.2f}%", percent);
+  return r.randomShare > 0 ? "under 0.01%" : "0%";
+}
+
 nlohmann::json ToJson(const std::string& name, const std::string& file, const SolveResult& r) {
   const char* verdict = r.verdict == SolveResult::Verdict::Winnable     ? "winnable"
                         : r.verdict == SolveResult::Verdict::Unwinnable ? "unwinnable"
@@ -128,6 +137,7 @@ nlohmann::json ToJson(const std::string& name, const std::string& file, const So
           {"firstMoves", r.firstMoves},
           {"firstMovesWinning", r.firstMovesWinning},
           {"nodes", r.nodes},
+          {"randomShare", r.randomShare},
           {"seconds", r.seconds}};
 }
 
@@ -173,8 +183,9 @@ int RunSolveCommand(const Options& options, std::ostream& out, std::ostream& err
 
   int status = 0;
   if (args.stats && !args.json)
-    out << "| Level | Towers to win | Winning lines | First moves | First moves that can still win |\n"
-        << "|---|---|---|---|---|\n";
+    out << "| Level | Towers to win | Winning lines | First moves | First moves that can still win | "
+           "Random lines that win |\n"
+        << "|---|---|---|---|---|---|\n";
   for (const std::string& arg : args.levels) {
     const fs::path path = LevelPath(arg, levelsDir);
     const std::string name = path.stem().string();
@@ -200,7 +211,8 @@ int RunSolveCommand(const Options& options, std::ostream& out, std::ostream& err
       const std::string towers = r.winnable()                                     ? std::to_string(r.line.size())
                                  : r.verdict == SolveResult::Verdict::Unwinnable ? "cannot be won"
                                                                                  : "not proved";
-      out << fmt::format("| {} | {} | {} | {} | {} |\n", name, towers, Lines(r), r.firstMoves, Share(r));
+      out << fmt::format("| {} | {} | {} | {} | {} | {} |\n", name, towers, Lines(r), r.firstMoves, Share(r),
+                         r.winnable() ? RandomShare(r) : "-");
     } else {
       out << TextLine(name, r, args.options) << "\n";
     }

@@ -71,7 +71,8 @@ bool Lists(const std::vector<int>& list, int level) { return std::find(list.begi
 
 }  // namespace
 
-std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const ProgressSettings& lists) {
+std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const ProgressSettings& lists,
+                                        int strawberryGateLevel) {
   const fs::path dir = progressFile.parent_path().empty() ? fs::path(".") : progressFile.parent_path();
   const std::string progress = progressFile.string();
   auto fileOf = [&](const std::string& scene) { return (progressFile.parent_path() / (scene + ".lvl")).string(); };
@@ -122,6 +123,15 @@ std::vector<ContentError> CheckLevelSet(const fs::path& progressFile, const Prog
   };
   for (int n : lists.StrawberriesLevels)
     if (const LevelFacts* f = listed("StrawberriesLevels", n)) holds("StrawberriesLevels", n, !f->strawberries.empty(), "strawberry");
+  // The gate counts the strawberries found when it is won, and is never won while one is missing: one that only a
+  // later level holds could never be found in time.
+  if (strawberryGateLevel >= 0)
+    for (int n : lists.StrawberriesLevels)
+      if (n > strawberryGateLevel)
+        out.push_back({progress, 0, 0,
+                       "StrawberriesLevels lists level " + std::to_string(n) + ", which comes after the strawberry gate "
+                           "of level " + std::to_string(strawberryGateLevel) +
+                           " (levels/game.json): the gate asks for every strawberry before it lets the player on"});
   for (int n : lists.WarpLevels)
     if (const LevelFacts* f = listed("WarpLevels", n)) holds("WarpLevels", n, !f->gates.empty(), "warp gate or warp switch");
   for (int n : lists.easterLevels)

@@ -58,35 +58,43 @@ void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<c
   });
 }
 
-std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir,
-                                             std::shared_ptr<HintSource> hints) {
-  RegisterBoardTemplates(world.templates(), content.game, content.kinds);
-  const PlaySettings settings{content.game, content.progress, std::move(hints)};
-  RegisterPlayTemplates(world, settings);
-
-  std::vector<ContentError> errors;
+LevelFiles LoadLevelFiles(const std::filesystem::path& levelsDir) {
+  LevelFiles out;
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(levelsDir, ec))
     if (entry.path().extension() == ".lvl") files.push_back(entry.path());
-  if (ec) errors.push_back({levelsDir.string(), 0, 0, "cannot read the level folder: " + ec.message()});
+  if (ec) out.errors.push_back({levelsDir.string(), 0, 0, "cannot read the level folder: " + ec.message()});
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
     LevelParseResult parsed = LoadLevelFile(path);
     if (!parsed.ok()) {
-      errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
+      out.errors.insert(out.errors.end(), parsed.errors.begin(), parsed.errors.end());
       continue;
     }
-    RegisterPlayLevel(world, path.stem().string(),
-                      std::make_shared<const LevelDescription>(std::move(*parsed.level)), content.kinds);
+    out.levels.emplace_back(path.stem().string(), std::make_shared<const LevelDescription>(std::move(*parsed.level)));
   }
+  return out;
+}
+
+std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
+                                             const std::filesystem::path& levelsDir,
+                                             std::shared_ptr<HintSource> hints) {
+  return RegisterPlayScenes(world, content, LoadLevelFiles(levelsDir), std::move(hints));
+}
+
+std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content, const LevelFiles& levels,
+                                             std::shared_ptr<HintSource> hints) {
+  RegisterBoardTemplates(world.templates(), content.game, content.kinds);
+  const PlaySettings settings{content.game, content.progress, std::move(hints)};
+  RegisterPlayTemplates(world, settings);
+  for (const auto& [scene, level] : levels.levels) RegisterPlayLevel(world, scene, level, content.kinds);
 
   world.scenes().Register(scene::kMain, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });
   RegisterStoryScenes(world, settings);
   if (!world.scenes().Has(scene::kFinal))
     world.scenes().Register(scene::kFinal, [](World& w) { BuildPlainScene(w, scene::kFinal); });
-  return errors;
+  return levels.errors;
 }
 
 }  // namespace sf

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/game_settings.h"
@@ -30,10 +31,21 @@ struct PlayContent {
 // Loads the three content files from `levelsDir`; nullopt and every error when any of them is refused.
 std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors);
 
+// The level files of a folder, read as the game reads them: each one's scene (its file name) and its level, in file
+// name order, and the errors of the files that were refused.
+struct LevelFiles {
+  std::vector<std::pair<std::string, std::shared_ptr<const LevelDescription>>> levels;
+  std::vector<ContentError> errors;
+};
+LevelFiles LoadLevelFiles(const std::filesystem::path& levelsDir);
+
 // Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
 // errors are returned. `hints` works out the level hint; without one the game gives none.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
                                              const std::filesystem::path& levelsDir,
+                                             std::shared_ptr<HintSource> hints = nullptr);
+// The same with level files read before, for a program that makes many worlds of one set.
+std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content, const LevelFiles& levels,
                                              std::shared_ptr<HintSource> hints = nullptr);
 
 // Registers one level as the scene `scene` (replacing a scene of that name).

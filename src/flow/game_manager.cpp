@@ -243,7 +243,9 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   turnId = 0;
   buildTowerButtonLockTime = 0;
 
-  if (currentLvl != lastLevelId + 1) {
+  // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
+  // other, and takes its number from its settings again.
+  if (currentLvl != lastLevelId + 1 || scene != scene::kEnd) {
     if (scene == scene::kRateMe || scene == scene::kEnd || scene == scene::kFakeEnd) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);

@@ -295,7 +295,8 @@ GameManager::SlotState GameManager::SlotStateOf(int slot) const {
 }
 
 void GameManager::ClickLevel(int which, bool slot) {
-  if (allPowered && currentLvl != 77) return;
+  // The strawberry gate opens the level select over its won board, and the player leaves it by a pick.
+  if (allPowered && currentLvl != specialLevels.strawberryGateLevel) return;
   Debug::Log("ClickLevel: " + std::to_string(which));
   const int level = slot ? which + kSlotsPerPage * levelSelectPage : which;
   // The slot of the level being played does nothing (outside warp levels), on whatever page it is.

@@ -20,6 +20,7 @@ bool Tried(const TurnModel& model, const BoardState& s, int cell) {
 struct Entry {
   uint32_t toWin = kNoWin;  // fewest towers to a win
   uint64_t lines = 0;       // winning lines from here, up to the cap
+  double chance = 0;        // that a random line from here wins
 };
 
 class Search {
@@ -28,20 +29,25 @@ class Search {
       : model_(model), options_(options), limit_(limit), start_(std::chrono::steady_clock::now()) {}
 
   Entry Eval(const BoardState& s) {
-    if (s.won) return {0, 1};
+    if (s.won) return {0, 1, 1.0};
     if (s.placed >= limit_ || model_.NextKind(s) < 0 || gaveUp_) return {};
     const StateKey key = KeyOf(s);
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
     if (options_.stop && options_.stop->load(std::memory_order_relaxed)) gaveUp_ = true;
     if ((++nodes_ & 255) == 0 && Elapsed() > options_.maxSeconds) gaveUp_ = true;
     Entry e;
+    int moves = 0;
     for (int cell = 0; cell < kTiles && !gaveUp_; ++cell) {
       BoardState child = s;
       if (!Tried(model_, s, cell) || model_.Drop(child, cell) != DropResult::Played) continue;
       const Entry c = Eval(child);
       if (c.toWin != kNoWin) e.toWin = std::min(e.toWin, c.toWin + 1);
       e.lines = std::min(options_.lineCap, e.lines + c.lines);
+      e.chance += c.chance;
+      ++moves;
     }
+    // Every drop the game takes is as likely as any other; a board where none is taken is a lost line.
+    if (moves > 0) e.chance /= moves;
     if (!gaveUp_) memo_.emplace(key, e);
     return e;
   }
@@ -135,6 +141,7 @@ SolveResult Solver::Solve(const TurnModel& model, const BoardState& from, const 
     }
   r.nodes = search.nodes();
   r.winningLines = root.lines;
+  r.randomShare = root.chance;
   r.linesCapped = root.lines >= options.lineCap;
   if (search.gaveUp()) {
     r.verdict = SolveResult::Verdict::GaveUp;

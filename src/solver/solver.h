@@ -1,7 +1,8 @@
 // Solver: searches a level's lines on the turn model. From a board it tries every drop the game would take, depth
 // first; a board seen before is not searched again (boards are recognised by a 128-bit hash of their bytes), and each
-// one remembers the fewest towers to a win from it and how many winning lines leave it. That gives the shortest
-// winning line, the number of winning lines and which first moves can still win.
+// one remembers the fewest towers to a win from it, how many winning lines leave it and the chance that a random
+// line from it wins. That gives the shortest winning line, the number of winning lines, which first moves can still
+// win and how much of the level luck alone solves.
 #pragma once
 
 #include <atomic>
@@ -31,6 +32,12 @@ struct SolveResult {
   double seconds = 0;
   int firstMoves = 0;             // drops the game takes on the first tower
   int firstMovesWinning = 0;      // ... after which a win is still possible
+  // The share of random lines that win: lines of a player who drops every tower on a tile picked with even odds among
+  // the drops the game plays as a turn (a tile that takes the tower and whose power reaches no enemy crystal; not a
+  // warp gate, which leaves the level; on the auto-move level the tower's own tile), never takes a turn back, and
+  // goes on until the level is won, the queue has run out or no tile takes the tower. It is the exact chance, worked
+  // out over every board the search meets, so the same level always gives the same figure.
+  double randomShare = 0;
   bool winnable() const { return verdict == Verdict::Winnable; }
 };
 

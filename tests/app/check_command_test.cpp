@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace sf {
@@ -82,6 +83,33 @@ TEST(CheckCommand, ProgressListsAreCheckedAgainstTheLevelsBesideThem) {
                 d + "LVL2.lvl:11:8: warp gate zone=3 leads to LVLwarp3, but there is no " + d + "LVLwarp3.lvl\n" +
                 d + "LVLwarp1.lvl:2:1: LVLwarp1 says level 0, but the gate that leads here is in level 1; a warp level "
                     "says the number of the level whose gate leads there\n");
+}
+
+// The strawberry gate (levels/game.json beside the lists) asks for every strawberry: one that only a later level holds
+// could never be found in time.
+TEST(CheckCommand, EveryStrawberryComesBeforeTheGateThatAsksForThemAll) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "sparkfield_check_gate";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(kFixtures + "set_good")) fs::copy(entry.path(), dir);
+  std::ifstream shipped(kRoot + "/levels/game.json");
+  std::string game((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  const std::string gateAt77 = "\"strawberryGate\": 77";
+  ASSERT_NE(game.find(gateAt77), std::string::npos);
+  for (const auto& [gate, refused] : {std::pair{"1", false}, std::pair{"0", true}}) {
+    SCOPED_TRACE(std::string("the gate at level ") + gate);
+    std::string text = game;
+    text.replace(text.find(gateAt77), gateAt77.size(), std::string("\"strawberryGate\": ") + gate);
+    std::ofstream(dir / "game.json") << text;
+    const CheckRun r = Check({(dir / "progress.json").string()});
+    EXPECT_EQ(r.status, refused ? 1 : 0) << r.err;
+    EXPECT_EQ(r.err, refused ? (dir / "progress.json").string() +
+                                   ": StrawberriesLevels lists level 1, which comes after the strawberry gate of level 0 "
+                                   "(levels/game.json): the gate asks for every strawberry before it lets the player on\n"
+                             : "");
+  }
+  fs::remove_all(dir);
 }
 
 // The shipped lists agree with the shipped levels.

@@ -58,8 +58,9 @@ TEST(SolveCommand, StatsAndJsonDescribeEachLevel) {
   EXPECT_EQ(stats.status, 0);
   const auto rows = stats.lines();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2], "| LVL1 | 2 | 2 | 2 | 50% (1 of 2) |");
-  EXPECT_EQ(rows[3], "| LVL7 | 4 | 2 | 5 | 40% (2 of 5) |");
+  EXPECT_EQ(rows[0].substr(rows[0].rfind("| First")), "| First moves that can still win | Random lines that win |");
+  EXPECT_EQ(rows[2], "| LVL1 | 2 | 2 | 2 | 50% (1 of 2) | 33% |");
+  EXPECT_EQ(rows[3], "| LVL7 | 4 | 2 | 5 | 40% (2 of 5) | 0.22% |");
 
   const Solved json = Solve({std::string(SF_SOURCE_DIR) + "/levels/LVL5.lvl", "--json"});
   EXPECT_EQ(json.status, 0);
@@ -72,6 +73,8 @@ TEST(SolveCommand, StatsAndJsonDescribeEachLevel) {
   EXPECT_EQ(j["firstMoves"], 3);
   EXPECT_EQ(j["firstMovesWinning"], 1);
   EXPECT_GT(j["nodes"], 0);
+  EXPECT_GT(j["randomShare"], 0.01);
+  EXPECT_LT(j["randomShare"], 0.02);
 }
 
 TEST(SolveCommand, ALevelThatCannotBeWonOrIsBrokenFailsAndBadArgumentsAreRefused) {

@@ -12,7 +12,7 @@
 namespace sf::test {
 namespace {
 
-// The level the fake ending leads to when it is reached from level 29 (the game's levels stop earlier for now).
+// A plain level 30 of the test's own, for the fake ending to lead to from level 29, whatever the shipped one becomes.
 constexpr const char* kLevel30 = R"(level 30
 towers arc
 board

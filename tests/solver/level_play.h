@@ -109,7 +109,9 @@ class GameSide {
     world.random().Seed(1);
     world.device().platform = platform;
     GameManager::IS_DEV = true;
-    RegisterPlayScenes(world, Content(), LevelsDir(), std::move(hints));
+    // The shipped level files are read once for every game the program makes.
+    static const LevelFiles shipped = LoadLevelFiles(LevelsDir());
+    RegisterPlayScenes(world, Content(), shipped, std::move(hints));
   }
 
   void AddLevel(const std::string& scene, std::shared_ptr<const LevelDescription> level) {

@@ -1,8 +1,11 @@
 // The search on small boards: lines that meet in one board are still counted apart, a looping queue is searched as
-// far as it is allowed, a tower that flies to its own tile is one move, a level with no win says so, and a search
-// that runs out of time says it gave up.
+// far as it is allowed, a tower that flies to its own tile is one move, a level with no win says so, a search that
+// runs out of time says it gave up, and the share of random lines is what random players win.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/random.h"
 #include "solver/level_play.h"
 #include "solver/solver.h"
 
@@ -122,6 +125,93 @@ end
   SolveOptions hurried;
   hurried.maxSeconds = 0.001;
   EXPECT_EQ(SolveText(dry, hurried).verdict, SolveResult::Verdict::GaveUp);
+}
+
+// Plays `lines` random lines the plain way, one drop after another, each on a cell picked with even odds among those
+// the game plays as a turn; the share that wins.
+double PlayRandomLines(const TurnModel& model, int lines, uint64_t seed, int maxTowers = 8) {
+  Random random(seed);
+  const int limit = std::min<int>(static_cast<int>(model.level().queue.size()), maxTowers);
+  int won = 0;
+  for (int i = 0; i < lines; ++i) {
+    BoardState s = model.Start();
+    while (!s.won && s.placed < limit) {
+      std::vector<int> moves;
+      const int forced = model.ForcedCell(s);
+      for (int cell = 0; cell < kTiles; ++cell)
+        if ((forced < 0 || cell == forced) && model.Check(s, cell) == DropResult::Played) moves.push_back(cell);
+      if (moves.empty()) break;
+      model.Drop(s, moves[static_cast<size_t>(random.Range(0, static_cast<int>(moves.size())))]);
+    }
+    won += s.won;
+  }
+  return static_cast<double>(won) / lines;
+}
+
+TEST(Solver, TheShareOfRandomLinesIsTheChanceThatAPlayerWhoPicksAnyTakenDropWins) {
+  struct Case {
+    const char* what;
+    const char* level;
+    double share;
+  };
+  const Case cases[] = {
+      // Two sparks, one under the house's arc: half the first drops win.
+      {"one of two drops", R"(level 20
+towers arc
+board
+  .. .. H. .. ..
+  .. .. .. .. ..
+  .. .. .+ .. .+
+  .. .. .. .. ..
+end
+(2,3): house needs=E size=1
+)", 0.5},
+      // The crystal refuses the spark beside it, so the one drop left wins.
+      {"a refused drop is no move", R"(level 20
+towers arc
+board
+  .. .. H. .. X.
+  .. .. .. .. ..
+  .. .. .+ .. .+
+  .. .. .. .. ..
+end
+(2,3): house needs=E size=1
+)", 1.0},
+      // The house needs two sparks. The far spark's arc reaches no house; the near one's lights the house once and
+      // leaves two sparks that finish it, beside the far one that does not: a third of the lines win.
+      {"a line whose towers run out loses", R"(level 20
+towers arc arc
+board
+  .. .. .. .. ..
+  .. .. H. .. ..
+  .. .. .. .. ..
+  .+ .. .+ .. ..
+end
+(2,2): house needs=E,E size=1
+)", 1.0 / 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelLevel level = LoadModelLevel("LVL20", c.level);
+    ASSERT_TRUE(level.model);
+    const TurnModel model(*level.model);
+    const SolveResult r = Solver::Solve(model, model.Start());
+    EXPECT_DOUBLE_EQ(r.randomShare, c.share);
+    EXPECT_NEAR(r.randomShare, PlayRandomLines(model, 4000, 7), 0.03);
+  }
+
+  // On shipped levels (a looping queue, the rocket's rocks and slides, the auto-move level) the exact share and
+  // thousands of played lines agree within their sampling error.
+  for (const char* scene : {"LVL18", "LVL40", "LVL57"}) {
+    SCOPED_TRACE(scene);
+    ModelLevel level = LoadModelLevel(scene);
+    ASSERT_TRUE(level.model);
+    const TurnModel model(*level.model);
+    const double exact = Solver::Solve(model, model.Start()).randomShare;
+    const int lines = 6000;
+    const double played = PlayRandomLines(model, lines, 1);
+    EXPECT_NEAR(played, exact, 4.5 * std::sqrt(exact * (1 - exact) / lines) + 1.0 / lines) << "exact " << exact;
+  }
 }
 
 }  // namespace
