@@ -68,7 +68,7 @@ int RunGame(const Options& o) {
     // --fullscreen / --windowed win over the choice remembered from the last run.
     const bool fullscreen = o.fullscreen.value_or(files->prefs.GetFloat(kFullscreenPref, 0) > 0.5f);
     const int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
-    if (!window->Open({w, h, fullscreen}, &windowError)) window.reset();
+    if (!window->Open({w, h, fullscreen, RendererKindFromEnvironment()}, &windowError)) window.reset();
   }
   const bool loaded = loading.get();
   std::unique_ptr<AudioBackend> audio = audioOpening.get();

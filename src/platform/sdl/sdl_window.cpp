@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
-
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -97,16 +97,30 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
       SDL_PumpEvents();
     }
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
-    // A machine without a GPU driver still gets a picture, only slower.
-    Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!renderer_) return fail("cannot make a renderer");
+  if (!MakeRenderer(options.renderer)) return fail("cannot make a renderer");
   frame_ = std::make_unique<FrameRenderer>(renderer_, pictures_);
   mapping_ = PointerMapping::Of(window_, renderer_);
   return true;
+}
+
+bool WindowBackend::MakeRenderer(RendererKind wanted) {
+  RendererKind kind = wanted;
+  if (kind == RendererKind::Automatic) kind = GuessRenderer(HasGpuRenderNode(), std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+  if (kind == RendererKind::Gpu) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+      // A machine without a GPU driver still gets a picture.
+      Debug::LogWarning(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
+    } else if (const std::string gl = GlRendererOf(renderer_); wanted == RendererKind::Automatic && IsSoftwareGl(gl)) {
+      // A render node the display cannot use (Xvfb, a remote X server): OpenGL fell back to the CPU, which the
+      // software renderer beats.
+      Debug::Log("OpenGL draws in software (" + gl + "); using the software renderer");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) renderer_ = MakeSoftwareRenderer(window_);
+  return renderer_ != nullptr;
 }
 
 const char* WindowBackend::rendererName() const {
