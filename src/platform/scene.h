@@ -43,8 +43,9 @@ class SceneManager {
   int AddLoadedCallback(LoadedCallback cb);
   void RemoveLoadedCallback(int id);
 
-  // Frames a background load takes to reach 0.9.
-  int backgroundFrames = 6;
+  // Frames a background load takes to reach 0.9. A scene is built when it activates, so there is nothing to wait for
+  // before then: one frame shows the title, and the level follows.
+  int backgroundFrames = 1;
 
  private:
   friend class World;
