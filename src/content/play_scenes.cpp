@@ -7,6 +7,7 @@
 #include "content/level_scene.h"
 #include "content/play_templates.h"
 #include "content/story_scenes.h"
+#include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -26,6 +27,31 @@ void BuildPlainScene(World& world, const std::string& title) {
   text->size = {8, 1};
   text->fontSize = 0.5f;
   world.EndBatch();
+}
+
+void BuildPlayLevel(World& world, const LevelDescription& level, const TowerKinds& kinds) {
+  world.BeginBatch();
+  // Every level scene brings its manager: the first one becomes the live manager, later ones hand over to it.
+  world.Instantiate(play::kManager, nullptr, {});
+  BuildLevelScene(world, level, kinds);
+  world.EndBatch();
+}
+
+// A level file read the first time its scene is built, and kept from then on.
+void RegisterLevelFile(World& world, const std::filesystem::path& path, const TowerKinds& kinds) {
+  auto level = std::make_shared<std::shared_ptr<const LevelDescription>>();
+  world.scenes().Register(path.stem().string(), [path, level, kinds](World& w) {
+    if (!*level) {
+      LevelParseResult parsed = LoadLevelFile(path);
+      if (!parsed.ok()) {
+        for (const ContentError& e : parsed.errors) Debug::LogError(e.ToString());
+        BuildPlainScene(w, path.stem().string());
+        return;
+      }
+      *level = std::make_shared<const LevelDescription>(std::move(*parsed.level));
+    }
+    BuildPlayLevel(w, **level, kinds);
+  });
 }
 
 }  // namespace
@@ -49,18 +75,12 @@ std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDi
 
 void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,
                        const TowerKinds& kinds) {
-  world.scenes().Register(scene, [level, kinds](World& w) {
-    w.BeginBatch();
-    // Every level scene brings its manager: the first one becomes the live manager, later ones hand over to it.
-    w.Instantiate(play::kManager, nullptr, {});
-    BuildLevelScene(w, *level, kinds);
-    w.EndBatch();
-  });
+  world.scenes().Register(scene, [level, kinds](World& w) { BuildPlayLevel(w, *level, kinds); });
 }
 
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
-                                             const std::filesystem::path& levelsDir,
-                                             std::shared_ptr<HintSource> hints) {
+                                             const std::filesystem::path& levelsDir, std::shared_ptr<HintSource> hints,
+                                             LevelReading reading) {
   RegisterBoardTemplates(world.templates(), content.game, content.kinds);
   const PlaySettings settings{content.game, content.progress, std::move(hints)};
   RegisterPlayTemplates(world, settings);
@@ -73,6 +93,10 @@ std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& co
   if (ec) errors.push_back({levelsDir.string(), 0, 0, "cannot read the level folder: " + ec.message()});
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
+    if (reading == LevelReading::WhenBuilt) {
+      RegisterLevelFile(world, path, content.kinds);
+      continue;
+    }
     LevelParseResult parsed = LoadLevelFile(path);
     if (!parsed.ok()) {
       errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());

@@ -30,11 +30,17 @@ struct PlayContent {
 // Loads the three content files from `levelsDir`; nullopt and every error when any of them is refused.
 std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors);
 
-// Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
-// errors are returned. `hints` works out the level hint; without one the game gives none.
+// When the level files are read: all at once (the game, which reports every faulty file as it starts), or each when
+// its scene is first built (a scripted run, which plays one or two of them).
+enum class LevelReading { AtOnce, WhenBuilt };
+
+// Registers the board and play templates and every scene of the game. Read at once, level files with errors make no
+// scene and their errors are returned; read when built, a faulty file's scene logs its errors and shows its name only.
+// `hints` works out the level hint; without one the game gives none.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
                                              const std::filesystem::path& levelsDir,
-                                             std::shared_ptr<HintSource> hints = nullptr);
+                                             std::shared_ptr<HintSource> hints = nullptr,
+                                             LevelReading reading = LevelReading::AtOnce);
 
 // Registers one level as the scene `scene` (replacing a scene of that name).
 void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,

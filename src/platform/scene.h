@@ -43,9 +43,15 @@ class SceneManager {
   int AddLoadedCallback(LoadedCallback cb);
   void RemoveLoadedCallback(int id);
 
-  // Frames a background load takes to reach 0.9. A scene is built when it activates, so there is nothing to wait for
-  // before then: one frame shows the title, and the level follows.
-  int backgroundFrames = 1;
+  // Frames a background load takes to reach 0.9.
+  int backgroundFrames = 6;
+  // True while a background load has not activated yet: its frames only show the loading progress, and a window need
+  // not hold them to its frame rate.
+  bool loadingInBackground() const {
+    for (const auto& load : pending_)
+      if (load->background) return true;
+    return false;
+  }
 
  private:
   friend class World;

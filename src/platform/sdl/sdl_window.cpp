@@ -301,8 +301,9 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     if (lastFrame) break;
 
     // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb). The wait
-    // sleeps rather than spins, and wakes early for an event when nothing was drawn.
-    if (world.targetFrameRate > 0) {
+    // sleeps rather than spins, and wakes early for an event when nothing was drawn. A scene loading in the background
+    // (the title's progress) runs its frames as fast as they come, so the level opens as soon as it can.
+    if (world.targetFrameRate > 0 && !world.scenes().loadingInBackground()) {
       const double budget = 1.0 / world.targetFrameRate;
       const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
       if (spent < budget) {
