@@ -37,6 +37,18 @@ void BuildPlayLevel(World& world, const LevelDescription& level, const TowerKind
   world.EndBatch();
 }
 
+// The folder's level files in name order; a folder that cannot be read is an error.
+std::vector<std::filesystem::path> LevelFilePaths(const std::filesystem::path& levelsDir,
+                                                  std::vector<ContentError>* errors) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(levelsDir, ec))
+    if (entry.path().extension() == ".lvl") files.push_back(entry.path());
+  if (ec) errors->push_back({levelsDir.string(), 0, 0, "cannot read the level folder: " + ec.message()});
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // A level file read the first time its scene is built, and kept from then on.
 void RegisterLevelFile(World& world, const std::filesystem::path& path, const TowerKinds& kinds) {
   auto level = std::make_shared<std::shared_ptr<const LevelDescription>>();
@@ -55,6 +67,19 @@ void RegisterLevelFile(World& world, const std::filesystem::path& path, const To
 }
 
 }  // namespace
+
+LevelFiles ReadLevelFiles(const std::filesystem::path& levelsDir) {
+  LevelFiles read;
+  for (const auto& path : LevelFilePaths(levelsDir, &read.errors)) {
+    LevelParseResult parsed = LoadLevelFile(path);
+    if (!parsed.ok()) {
+      read.errors.insert(read.errors.end(), parsed.errors.begin(), parsed.errors.end());
+      continue;
+    }
+    read.levels.emplace_back(path.stem().string(), std::make_shared<const LevelDescription>(std::move(*parsed.level)));
+  }
+  return read;
+}
 
 std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors) {
   std::vector<ContentError> found;
@@ -86,24 +111,12 @@ std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& co
   RegisterPlayTemplates(world, settings);
 
   std::vector<ContentError> errors;
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(levelsDir, ec))
-    if (entry.path().extension() == ".lvl") files.push_back(entry.path());
-  if (ec) errors.push_back({levelsDir.string(), 0, 0, "cannot read the level folder: " + ec.message()});
-  std::sort(files.begin(), files.end());
-  for (const auto& path : files) {
-    if (reading == LevelReading::WhenBuilt) {
-      RegisterLevelFile(world, path, content.kinds);
-      continue;
-    }
-    LevelParseResult parsed = LoadLevelFile(path);
-    if (!parsed.ok()) {
-      errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
-      continue;
-    }
-    RegisterPlayLevel(world, path.stem().string(),
-                      std::make_shared<const LevelDescription>(std::move(*parsed.level)), content.kinds);
+  if (reading == LevelReading::WhenBuilt) {
+    for (const auto& path : LevelFilePaths(levelsDir, &errors)) RegisterLevelFile(world, path, content.kinds);
+  } else {
+    const LevelFiles read = content.levels ? *content.levels : ReadLevelFiles(levelsDir);
+    errors = read.errors;
+    for (const auto& [scene, level] : read.levels) RegisterPlayLevel(world, scene, level, content.kinds);
   }
 
   world.scenes().Register(scene::kMain, [](World& w) { w.Instantiate(play::kManager, nullptr, {}); });

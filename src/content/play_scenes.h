@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/game_settings.h"
@@ -20,11 +21,20 @@ class HintSource;
 struct LevelDescription;
 class World;
 
-// The content a run is made from (levels/game.json, towers.json, progress.json).
+// The level files of a folder, read: each sound one as its scene's name and level, and the faulty ones' errors.
+struct LevelFiles {
+  std::vector<std::pair<std::string, std::shared_ptr<const LevelDescription>>> levels;
+  std::vector<ContentError> errors;
+};
+LevelFiles ReadLevelFiles(const std::filesystem::path& levelsDir);
+
+// The content a run is made from (levels/game.json, towers.json, progress.json), and the level files when they were
+// read ahead (the game reads them while its window opens).
 struct PlayContent {
   GameSettings game;
   TowerKinds kinds;
   ProgressSettings progress;
+  std::optional<LevelFiles> levels;
 };
 
 // Loads the three content files from `levelsDir`; nullopt and every error when any of them is refused.
@@ -34,8 +44,8 @@ std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDi
 // its scene is first built (a scripted run, which plays one or two of them).
 enum class LevelReading { AtOnce, WhenBuilt };
 
-// Registers the board and play templates and every scene of the game. Read at once, level files with errors make no
-// scene and their errors are returned; read when built, a faulty file's scene logs its errors and shows its name only.
+// Registers the board and play templates and every scene of the game. Read at once (or ahead, into `content.levels`),
+// level files with errors make no scene and their errors are returned; read when built, a faulty file's scene logs its errors and shows its name only.
 // `hints` works out the level hint; without one the game gives none.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
                                              const std::filesystem::path& levelsDir,

@@ -45,6 +45,12 @@ WindowSize FitWindowSize(WindowSize wanted, WindowSize usable, WindowBorders bor
 
 WindowBackend::WindowBackend(const PictureSource& pictures) : pictures_(pictures) {}
 
+void WindowBackend::PrepareProcess() {
+  // The game takes no typed text, so X's input method needs no compose table; reading the locale's (thousands of
+  // lines) would be most of the video system's start-up. A table the player named is read as before.
+  ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 void WindowBackend::FitToDisplay(WindowSize wanted, WindowBorders borders) {
   int display = SDL_GetWindowDisplayIndex(window_);
   if (display < 0) display = 0;
@@ -247,6 +253,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
   RedrawPolicy redraw;
   CameraView shownView;
   int presented = 0;
+  double lastShown = 0;
   while (open) {
     // A minimised or hidden window shows nothing: wait for events instead of running frames.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
@@ -277,14 +284,19 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
     // A scene just made is drawn once it has run its first frame, which follows at once.
     if (world.sceneLoadedThisFrame() && !lastFrame) continue;
+    // A background load's frames run unpaced (below); they are shown no more often than the frame rate.
+    const double shownEvery = 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : 60);
+    const bool held = world.scenes().loadingInBackground() && presented > 0 && !mustRedraw_ && !lastFrame &&
+                      now * tick - lastShown < shownEvery;
     RedrawPolicy::Frame frame;
     frame.list = &list;
     frame.viewChanged = !(view == shownView);
     frame.mustDraw = mustRedraw_ || lastFrame;
-    frame.input = std::exchange(input_, false);
+    frame.input = !held && std::exchange(input_, false);
     frame.now = now * tick;
-    const bool draw = redraw.ShouldDraw(frame);
+    const bool draw = !held && redraw.ShouldDraw(frame);
     if (draw) {
+      lastShown = frame.now;
       mustRedraw_ = false;
       frame_->Draw(list, view);
       if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
@@ -302,7 +314,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
 
     // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb). The wait
     // sleeps rather than spins, and wakes early for an event when nothing was drawn. A scene loading in the background
-    // (the title's progress) runs its frames as fast as they come, so the level opens as soon as it can.
+    // (the title's progress) runs its frames as fast as they come, so the level opens as soon as it is built.
     if (world.targetFrameRate > 0 && !world.scenes().loadingInBackground()) {
       const double budget = 1.0 / world.targetFrameRate;
       const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;

@@ -44,6 +44,9 @@ class WindowBackend {
  public:
   explicit WindowBackend(const PictureSource& pictures);
   ~WindowBackend();
+  // Settings of the process that the window's start-up reads; call before any thread starts (they change the
+  // environment).
+  static void PrepareProcess();
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
