@@ -45,8 +45,8 @@ class SceneManager {
 
   // Frames a background load takes to reach 0.9.
   int backgroundFrames = 6;
-  // True while a background load is on its way to activating: its frames only show the loading progress, and a window
-  // need not hold them to its frame rate. A load held back at 0.9 waits for the game, at the game's pace.
+  // True while a background load is on its way to activating, which takes `backgroundFrames` frames and one more: a
+  // window runs them as fast as they come. A load held back at 0.9 waits for the game, at the game's pace.
   bool loadingInBackground() const {
     for (const auto& load : pending_)
       if (load->background && (load->progress < 0.9f || load->allowSceneActivation)) return true;

@@ -253,7 +253,6 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
   RedrawPolicy redraw;
   CameraView shownView;
   int presented = 0;
-  double lastShown = 0;
   while (open) {
     // A minimised or hidden window shows nothing: wait for events instead of running frames.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
@@ -284,10 +283,9 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
     // A scene just made is drawn once it has run its first frame, which follows at once.
     if (world.sceneLoadedThisFrame() && !lastFrame) continue;
-    // A background load's frames run unpaced (below); they are shown no more often than the frame rate.
-    const double shownEvery = 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : 60);
-    const bool held = world.scenes().loadingInBackground() && presented > 0 && !mustRedraw_ && !lastFrame &&
-                      now * tick - lastShown < shownEvery;
+    // A background load's few frames run unpaced (below) and are not shown: the scene on screen stays until the
+    // loaded one replaces it, a few milliseconds later.
+    const bool held = world.scenes().loadingInBackground() && presented > 0 && !mustRedraw_ && !lastFrame;
     RedrawPolicy::Frame frame;
     frame.list = &list;
     frame.viewChanged = !(view == shownView);
@@ -296,7 +294,6 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     frame.now = now * tick;
     const bool draw = !held && redraw.ShouldDraw(frame);
     if (draw) {
-      lastShown = frame.now;
       mustRedraw_ = false;
       frame_->Draw(list, view);
       if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
