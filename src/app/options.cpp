@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <map>
 #include <set>
 
 namespace sf {
@@ -14,6 +15,23 @@ bool ParseInt(const std::string& s, long long& out) {
 }
 
 const std::set<std::string> kCommands = {"check", "run", "progress", "solve"};
+
+// The shared options each tool command honours; the others belong to the game's window, and a command given one
+// refuses it rather than leave the caller believing it took effect (a screenshot that never gets written).
+const std::map<std::string, std::set<std::string>> kCommandOptions = {
+    {"check", {}},
+    {"solve", {}},
+    {"progress", {"--data-dir"}},
+    {"run", {"--data-dir", "--platform", "--seed"}},
+};
+
+// The options shared by the game and the commands (those a command honours are in kCommandOptions).
+bool IsSharedOption(const std::string& s) {
+  static const std::set<std::string> kShared = {"--dev",   "--headless",  "--fullscreen", "--windowed", "--data-dir",
+                                                "--cloud-dir", "--screenshot", "--scene", "--platform", "--seed",
+                                                "--level", "--size",      "--frames"};
+  return kShared.count(s) > 0;
+}
 
 }  // namespace
 
@@ -54,9 +72,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     }
     return a[++i];
   };
+  std::vector<std::string> shared;  // the shared options given, in order
   for (size_t i = 0; i < a.size() && r.error.empty(); ++i) {
     const std::string& s = a[i];
     long long n = 0;
+    if (IsSharedOption(s)) shared.push_back(s);
     if (s == "--help" || s == "-h") o.help = true;
     else if (s == "--version") o.version = true;
     else if (s == "--dev") o.dev = true;
@@ -115,6 +135,14 @@ ParseResult ParseOptions(int argc, char** argv) {
     } else {
       r.error = "unknown command '" + s + "'";
     }
+  }
+  if (r.error.empty() && !o.command.empty() && !o.help && !o.version) {
+    const std::set<std::string>& honoured = kCommandOptions.at(o.command);
+    for (const std::string& s : shared)
+      if (!honoured.count(s)) {
+        r.error = "the " + o.command + " command does not take " + s + " (it is an option of the game's window)";
+        break;
+      }
   }
   return r;
 }

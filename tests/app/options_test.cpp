@@ -1,4 +1,5 @@
-// The command line's --size: the window's first size, or the headless screen; a bad value names itself.
+// The command line's --size: the window's first size, or the headless screen; a bad value names itself. A tool
+// command refuses the window's options instead of ignoring them.
 #include <gtest/gtest.h>
 
 #include "app/options.h"
@@ -23,6 +24,28 @@ TEST(Options, SizeTakesWidthByHeight) {
     EXPECT_NE(r.error.find(bad), std::string::npos) << "names the value";
   }
   EXPECT_NE(Parse({"--size"}).error.find("needs a value"), std::string::npos);
+}
+
+TEST(Options, ACommandRefusesTheWindowsOptionsAndTakesItsOwn) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{"run", "LVL0", "--screenshot", "x.png"}, "the run command does not take --screenshot"},
+      {{"--frames", "3", "run", "LVL0"}, "the run command does not take --frames"},
+      {{"check", "--data-dir", "d", "a.lvl"}, "the check command does not take --data-dir"},
+      {{"solve", "--headless"}, "the solve command does not take --headless"},
+      {{"run", "LVL0", "--data-dir", "d", "--seed", "4", "--platform", "ios", "--moves", "1,0"}, ""},
+      {{"progress", "--data-dir", "d"}, ""},
+      {{"--headless", "--frames", "3", "--screenshot", "x.png"}, ""},
+      {{"run", "--help", "--size", "20x20"}, ""},
+  };
+  for (const Case& c : cases) {
+    const ParseResult r = Parse(c.args);
+    if (*c.error) EXPECT_NE(r.error.find(c.error), std::string::npos) << c.args[0] << ": " << r.error;
+    else EXPECT_TRUE(r.error.empty()) << c.args[0] << ": " << r.error;
+  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ const Find kFinds[] = {
     {42, "1,0;3,1;2,2;1,1", "strawberryGot"},
     {46, "1,0;0,0;0,0;1,1", "strawberryGot"},
     {50, "1,1;3,2;1,1;3,0", "strawberryGot"},
-    {53, "3,1;2,1;2,2;2,1", "easterGot"},
+    {53, "1,2;3,2;2,1;2,2", "easterGot"},
     {55, "4,0;1,0;1,1;3,1", "strawberryGot"},
     {59, "3,1;1,0;2,2;4,1;1,2", "strawberryGot"},
     {63, "3,0;3,1;2,2;1,2;4,2", "strawberryGot"},
@@ -58,7 +58,7 @@ const Warp kWarps[] = {
     {13, "4,0;wait:3", "LVLwarp1", "4,1;0,1;4,0"},
     {31, "0,3;wait:3", "LVLwarp2", "0,0;2,1;2,1;3,0"},
     {48, "0,3;wait:3", "LVLwarp3", "4,3;3,1;2,2;1,3"},
-    {66, "2,1;wait:3", "LVLwarp4", "4,2;0,0;2,1;0,2"},
+    {66, "0,0;wait:3", "LVLwarp4", "4,2;0,0;2,1;0,2"},
 };
 
 class LevelFinds : public ::testing::Test {
