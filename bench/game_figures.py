@@ -4,7 +4,8 @@
     bench/game_figures.py [--bin PATH] [--runs N] [FIGURE ...]
 
 FIGURE is one of idle-cpu, first-frame, memory, run-time (all of them when none is named). The window figures run
-the game under its own Xvfb server (software GL); the game's progress, preferences and sound cache go to scratch
+the game under its own Xvfb server, where it picks its software renderer (SPARKFIELD_RENDERER=gpu in the environment
+measures OpenGL on Mesa's software rasteriser instead); the game's progress, preferences and sound cache go to scratch
 folders, so the player's own are never touched. Run it on a release build:
 
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSF_BUILD_TESTS=OFF && cmake --build build/bench

@@ -18,7 +18,7 @@ set_property(SOURCE src/platform/data_folder.cpp APPEND PROPERTY COMPILE_DEFINIT
 # The icons are drawn as text pixel grids with the rest of the art (assets/sprites/icon*.txt) and turned into PNGs
 # at every hicolor size when the game is built.
 add_executable(make_icons tools/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE sf_content)
+target_link_libraries(make_icons PRIVATE sf_content PkgConfig::SDL2_IMAGE)
 set(SF_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(SF_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(SF_ICON_FILES)

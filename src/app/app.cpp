@@ -47,16 +47,18 @@ int RunGame(const Options& o) {
 
   // The sound device, the art, the levels and the fonts are got ready while the window and its renderer are made,
   // which takes the longest; no step waits for another. SDL's own start-up comes first, on this thread.
+  if (!o.headless) WindowBackend::PrepareProcess();
   SDL_Init(0);
   auto audioOpening = std::async(std::launch::async, [headless = o.headless] {
     return headless ? MakeNullAudioBackend() : MakeSdlAudioBackend();
   });
   GameContent content;
-  std::vector<ContentError> contentErrors;
-  auto loading = std::async(std::launch::async, [&] {
-    const bool loaded = LoadGameContent(data.folder, content, &contentErrors);
-    if (loaded && !o.headless) FontFaceFor(Script::Latin);  // fontconfig's start-up
-    return loaded;
+  std::vector<ContentError> contentErrors, playErrors;
+  auto loading = std::async(std::launch::async, [&] { return LoadGameArt(data.folder, content, &contentErrors); });
+  auto reading = std::async(std::launch::async, [&] { return LoadGamePlay(data.folder, content, &playErrors); });
+  // fontconfig's start-up; the first text drawn would wait for it.
+  auto fonts = std::async(std::launch::async, [headless = o.headless] {
+    if (!headless) FontFaceFor(Script::Latin);
   });
 
   // The window outlives the world, so nothing in the world draws after its renderer is gone.
@@ -68,9 +70,14 @@ int RunGame(const Options& o) {
     // --fullscreen / --windowed win over the choice remembered from the last run.
     const bool fullscreen = o.fullscreen.value_or(files->prefs.GetFloat(kFullscreenPref, 0) > 0.5f);
     const int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
-    if (!window->Open({w, h, fullscreen}, &windowError)) window.reset();
+    if (!window->Open({w, h, fullscreen, RendererKindFromEnvironment()}, &windowError)) window.reset();
   }
-  const bool loaded = loading.get();
+  bool loaded = loading.get();
+  const bool read = reading.get();
+  // The art's problems first, as when the two are read one after the other.
+  if (loaded) contentErrors = std::move(playErrors);
+  loaded = loaded && read;
+  fonts.get();
   std::unique_ptr<AudioBackend> audio = audioOpening.get();
   if (!loaded) {
     for (const auto& e : contentErrors) ReportFailure(e.ToString());

@@ -87,14 +87,21 @@ std::optional<UserFiles> OpenUserFiles(const Options& o) {
   return UserFiles{std::move(storage), std::move(prefs)};
 }
 
-bool LoadGameContent(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors) {
+bool LoadGameArt(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors) {
   *errors = content.sprites.LoadDirectory(root / "assets" / "sprites");
-  if (!errors->empty()) return false;
-  *errors = content.animations->LoadDirectory(root / "assets" / "animations", &content.sprites);
-  if (!errors->empty()) return false;
+  if (errors->empty()) *errors = content.animations->LoadDirectory(root / "assets" / "animations", &content.sprites);
+  return errors->empty();
+}
+
+bool LoadGamePlay(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors) {
   content.levelsDir = root / "levels";
   content.play = LoadPlayContent(content.levelsDir, errors);
+  if (content.play) content.play->levels = ReadLevelFiles(content.levelsDir);
   return content.play.has_value();
+}
+
+bool LoadGameContent(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors) {
+  return LoadGameArt(root, content, errors) && LoadGamePlay(root, content, errors);
 }
 
 void SetUpWorld(World& world, const Options& o, UserFiles files) {

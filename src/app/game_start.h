@@ -41,9 +41,13 @@ int CheckDevelopmentOptions(const Options& o);
 // The player's folders (--data-dir, else the user's) and preferences, and the cache the sounds are kept in; nothing
 // after a message when --data-dir cannot be used. A preferences file that cannot be used is reported and left aside.
 std::optional<UserFiles> OpenUserFiles(const Options& o);
-// Reads the sprites, animation sets and play content from the game's data folder into `content`; false with every
-// problem in `errors`. Safe on another thread while nothing else uses `content`.
+// Reads the sprites, animation sets and play content (the level files too) from the game's data folder into
+// `content`; false with every problem in `errors`. Safe on another thread while nothing else uses `content`.
 bool LoadGameContent(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors);
+// Its two halves, which touch different parts of `content` and may run on two threads at once: the art (sprites and
+// animation sets), and the play content with the level files.
+bool LoadGameArt(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors);
+bool LoadGamePlay(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors);
 // Storage, preferences, device facts and the random seed.
 void SetUpWorld(World& world, const Options& o, UserFiles files);
 // Registers every scene (a refused level file is reported) and asks for the first one: the title, or --level /

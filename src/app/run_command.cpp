@@ -203,6 +203,18 @@ int RunRunCommand(const Options& o) {
       scene = path.stem().string();
     }
   }
+  // The other level files are read only if the run reaches their scenes; the one it plays must be sound from the start.
+  if (const std::filesystem::path shipped = levelsDir / (scene + ".lvl"); !levelFile) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(shipped, ec)) {
+      LevelParseResult parsed = LoadLevelFile(shipped);
+      if (!parsed.ok()) {
+        for (const ContentError& e : parsed.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        return 1;
+      }
+      levelFile = std::make_shared<const LevelDescription>(std::move(*parsed.level));
+    }
+  }
 
   std::optional<ScratchFolder> scratch;
   if (o.dataDir.empty()) {
@@ -239,7 +251,7 @@ int RunRunCommand(const Options& o) {
     // key:h asks for the hint as the H key does; its answer is in the log.
     auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game);
     if (levelFile) hints->AddLevel(scene, levelFile);
-    RegisterPlayScenes(world, *content, levelsDir, hints);
+    RegisterPlayScenes(world, *content, levelsDir, hints, LevelReading::WhenBuilt);
     if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);
     if (!world.scenes().Has(scene)) {
       Debug::SetStderr(true);

@@ -21,32 +21,36 @@ class HintSource;
 struct LevelDescription;
 class World;
 
-// The content a run is made from (levels/game.json, towers.json, progress.json).
+// The level files of a folder, read: each sound one as its scene's name and level, and the faulty ones' errors.
+struct LevelFiles {
+  std::vector<std::pair<std::string, std::shared_ptr<const LevelDescription>>> levels;
+  std::vector<ContentError> errors;
+};
+LevelFiles ReadLevelFiles(const std::filesystem::path& levelsDir);
+
+// The content a run is made from (levels/game.json, towers.json, progress.json), and the level files when they were
+// read ahead (the game reads them while its window opens).
 struct PlayContent {
   GameSettings game;
   TowerKinds kinds;
   ProgressSettings progress;
+  std::optional<LevelFiles> levels;
 };
 
 // Loads the three content files from `levelsDir`; nullopt and every error when any of them is refused.
 std::optional<PlayContent> LoadPlayContent(const std::filesystem::path& levelsDir, std::vector<ContentError>* errors);
 
-// The level files of a folder, read as the game reads them: each one's scene (its file name) and its level, in file
-// name order, and the errors of the files that were refused.
-struct LevelFiles {
-  std::vector<std::pair<std::string, std::shared_ptr<const LevelDescription>>> levels;
-  std::vector<ContentError> errors;
-};
-LevelFiles LoadLevelFiles(const std::filesystem::path& levelsDir);
+// When the level files are read: all at once (the game, which reports every faulty file as it starts), or each when
+// its scene is first built (a scripted run, which plays one or two of them).
+enum class LevelReading { AtOnce, WhenBuilt };
 
-// Registers the board and play templates and every scene of the game. Level files with errors make no scene; their
-// errors are returned. `hints` works out the level hint; without one the game gives none.
+// Registers the board and play templates and every scene of the game. Read at once (or ahead, into `content.levels`),
+// level files with errors make no scene and their errors are returned; read when built, a faulty file's scene logs its errors and shows its name only.
+// `hints` works out the level hint; without one the game gives none.
 std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content,
                                              const std::filesystem::path& levelsDir,
-                                             std::shared_ptr<HintSource> hints = nullptr);
-// The same with level files read before, for a program that makes many worlds of one set.
-std::vector<ContentError> RegisterPlayScenes(World& world, const PlayContent& content, const LevelFiles& levels,
-                                             std::shared_ptr<HintSource> hints = nullptr);
+                                             std::shared_ptr<HintSource> hints = nullptr,
+                                             LevelReading reading = LevelReading::AtOnce);
 
 // Registers one level as the scene `scene` (replacing a scene of that name).
 void RegisterPlayLevel(World& world, const std::string& scene, std::shared_ptr<const LevelDescription> level,

@@ -45,6 +45,13 @@ class SceneManager {
 
   // Frames a background load takes to reach 0.9.
   int backgroundFrames = 6;
+  // True while a background load is on its way to activating, which takes `backgroundFrames` frames and one more: a
+  // window runs them as fast as they come. A load held back at 0.9 waits for the game, at the game's pace.
+  bool loadingInBackground() const {
+    for (const auto& load : pending_)
+      if (load->background && (load->progress < 0.9f || load->allowSceneActivation)) return true;
+    return false;
+  }
 
  private:
   friend class World;

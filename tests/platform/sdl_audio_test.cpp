@@ -1,4 +1,4 @@
-// Audio voices over SDL_mixer, on SDL's dummy audio driver (set by CTest), and the fall-back to silence.
+// Audio voices over SDL's audio device, on SDL's dummy audio driver (set by CTest), and the fall-back to silence.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,7 +25,7 @@ bool WaitFor(Pred done) {
 
 TEST(SdlAudio, VoicesPlayStopLoopSeekAndFinish) {
   auto backend = MakeSdlAudioBackend();
-  if (std::string(backend->name()) != "SDL_mixer") GTEST_SKIP() << "no audio device, not even the dummy one";
+  if (std::string(backend->name()) != "SDL") GTEST_SKIP() << "no audio device, not even the dummy one";
   auto a = backend->CreateVoice();
   a->SetClip(Tone(0.05f));
   EXPECT_FALSE(a->isPlaying());

@@ -106,3 +106,177 @@ TEST(WindowSize, TheFirstWindowAndItsFrameFitTheUsableScreenInTheWantedShape) {
 
 }  // namespace
 }  // namespace sf
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pixels.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/sdl/renderer_choice.h"
+
+extern char** environ;
+
+namespace sf {
+namespace {
+
+TEST(RendererChoice, TheEnvironmentAndTheMachineDecideBetweenGpuAndSoftware) {
+  EXPECT_EQ(ParseRendererKind("software"), RendererKind::Software);
+  EXPECT_EQ(ParseRendererKind("GPU"), RendererKind::Gpu);
+  EXPECT_EQ(ParseRendererKind("auto"), RendererKind::Automatic);
+  EXPECT_EQ(ParseRendererKind(""), RendererKind::Automatic);
+  EXPECT_EQ(ParseRendererKind("vulkan"), std::nullopt);
+
+  EXPECT_EQ(GuessRenderer(true, nullptr), RendererKind::Gpu);
+  EXPECT_EQ(GuessRenderer(false, nullptr), RendererKind::Software);
+  EXPECT_EQ(GuessRenderer(true, "1"), RendererKind::Software);
+  EXPECT_EQ(GuessRenderer(true, "true"), RendererKind::Software);
+  EXPECT_EQ(GuessRenderer(true, "0"), RendererKind::Gpu);
+  EXPECT_EQ(GuessRenderer(true, "FALSE"), RendererKind::Gpu);
+  EXPECT_EQ(GuessRenderer(true, ""), RendererKind::Gpu);
+
+  const struct {
+    const char* glRenderer;
+    bool software;
+  } names[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      // Mesa names the LLVM that real AMD GPUs compile shaders with too.
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(IsSoftwareGl(n.glRenderer), n.software) << n.glRenderer;
+}
+
+TEST(RendererChoice, ARenderNodeThisProcessCanOpenIsAGpu) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sf-dri-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(HasGpuRenderNode(dir)) << "no folder at all";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "card0").put('x');  // a display controller alone renders nothing
+  EXPECT_FALSE(HasGpuRenderNode(dir));
+  std::ofstream(dir / "renderD128").put('x');
+  EXPECT_TRUE(HasGpuRenderNode(dir));
+  std::filesystem::remove_all(dir);
+}
+
+// A private X server for the test's windows, when Xvfb is installed; DISPLAY and the video driver point at it while
+// it lives.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (spawned && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!spawned) pid_ = 0;
+    if (number.empty()) return;
+    Save("DISPLAY", ":" + number);
+    Save("SDL_VIDEODRIVER", "x11");
+  }
+  ~PrivateDisplay() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool ready() const { return !saved_.empty(); }
+
+ private:
+  void Save(const std::string& name, const std::string& value) {
+    const char* was = std::getenv(name.c_str());
+    saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  pid_t pid_ = 0;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// One still frame of pixel art (plain, tinted and half transparent, flipped, scaled up from the art's own resolution)
+// through a window with the renderer of `kind`; nullptr when that renderer is not there.
+SurfacePtr WindowFrame(RendererKind kind, const std::filesystem::path& png, std::string* renderer) {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  SpriteLibrary sprites;
+  sprites.LoadDirectory(std::string(SF_SOURCE_DIR) + "/assets/sprites");
+  WindowBackend window(sprites);
+  std::string error;
+  if (!window.Open({320, 240, false, kind}, &error)) return nullptr;
+  *renderer = window.rendererName();
+  {
+    Debug::SetStderr(false);
+    struct LoudAgain {
+      ~LoudAgain() { Debug::SetStderr(true); }
+    } loudAgain;
+    World world;
+    world.CreateNode("camera")->AddComponent<Camera>();
+    auto sprite = [&](const char* name, Vec3 at) {
+      Node* n = world.CreateNode(name);
+      n->SetPosition(at);
+      auto* r = n->AddComponent<SpriteRenderer>();
+      r->sprite = name;
+      return r;
+    };
+    sprite("tile", {-1, 0, 0});
+    sprite("tile", {0.2f, 0.3f, 0})->color = {1, 0.5f, 0.25f, 0.5f};
+    sprite("belt0", {1.5f, -0.5f, 0})->flipX = true;
+    if (window.Run(world, 2, png) != 0) return nullptr;
+  }
+  return SurfacePtr(IMG_Load(png.c_str()));
+}
+
+TEST(WindowRenderers, TheGpuAndTheSoftwareRendererDrawTheSameFrame) {
+  PrivateDisplay display;
+  if (!display.ready()) GTEST_SKIP() << "no Xvfb to open windows on";
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string id = std::to_string(::getpid());
+  std::string gpuName, softwareName;
+  SurfacePtr gpu = WindowFrame(RendererKind::Gpu, dir / ("sf-gpu-" + id + ".png"), &gpuName);
+  SurfacePtr software = WindowFrame(RendererKind::Software, dir / ("sf-software-" + id + ".png"), &softwareName);
+  std::filesystem::remove(dir / ("sf-gpu-" + id + ".png"));
+  std::filesystem::remove(dir / ("sf-software-" + id + ".png"));
+  ASSERT_TRUE(software);
+  EXPECT_STREQ(softwareName.c_str(), "software");
+  if (!gpu || gpuName == "software") GTEST_SKIP() << "no OpenGL on this display";
+  ASSERT_EQ(gpu->w, software->w);
+  ASSERT_EQ(gpu->h, software->h);
+  SurfacePtr a(SDL_ConvertSurfaceFormat(gpu.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  SurfacePtr b(SDL_ConvertSurfaceFormat(software.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  int differ = 0, inked = 0;
+  const test::Pixel background = test::PixelAt(b.get(), 0, 0);
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      const test::Pixel p = test::PixelAt(a.get(), x, y), q = test::PixelAt(b.get(), x, y);
+      if (!p.Near(q)) ++differ;
+      if (!q.Near(background)) ++inked;
+    }
+  EXPECT_GT(inked, a->w * a->h / 50) << "the frame shows the art";
+  EXPECT_LT(inked, a->w * a->h / 2);
+  EXPECT_EQ(differ, 0) << "of " << a->w * a->h << " pixels, through " << gpuName;
+}
+
+}  // namespace
+}  // namespace sf

@@ -266,6 +266,26 @@ TEST_F(RunCommand, ALevelFileWithErrorsGivesTheCheckMessageAndExitsWithOne) {
   EXPECT_TRUE(r.states.empty());
 }
 
+TEST_F(RunCommand, AShippedLevelWithErrorsIsReportedWhenItIsRunOrReached) {
+  // Level files are read as the run comes to them: the one it plays before it starts, a later one when it opens.
+  fs::copy_file(kSource / "tests/scenarios/fixtures/broken.lvl", root / "levels/LVL6.lvl",
+                fs::copy_options::overwrite_existing);
+  Options check;
+  check.command = "check";
+  check.args = {(root / "levels/LVL6.lvl").string()};
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckCommand(check, out, err), 1);
+  const RunResult direct = Run({"LVL6", "--moves", "0,1"});
+  EXPECT_EQ(direct.status, 1);
+  EXPECT_EQ(direct.err, err.str());
+  EXPECT_TRUE(direct.states.empty());
+
+  const RunResult reached = Run({"LVL5", "--moves", "0,1;4,1;wait:8"});
+  ASSERT_FALSE(reached.states.empty()) << reached.err;
+  EXPECT_EQ(reached.last()["scene"], "LVL6");
+  std::string firstError = err.str().substr(0, err.str().find('\n'));
+  EXPECT_EQ(Lines(reached.last(), firstError), 1) << "the faulty level's errors are in the log";
+}
 
 TEST_F(RunCommand, AScenesWithoutLevelSettingsAreWaitedForAndReported) {
   for (const char* scene : {"END", "FAKEEND", "RATEME"}) {

@@ -110,8 +110,12 @@ class GameSide {
     world.device().platform = platform;
     GameManager::IS_DEV = true;
     // The shipped level files are read once for every game the program makes.
-    static const LevelFiles shipped = LoadLevelFiles(LevelsDir());
-    RegisterPlayScenes(world, Content(), shipped, std::move(hints));
+    static const PlayContent shipped = [] {
+      PlayContent content = Content();
+      content.levels = ReadLevelFiles(LevelsDir());
+      return content;
+    }();
+    RegisterPlayScenes(world, shipped, LevelsDir(), std::move(hints));
   }
 
   void AddLevel(const std::string& scene, std::shared_ptr<const LevelDescription> level) {

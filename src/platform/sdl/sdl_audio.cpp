@@ -1,9 +1,9 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/audio_mixer.h"
 #include "platform/debug.h"
@@ -14,29 +14,48 @@ namespace {
 
 constexpr int kRate = 44100;
 
-// SDL_mixer opens the device and calls us for every buffer; the voices are mixed by our own mixer, which limits the
-// sum instead of letting it clip.
-class MixerBackend final : public AudioBackend {
+// SDL's own audio device calls us for every buffer; the voices are mixed by our own mixer, which limits the sum
+// instead of letting it clip. (No SDL_mixer: it would only open the device, and loads some 70 libraries to do so.)
+class DeviceBackend final : public AudioBackend {
  public:
-  MixerBackend() : mixer_(kRate) { Mix_HookMusic(&MixerBackend::Fill, this); }
-  ~MixerBackend() override {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+  DeviceBackend() : mixer_(kRate) {}
+  ~DeviceBackend() override {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  // Opens the default device and starts it; false, with SDL's reason in `error`, when it does not open.
+  bool Open(std::string* error) {
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;  // exactly this format: SDL converts for the device, so the mixer never has to
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &DeviceBackend::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      *error = SDL_GetError();
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
   }
 
   std::unique_ptr<AudioVoice> CreateVoice() override;
   void Tick(float) override {}  // the device's own clock moves the voices
   void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
-  const char* name() const override { return "SDL_mixer"; }
+  const char* name() const override { return "SDL"; }
   AudioMixer& mixer() { return mixer_; }
 
  private:
   static void Fill(void* self, Uint8* stream, int bytes) {
-    static_cast<MixerBackend*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream),
-                                                 static_cast<size_t>(bytes) / (2 * sizeof(float)));
+    static_cast<DeviceBackend*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream),
+                                                  static_cast<size_t>(bytes) / (2 * sizeof(float)));
   }
   AudioMixer mixer_;
+  SDL_AudioDeviceID device_ = 0;
 };
 
 class MixerVoice final : public AudioVoice {
@@ -86,25 +105,24 @@ class MixerVoice final : public AudioVoice {
   int plays_ = 0;
 };
 
-std::unique_ptr<AudioVoice> MixerBackend::CreateVoice() { return std::make_unique<MixerVoice>(mixer_); }
+std::unique_ptr<AudioVoice> DeviceBackend::CreateVoice() { return std::make_unique<MixerVoice>(mixer_); }
 
 }  // namespace
 
 std::unique_ptr<AudioBackend> MakeSdlAudioBackend() {
-  // A failed open can take a tenth of a second to wind down (SDL's device watcher stops), so the game opens the
-  // device on a thread of its own while the window opens.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("No audio (") + SDL_GetError() + "); playing silently");
     return MakeNullAudioBackend();
   }
-  // Exactly this format: SDL converts for the device, so the mixer never has to.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
-    Debug::LogWarning(std::string("No audio device (") + Mix_GetError() + "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  auto backend = std::make_unique<DeviceBackend>();
+  std::string error;
+  if (!backend->Open(&error)) {
+    Debug::LogWarning("No audio device (" + error + "); playing silently");
+    // The audio system stays up until SDL_Quit: stopping it now waits up to a tenth of a second for SDL's device
+    // watcher, which the game's first frame would wait for too. At exit the window is gone by then.
     return MakeNullAudioBackend();
   }
-  Mix_AllocateChannels(0);  // nothing is played through SDL_mixer's own channels
-  return std::make_unique<MixerBackend>();
+  return backend;
 }
 
 }  // namespace sf

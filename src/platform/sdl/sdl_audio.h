@@ -1,4 +1,4 @@
-// Audio voices over SDL_mixer: each voice owns one mixer channel, clips are converted once to the device's format.
+// Audio voices over SDL's audio device: each voice is one voice of our own mixer, which the device's thread runs.
 #pragma once
 
 #include <memory>
@@ -7,7 +7,7 @@
 
 namespace sf {
 
-// The SDL_mixer backend, or the null backend (with a warning) when no audio device opens. It may be called on another
+// The SDL audio backend, or the null backend (with a warning) when no audio device opens. It may be called on another
 // thread than the window's, once SDL_Init has run, while the window opens.
 std::unique_ptr<AudioBackend> MakeSdlAudioBackend();
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -25,7 +26,34 @@ Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
 }  // namespace
 
+namespace {
+
+// SDL_image is loaded on the first screenshot, not at start: of all it brings (TIFF, WebP, JPEG and their
+// compressors) the game needs only its PNG writer, and every command would otherwise pay for loading them.
+using SavePngFunction = decltype(&IMG_SavePNG_RW);
+SavePngFunction PngWriter(std::string* why) {
+  static void* library = nullptr;
+  static SavePngFunction save = nullptr;
+  static std::string problem;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    library = SDL_LoadObject("libSDL2_image-2.0.so.0");
+    if (library) save = reinterpret_cast<SavePngFunction>(SDL_LoadFunction(library, "IMG_SavePNG_RW"));
+    if (!save) problem = std::string("cannot load SDL_image to write PNG files: ") + SDL_GetError();
+  });
+  if (!save) *why = problem;
+  return save;
+}
+
+}  // namespace
+
 bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error) {
+  std::string why;
+  const SavePngFunction savePng = PngWriter(&why);
+  if (!savePng) {
+    if (error) *error = "cannot write " + path.string() + ": " + why;
+    return false;
+  }
   // Encoded into memory first: SDL_image does not report a write that fails part-way.
   std::string png;
   SDL_RWops* sink = SDL_AllocRW();
@@ -42,8 +70,8 @@ bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std
     SDL_FreeRW(rw);
     return 0;
   };
-  if (IMG_SavePNG_RW(surface, sink, 1) != 0) {
-    if (error) *error = "cannot write " + path.string() + ": " + IMG_GetError();
+  if (savePng(surface, sink, 1) != 0) {
+    if (error) *error = "cannot write " + path.string() + ": " + SDL_GetError();
     return false;
   }
   // Straight to the named file (it may be a device or a pipe), every byte checked.

@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
-
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -44,6 +44,12 @@ WindowSize FitWindowSize(WindowSize wanted, WindowSize usable, WindowBorders bor
 }
 
 WindowBackend::WindowBackend(const PictureSource& pictures) : pictures_(pictures) {}
+
+void WindowBackend::PrepareProcess() {
+  // The game takes no typed text, so X's input method needs no compose table; reading the locale's (thousands of
+  // lines) would be most of the video system's start-up. A table the player named is read as before.
+  ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
 
 void WindowBackend::FitToDisplay(WindowSize wanted, WindowBorders borders) {
   int display = SDL_GetWindowDisplayIndex(window_);
@@ -97,16 +103,30 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
       SDL_PumpEvents();
     }
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
-    // A machine without a GPU driver still gets a picture, only slower.
-    Debug::LogWarning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!renderer_) return fail("cannot make a renderer");
+  if (!MakeRenderer(options.renderer)) return fail("cannot make a renderer");
   frame_ = std::make_unique<FrameRenderer>(renderer_, pictures_);
   mapping_ = PointerMapping::Of(window_, renderer_);
   return true;
+}
+
+bool WindowBackend::MakeRenderer(RendererKind wanted) {
+  RendererKind kind = wanted;
+  if (kind == RendererKind::Automatic) kind = GuessRenderer(HasGpuRenderNode(), std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+  if (kind == RendererKind::Gpu) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+      // A machine without a GPU driver still gets a picture.
+      Debug::LogWarning(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
+    } else if (const std::string gl = GlRendererOf(renderer_); wanted == RendererKind::Automatic && IsSoftwareGl(gl)) {
+      // A render node the display cannot use (Xvfb, a remote X server): OpenGL fell back to the CPU, which the
+      // software renderer beats.
+      Debug::Log("OpenGL draws in software (" + gl + "); using the software renderer");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) renderer_ = MakeSoftwareRenderer(window_);
+  return renderer_ != nullptr;
 }
 
 const char* WindowBackend::rendererName() const {
@@ -263,13 +283,16 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     const bool lastFrame = (frames > 0 && run >= frames) || world.device().quitRequested;
     // A scene just made is drawn once it has run its first frame, which follows at once.
     if (world.sceneLoadedThisFrame() && !lastFrame) continue;
+    // A background load's few frames run unpaced (below) and are not shown: the scene on screen stays until the
+    // loaded one replaces it, a few milliseconds later.
+    const bool held = world.scenes().loadingInBackground() && presented > 0 && !mustRedraw_ && !lastFrame;
     RedrawPolicy::Frame frame;
     frame.list = &list;
     frame.viewChanged = !(view == shownView);
     frame.mustDraw = mustRedraw_ || lastFrame;
-    frame.input = std::exchange(input_, false);
+    frame.input = !held && std::exchange(input_, false);
     frame.now = now * tick;
-    const bool draw = redraw.ShouldDraw(frame);
+    const bool draw = !held && redraw.ShouldDraw(frame);
     if (draw) {
       mustRedraw_ = false;
       frame_->Draw(list, view);
@@ -287,8 +310,9 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     if (lastFrame) break;
 
     // Vsync paces most displays; the cap covers displays that refresh faster, or not at all (Xvfb). The wait
-    // sleeps rather than spins, and wakes early for an event when nothing was drawn.
-    if (world.targetFrameRate > 0) {
+    // sleeps rather than spins, and wakes early for an event when nothing was drawn. A scene loading in the background
+    // (the title's progress) runs its frames as fast as they come, so the level opens as soon as it is built.
+    if (world.targetFrameRate > 0 && !world.scenes().loadingInBackground()) {
       const double budget = 1.0 / world.targetFrameRate;
       const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
       if (spent < budget) {

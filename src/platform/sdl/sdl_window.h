@@ -1,5 +1,5 @@
-// The desktop backend: a resizable hi-DPI window with an accelerated, vsynced renderer, SDL events fed into the
-// world's input, and the frame loop (capped at the world's target frame rate).
+// The desktop backend: a resizable hi-DPI window with a vsynced GPU renderer (SDL's software renderer where there is no
+// GPU), SDL events fed into the world's input, and the frame loop (capped at the world's target frame rate).
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/picture.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_events.h"
 
 namespace sf {
@@ -22,6 +23,7 @@ class FrameRenderer;
 struct WindowOptions {
   int width = 1280, height = 720;  // window points: the size wanted, made smaller when the screen has less room
   bool fullscreen = false;
+  RendererKind renderer = RendererKind::Automatic;
 };
 
 // The frame the window manager draws round a window (title bar on top), in points.
@@ -42,6 +44,9 @@ class WindowBackend {
  public:
   explicit WindowBackend(const PictureSource& pictures);
   ~WindowBackend();
+  // Settings of the process that the window's start-up reads; call before any thread starts (they change the
+  // environment).
+  static void PrepareProcess();
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
@@ -59,6 +64,8 @@ class WindowBackend {
  private:
   // Handles one event; false when the window should close.
   bool Handle(const SDL_Event& event, World& world);
+  // The renderer of the kind wanted; Automatic picks by the machine. False when not even software drawing starts.
+  bool MakeRenderer(RendererKind wanted);
   void UpdateScreenSize(World& world);
   bool SaveScreenshot(const std::filesystem::path& path);
   // Sizes and centres the window so that it and its frame lie inside the usable area of its display.
