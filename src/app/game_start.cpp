@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/language_manager.h"
 #include "presentation/scene_names.h"
 #include "solver/hint_service.h"
 #include "store/save_control.h"
@@ -24,8 +25,9 @@ namespace sf {
 
 namespace {
 
-// A line across the top of the view for a few seconds, over everything, kept across scene loads.
-void ShowNotice(World& world, const std::string& text) {
+// A line across the top of the view for a few seconds, over everything, kept across scene loads, in the player's
+// language.
+void ShowNotice(World& world, const LanguageManager::Dictionary& text) {
   constexpr float kSeconds = 6;
   Node* node = world.CreateNode("Notice");
   world.DontDestroyOnLoad(node);
@@ -45,7 +47,7 @@ void ShowNotice(World& world, const std::string& text) {
   label->color = {1, 0.85f, 0.6f, 1};
   label->layer = DrawLayer::overEverything;
   label->order = 1001;
-  label->SetText(text);
+  LanguageManager::SetTranslated(*label, text);
   world.Destroy(node, kSeconds);
 }
 
@@ -57,7 +59,7 @@ void WatchSaves(World& world) {
     if (!store || !store->saveFailed()) return;
     const std::string problem = store->TakeSaveProblem();
     ReportFailure("progress was not saved: " + problem);
-    ShowNotice(*w, "Progress could not be saved");
+    ShowNotice(*w, LanguageManager::SAVE_FAILED());
   });
 }
 

@@ -285,6 +285,25 @@ const LanguageManager::Dictionary& LanguageManager::QUIT_NO() {
   return table;
 }
 
+const LanguageManager::Dictionary& LanguageManager::SAVE_FAILED() {
+  static const Dictionary table = Build({
+      {L::English, "Progress could not be saved"},
+      {L::Polish, "Nie udało się zapisać postępu"},
+      {L::Japanese, "進行状況を保存できませんでした"},
+      {L::French, "La progression n'a pas pu être enregistrée"},
+      {L::German, "Der Fortschritt konnte nicht gespeichert werden"},
+      {L::Korean, "진행 상황을 저장하지 못했습니다"},
+      {L::Italian, "Impossibile salvare i progressi"},
+      {L::Russian, "Не удалось сохранить прогресс"},
+      {L::Arabic, "تعذّر حفظ التقدّم"},
+      {L::Portuguese, "Não foi possível guardar o progresso"},
+      {L::Spanish, "No se pudo guardar el progreso"},
+      {L::Chinese, "无法保存进度"},
+      {L::Hindi, "प्रगति सहेजी नहीं जा सकी"},
+  });
+  return table;
+}
+
 LanguageManager::LanguageCode LanguageManager::getUserLanguage() {
   if (SaveControl* store = SaveControl::instance.get()) {
     // A lookup before the save file was read would not know the player's choice.

@@ -100,7 +100,8 @@ TEST_F(Languages, EveryTableSpeaksEachLanguageAndFallsBackToEnglish) {
   store->languageChosen = 8;
   for (const auto* table : {&LM::endingEnd(), &LM::RESET_PROGRESS(), &LM::VEXAwork(), &LM::TOLIMwork(),
                             &LM::DRAVIKwork(), &LM::OSRUwork(), &LM::YEAR_SUFFIX(), &LM::END_SCREEN_1ST_LINE(),
-                            &LM::END_SCREEN_2ND_LINE(), &LM::QUIT_QUESTION(), &LM::QUIT_YES(), &LM::QUIT_NO()}) {
+                            &LM::END_SCREEN_2ND_LINE(), &LM::QUIT_QUESTION(), &LM::QUIT_YES(), &LM::QUIT_NO(),
+                            &LM::SAVE_FAILED()}) {
     EXPECT_TRUE(table->count(LM::ENGLISH));
     EXPECT_FALSE(NeedsArabicShaping(LM::GetTranslated(*table)));
     EXPECT_EQ(ScriptOfText(LM::GetTranslated(*table)), Script::Arabic);
