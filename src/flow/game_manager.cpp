@@ -232,7 +232,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   ++boardVersion;
   canHideOptions = true;
-  ShowLevelInterface(scene != scene::kRateMe && scene != scene::kEnd && scene != scene::kFakeEnd);
+  ShowLevelInterface(!scene::IsEnding(scene));
   buildTowers.clear();
   redoTowers.clear();
   redoing_ = false;
@@ -246,7 +246,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
   // other, and takes its number from its settings again.
   if (currentLvl != lastLevelId + 1 || scene != scene::kEnd) {
-    if (scene == scene::kRateMe || scene == scene::kEnd || scene == scene::kFakeEnd) {
+    if (scene::IsEnding(scene)) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
       if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())

@@ -22,6 +22,10 @@ inline constexpr const char* kFinal = "FINAL";
 inline constexpr std::string_view kLevelPrefix = "LVL";
 inline constexpr std::string_view kWarpPrefix = "LVLwarp";
 
+// The three picture scenes outside the level sequence (the fake ending, the review request, the end screen): no
+// board and none of a level's interface.
+inline bool IsEnding(std::string_view name) { return name == kFakeEnd || name == kEnd || name == kRateMe; }
+
 inline std::string Level(int number) { return std::string(kLevelPrefix) + std::to_string(number); }
 inline std::string Warp(int zone) { return std::string(kWarpPrefix) + std::to_string(zone); }
 
