@@ -187,33 +187,28 @@ int RunRunCommand(const Options& o) {
     return 1;
   }
 
-  // LEVEL is a level file when it names one (or looks like one), else a scene name.
-  std::shared_ptr<const LevelDescription> levelFile;
+  // LEVEL is a level file when it names one (or looks like one), else a scene name. The level it plays is read now and
+  // must be sound; the other level files are read only if the run reaches their scenes.
   std::string scene = args.level;
+  std::filesystem::path levelPath;
   {
     const std::filesystem::path path(args.level);
     std::error_code ec;
     if (path.extension() == ".lvl" || std::filesystem::is_regular_file(path, ec)) {
-      LevelParseResult parsed = LoadLevelFile(path);
-      if (!parsed.ok()) {
-        for (const ContentError& e : parsed.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        return 1;
-      }
-      levelFile = std::make_shared<const LevelDescription>(std::move(*parsed.level));
+      levelPath = path;
       scene = path.stem().string();
+    } else if (std::filesystem::is_regular_file(levelsDir / (scene + ".lvl"), ec)) {
+      levelPath = levelsDir / (scene + ".lvl");
     }
   }
-  // The other level files are read only if the run reaches their scenes; the one it plays must be sound from the start.
-  if (const std::filesystem::path shipped = levelsDir / (scene + ".lvl"); !levelFile) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(shipped, ec)) {
-      LevelParseResult parsed = LoadLevelFile(shipped);
-      if (!parsed.ok()) {
-        for (const ContentError& e : parsed.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        return 1;
-      }
-      levelFile = std::make_shared<const LevelDescription>(std::move(*parsed.level));
+  std::shared_ptr<const LevelDescription> levelFile;
+  if (!levelPath.empty()) {
+    LevelParseResult parsed = LoadLevelFile(levelPath);
+    if (!parsed.ok()) {
+      for (const ContentError& e : parsed.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+      return 1;
     }
+    levelFile = std::make_shared<const LevelDescription>(std::move(*parsed.level));
   }
 
   std::optional<ScratchFolder> scratch;
@@ -247,7 +242,7 @@ int RunRunCommand(const Options& o) {
     // A run plays the scene it names, whatever the first level not yet won is.
     GameManager::IS_DEV = true;
 
-    // Level files with errors make no scene; the run only needs its own level to be sound.
+    // A level file with errors that the run reaches shows as a plain scene with its errors in the log.
     // key:h asks for the hint as the H key does; its answer is in the log.
     auto hints = std::make_shared<solver::HintService>(content->kinds, levelsDir, content->game);
     if (levelFile) hints->AddLevel(scene, levelFile);
