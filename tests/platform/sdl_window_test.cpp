@@ -28,14 +28,20 @@ struct StepRight : Behaviour {
   }
 };
 
-int DrawnFrames(int moveEvery, int frames) {
+// A window drawing the shipped art, for as long as it lives.
+struct ArtWindow {
 #ifdef __SANITIZE_ADDRESS__
   // The system's video and GL libraries keep a few small allocations for good; they are not ours to free.
   __lsan::ScopedDisabler systemLibraries;
 #endif
   SpriteLibrary sprites;
-  sprites.LoadDirectory(std::string(SF_SOURCE_DIR) + "/assets/sprites");
-  WindowBackend window(sprites);
+  WindowBackend window{sprites};
+  ArtWindow() { sprites.LoadDirectory(std::string(SF_SOURCE_DIR) + "/assets/sprites"); }
+};
+
+int DrawnFrames(int moveEvery, int frames) {
+  ArtWindow art;
+  WindowBackend& window = art.window;
   std::string error;
   if (!window.Open({320, 240, false}, &error)) return -1;
   std::vector<std::string> lines;
@@ -217,12 +223,8 @@ class PrivateDisplay {
 // One still frame of pixel art (plain, tinted and half transparent, flipped, scaled up from the art's own resolution)
 // through a window with the renderer of `kind`; nullptr when that renderer is not there.
 SurfacePtr WindowFrame(RendererKind kind, const std::filesystem::path& png, std::string* renderer) {
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  SpriteLibrary sprites;
-  sprites.LoadDirectory(std::string(SF_SOURCE_DIR) + "/assets/sprites");
-  WindowBackend window(sprites);
+  ArtWindow art;
+  WindowBackend& window = art.window;
   std::string error;
   if (!window.Open({320, 240, false, kind}, &error)) return nullptr;
   *renderer = window.rendererName();
