@@ -7,9 +7,12 @@
 namespace sf {
 
 bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->activeSelf_) return false;
-  return !destroyed();
+  if (const uint64_t version = world_->structureVersion(); ancestorsCheckedAt_ != version) {
+    ancestorsActive_ = true;
+    for (const Node* n = this; n && ancestorsActive_; n = n->parent_) ancestorsActive_ = n->activeSelf_;
+    ancestorsCheckedAt_ = version;
+  }
+  return ancestorsActive_ && !destroyed();
 }
 
 void Node::SetActive(bool active) {

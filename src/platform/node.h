@@ -123,6 +123,10 @@ class Node : public Object {
   std::string name_;
   std::string tag_ = kUntagged;
   bool activeSelf_ = true;
+  // activeInHierarchy's walk up the parents, as of the world's structure version it was taken at: every frame asks
+  // it of every behaviour, and the tree changes only now and then.
+  mutable uint64_t ancestorsCheckedAt_ = ~uint64_t{0};
+  mutable bool ancestorsActive_ = false;
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
   std::vector<Behaviour*> behaviours_;
