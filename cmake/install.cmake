@@ -14,6 +14,15 @@ set_property(SOURCE src/platform/data_folder.cpp APPEND PROPERTY COMPILE_DEFINIT
   SF_DATA_FROM_BIN="${SF_DATA_FROM_BIN}"
   SF_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/sparkfield"
   SF_BUILD_DIR="${CMAKE_BINARY_DIR}")
+# `sparkfield` finds the game program beside itself in a build folder, and in libexec when installed. Both programs
+# look for the data the same way from their own folder, so libexec must lie as deep as bin.
+file(RELATIVE_PATH SF_GAME_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/sparkfield-game)
+file(RELATIVE_PATH SF_DATA_FROM_LIBEXEC ${CMAKE_INSTALL_FULL_LIBEXECDIR} ${CMAKE_INSTALL_FULL_DATADIR}/sparkfield)
+if(NOT SF_DATA_FROM_LIBEXEC STREQUAL SF_DATA_FROM_BIN)
+  message(FATAL_ERROR "CMAKE_INSTALL_LIBEXECDIR (${CMAKE_INSTALL_LIBEXECDIR}) must be as deep under the prefix as "
+                      "CMAKE_INSTALL_BINDIR (${CMAKE_INSTALL_BINDIR}): the game program finds its data from there")
+endif()
+set_property(SOURCE src/app/game_launcher.cpp APPEND PROPERTY COMPILE_DEFINITIONS SF_GAME_FROM_BIN="${SF_GAME_FROM_BIN}")
 
 # The icons are drawn as text pixel grids with the rest of the art (assets/sprites/icon*.txt) and turned into PNGs
 # at every hicolor size when the game is built.
@@ -39,6 +48,7 @@ configure_file(dist/${SF_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/dist/${SF_A
 configure_file(dist/sparkfield.6.in ${CMAKE_BINARY_DIR}/dist/sparkfield.6 @ONLY)
 
 install(TARGETS sparkfield RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sparkfield-game RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR})
 install(DIRECTORY levels assets DESTINATION ${SF_INSTALL_DATA_DIR}
         PATTERN "README.md" EXCLUDE)
 install(FILES dist/${SF_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -20,8 +20,8 @@ struct Exit {
   std::string err;
 };
 
-// Runs the game's binary with standard output going to `out`, headless and with a data folder of its own.
-Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null") {
+// Runs `binary` (the game's, unless a test names another) with standard output going to `out`.
+Exit RunProgram(const std::string& binary, std::vector<std::string> args, const std::string& out = "/dev/null") {
   // One file per test process: ctest runs the tests of this file side by side.
   const auto errFile =
       std::filesystem::path(::testing::TempDir()) / ("sparkfield_process_err_" + std::to_string(getpid()));
@@ -31,10 +31,10 @@ Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null"
     const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1);
     dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(SF_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(SF_BINARY, argv.data());
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -44,6 +44,10 @@ Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null"
   std::error_code ec;
   std::filesystem::remove(errFile, ec);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+}
+
+Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null") {
+  return RunProgram(SF_BINARY, std::move(args), out);
 }
 
 TEST(Process, OutputThatCannotBeWrittenIsAFailure) {
@@ -70,6 +74,23 @@ TEST(Process, ASaveThatFailsIsToldAndTheGameGoesOn) {
   EXPECT_NE(r.err.find("sparkfield: progress was not saved: cannot create /proc/self/playerInfo1.dat"),
             std::string::npos)
       << r.err;
+}
+
+// `sparkfield` starts the game program beside it for the game; the tool commands are its own.
+TEST(Process, WithoutTheGameProgramTheToolsWorkAndTheGameSaysWhereItLooked) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("sparkfield_alone_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string alone = (dir / "sparkfield").string();
+  std::filesystem::copy_file(SF_BINARY, alone, std::filesystem::copy_options::overwrite_existing);
+
+  EXPECT_EQ(RunProgram(alone, {"check", std::string(SF_SOURCE_DIR) + "/levels/LVL0.lvl"}).status, 0);
+  const Exit game = RunProgram(alone, {"--headless", "--frames", "1"});
+  EXPECT_EQ(game.status, 1);
+  EXPECT_NE(game.err.find("sparkfield: cannot find the game program (sparkfield-game); looked in:\n  " +
+                          (dir / "sparkfield-game").string()),
+            std::string::npos)
+      << game.err;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

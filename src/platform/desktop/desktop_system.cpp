@@ -1,30 +1,19 @@
-// The desktop's answers: SDL's base path and preferred locales.
-#include <SDL.h>
+// The desktop's answers, from the process itself: no library is needed to know them, so the tool commands that ask
+// (where the data is, which language to speak) start without the window's libraries.
+#include <system_error>
 
 #include "platform/system.h"
 
 namespace sf::system {
 
 std::filesystem::path ProgramDirectory() {
-  std::filesystem::path dir;
-  if (char* base = SDL_GetBasePath()) {
-    dir = base;
-    SDL_free(base);
-  }
-  return dir;
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self.parent_path();
 }
 
-std::string PreferredLocale() {
-  std::string locale;
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language && std::string(locales[0].language) != "C" && std::string(locales[0].language) != "POSIX") {
-      locale = locales[0].language;
-      if (locales[0].country) locale += std::string("_") + locales[0].country;
-    }
-    SDL_free(locales);
-  }
-  return locale;
-}
+// The locale variables are the desktop's answer; Device reads them in the order gettext does.
+std::string PreferredLocale() { return {}; }
 
 // The file was synced and renamed into place already; nothing is held back in memory.
 void FileWritten(const std::filesystem::path&) {}

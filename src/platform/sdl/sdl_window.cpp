@@ -49,6 +49,10 @@ void WindowBackend::PrepareProcess() {
   // The game takes no typed text, so X's input method needs no compose table; reading the locale's (thousands of
   // lines) would be most of the video system's start-up. A table the player named is read as before.
   ::setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // The window's class (X) and app id (Wayland) default to the program's file name; the menu entry and the desktop's
+  // task list know the game as the command players start, whichever program draws its window.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
 }
 
 void WindowBackend::FitToDisplay(WindowSize wanted, WindowBorders borders) {
