@@ -9,6 +9,7 @@
 
 #include "platform/text_shaping.h"
 #include "presentation/language_manager.h"
+#include "presentation/quit_dialog.h"
 #include "scenarios/look_game.h"
 #include "store/save_control.h"
 
@@ -101,8 +102,9 @@ TEST(TextsLook, TheTitleInArabicALevelTitleInHindiAndTheEndingInJapaneseShowThei
 }
 
 // The quit question as a player of each language meets it, leaving level 1 with a tower placed: the question and its
-// answers in the language's script (Arabic shaped and right to left), every glyph in a font that has it, and every line
-// inside its label's box. The PNGs stay in the temporary folder's sparkfield_texts/ (quit-<language>.png).
+// answers in the language's script (Arabic shaped and right to left, its answers in that order), every glyph in a font
+// that has it, and every line inside its label's box. The PNGs stay in the temporary folder's sparkfield_texts/
+// (quit-<language>.png).
 TEST(TextsLook, TheQuitQuestionSpeaksEveryLanguageInItsScriptAndFitsItsWindow) {
   const Script scripts[] = {Script::Latin, Script::Latin,  Script::Latin,      Script::Latin, Script::Latin,
                             Script::Latin, Script::Latin,  Script::Latin,      Script::Arabic, Script::Devanagari,
@@ -134,6 +136,10 @@ TEST(TextsLook, TheQuitQuestionSpeaksEveryLanguageInItsScriptAndFitsItsWindow) {
       EXPECT_FALSE(NeedsArabicShaping(text));
     }
     EXPECT_EQ(shown, 3) << "the question and its two answers";
+    const QuitDialog* answers = gm->quitDialog->GetComponent<QuitDialog>();
+    ASSERT_NE(answers, nullptr);
+    EXPECT_EQ(answers->YesButton->localPosition().x > answers->NoButton->localPosition().x, id == 8)
+        << "yes comes first in the reading order";
     for (Text* label : gm->quitDialog->GetComponentsInChildren<Text>()) {
       SCOPED_TRACE(label->node()->name() + " " + label->text());
       const Vec2 drawn = fonts.DrawnSize(*label);
