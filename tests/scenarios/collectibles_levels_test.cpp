@@ -28,7 +28,7 @@ const Find kFinds[] = {
     {11, "2,1;3,0;3,1", "strawberryGot"},
     {16, "4,0;4,3;1,1", "strawberryGot"},
     {20, "2,2;2,2;4,1;3,1", "strawberryGot"},
-    {24, "4,1;3,0;2,1;3,1;1,1", "strawberryGot"},
+    {24, "1,3;0,2;2,2;2,1;1,2", "strawberryGot"},
     {26, "2,0;1,3;2,1", "easterGot"},
     {28, "2,2;1,1;2,0;3,1", "strawberryGot"},
     {33, "2,1;2,3;0,2;1,3;2,2", "strawberryGot"},
