@@ -656,6 +656,23 @@ def make_boxes():
                "shows what the tower does.")
 
 
+MINE_LABEL_KINDS = ['arc', 'up', 'side', 'horizontal', 'vertical']
+
+
+def make_mine_labels():
+    # The crate's label, small, on a mine that spreads another tower's pattern: the player reads the borrowed pattern
+    # on the board as on the belt. At 40 pixels a unit, like the houses' need markers.
+    for kind in MINE_LABEL_KINDS:
+        c = Canvas(12, 12)
+        c.rect(0, 0, 11, 11, 's')
+        c.rect(0, 11, 11, 11, 'S')
+        ink = {'A': 'b' if kind in ('horizontal', 'vertical') else 'o', 'B': 'l'}
+        c.art(2, 2, BOX_GLYPHS[kind], ink)
+        c.frame(0, 0, 11, 11, 'k')
+        sprite('mineLabel_' + kind, c, ppu=40, about=f"""The label on a mine that spreads the {kind} tower's pattern
+            instead of its own: the {kind} crate's label, small.""")
+
+
 def make_belt():
     for f in range(4):
         c = Canvas(18, 70)
@@ -1846,6 +1863,7 @@ def main():
     make_rocket()
     make_towers()
     make_boxes()
+    make_mine_labels()
     make_belt()
     make_gate()
     make_restart()

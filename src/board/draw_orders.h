@@ -10,6 +10,8 @@ namespace draw_order {
 inline constexpr int kTowerShadow = 95;
 inline constexpr int kTowerCreep = 96;
 inline constexpr int kTowerBody = 97;
+// A mine's label, on its body: the pattern it spreads when that is another tower's.
+inline constexpr int kMineLabel = 98;
 // GUI: the houses' bubbles under their markers; a carried tower over both.
 inline constexpr int kBubble = 50;
 inline constexpr int kHouseMarker = 99;

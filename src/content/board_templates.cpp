@@ -356,6 +356,20 @@ void DressHouse(Node& house, int size) {
   if (auto* a = house.GetComponent<Animator>()) a->animationSet = art;
 }
 
+void DressMine(World& world, Node& mine, int patternKind, const TowerKinds& kinds) {
+  if (patternKind < 0 || patternKind >= kTowerKindCount) return;
+  TowerScript* tower = mine.GetComponent<TowerScript>();
+  if (!tower) return;
+  tower->powerOffsets = Offsets(kinds.kinds[static_cast<size_t>(patternKind)].powerOffsets);
+  // A bomb's label would promise a blast the mine does not make.
+  if (!kinds.kinds[static_cast<size_t>(patternKind)].bombOffsets.empty()) return;
+  Node* label = world.CreateNode(object_name::kPatternLabel, &mine);
+  // In the tile's lower right corner, clear of the mine's foot and of the houses' markers above.
+  label->SetLocalPosition({0.4f, -0.38f, 0});
+  Picture(*label, std::string("mineLabel_") + kTowerKindNames[static_cast<size_t>(patternKind)], DrawLayer::Buildings,
+          draw_order::kMineLabel);
+}
+
 void DressWorm(Node& worm, bool isHead) {
   const std::string art = isHead ? "wormHead" : "wormBody";
   if (auto* r = worm.GetComponent<SpriteRenderer>()) r->sprite = art;

@@ -54,6 +54,9 @@ std::string HouseArt(int size);
 // Gives a house (or warp switch) made from its template the body of its size; the level data sets the size after
 // the template has been made.
 void DressHouse(Node& house, int size);
+// Gives a mine made from its template the pattern of tower kind `patternKind` in place of the mine pattern, and the
+// label that shows it (the kind's crate label); a kind out of range leaves the mine as it is.
+void DressMine(World& world, Node& mine, int patternKind, const TowerKinds& kinds);
 // Gives a worm piece made from its template the head's or the body's picture and animation set.
 void DressWorm(Node& worm, bool isHead);
 

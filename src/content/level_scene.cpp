@@ -82,13 +82,7 @@ void MakeChild(World& world, const TowerKinds& kinds, Node* tile, const level::C
       world.Instantiate(TowerTemplateName(c.as<level::Tower>()->kind), tile, tile->position());
       break;
     case ContentKind::Mine: {
-      Node* n = Make(world, bt::kMine, tile);
-      const int kind = c.as<level::Mine>()->patternKind;
-      if (kind >= 0 && kind < kTowerKindCount) {
-        auto& pattern = n->GetComponent<TowerScript>()->powerOffsets;
-        pattern.clear();
-        for (const TowerOffset& o : kinds.kinds[kind].powerOffsets) pattern.push_back({o.x, o.y});
-      }
+      DressMine(world, *Make(world, bt::kMine, tile), c.as<level::Mine>()->patternKind, kinds);
       break;
     }
     case ContentKind::Rocks: Make(world, bt::kRocks, tile); break;

@@ -33,6 +33,7 @@ namespace object_name {
 inline constexpr const char* kToggleRocks = "toggleRocks";
 inline constexpr const char* kBody = "Body";
 inline constexpr const char* kShadow = "Shadow";
+inline constexpr const char* kPatternLabel = "patternLabel";  // a mine's label for the pattern it borrows
 }  // namespace object_name
 
 }  // namespace sf

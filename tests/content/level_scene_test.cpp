@@ -12,6 +12,8 @@
 #include "placement/teleporter_script.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
+#include "platform/render.h"
+#include "presentation/tags.h"
 
 namespace sf::test {
 namespace {
@@ -109,6 +111,9 @@ TEST_F(LevelSceneTest, EveryKindOfContentLandsOnItsTileWithItsValues) {
   Offsets up;
   for (const TowerOffset& o : TowerData().kinds[1].powerOffsets) up.push_back({o.x, o.y});
   EXPECT_EQ(mine->towerScript->powerOffsets, up) << "pattern=up";
+  const Node* label = mine->node()->Find(object_name::kPatternLabel);
+  ASSERT_NE(label, nullptr) << "a mine that borrows a pattern shows it";
+  EXPECT_EQ(label->GetComponent<SpriteRenderer>()->sprite, "mineLabel_up");
   EXPECT_FALSE(mine->towerScript->isAttachedToTile);
   EXPECT_TRUE(mine->houseScript->IsPowered()) << "the house's start keeps the power that reached the mine first";
   EXPECT_EQ(at(3, 0)->powerLvl, 1) << "the side tower's power reached the mine, which spread upwards round the edge";
@@ -149,6 +154,9 @@ TEST_F(LevelSceneTest, EveryKindOfContentLandsOnItsTileWithItsValues) {
   ASSERT_TRUE(switches[0]->finalscript);
   ASSERT_EQ(switches[0]->finalscript->ss.size(), 4u);
   for (auto& stone : switches[0]->finalscript->ss) EXPECT_TRUE(stone);
+  auto mines = world.FindObjectsOfType<MineScript>();
+  ASSERT_EQ(mines.size(), 1u);
+  EXPECT_EQ(mines[0]->node()->Find(object_name::kPatternLabel), nullptr) << "a plain mine needs no label";
 }
 
 TEST_F(LevelSceneTest, TheFirstLevelIsWonWithItsOneTower) {
