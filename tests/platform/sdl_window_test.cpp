@@ -250,13 +250,37 @@ SurfacePtr WindowFrame(RendererKind kind, const std::filesystem::path& png, std:
   return SurfacePtr(IMG_Load(png.c_str()));
 }
 
+// WindowFrame in a child process that leaves with _exit. Mesa's software OpenGL keeps threads of its own to the end,
+// and LeakSanitizer's check at exit, which stops every thread, now and then crashes on them.
+SurfacePtr WindowFrameApart(RendererKind kind, const std::filesystem::path& png, std::string* renderer) {
+  int fds[2];
+  if (::pipe(fds) != 0) return nullptr;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string name;
+    const bool drawn = WindowFrame(kind, png, &name) != nullptr;
+    if (drawn && ::write(fds[1], name.data(), name.size()) != static_cast<ssize_t>(name.size())) ::_exit(1);
+    ::_exit(drawn ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string name;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) name.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+  *renderer = name;
+  return SurfacePtr(IMG_Load(png.c_str()));
+}
+
 TEST(WindowRenderers, TheGpuAndTheSoftwareRendererDrawTheSameFrame) {
   PrivateDisplay display;
   if (!display.ready()) GTEST_SKIP() << "no Xvfb to open windows on";
   const auto dir = std::filesystem::temp_directory_path();
   const std::string id = std::to_string(::getpid());
   std::string gpuName, softwareName;
-  SurfacePtr gpu = WindowFrame(RendererKind::Gpu, dir / ("sf-gpu-" + id + ".png"), &gpuName);
+  SurfacePtr gpu = WindowFrameApart(RendererKind::Gpu, dir / ("sf-gpu-" + id + ".png"), &gpuName);
   SurfacePtr software = WindowFrame(RendererKind::Software, dir / ("sf-software-" + id + ".png"), &softwareName);
   std::filesystem::remove(dir / ("sf-gpu-" + id + ".png"));
   std::filesystem::remove(dir / ("sf-software-" + id + ".png"));
