@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
+#include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/world.h"
 
@@ -216,6 +217,14 @@ bool LayOutPass(const ImageEffect& effect, int width, int height, std::vector<Bl
     LayOutDiamondWipe(effect, width, height, out);
     return true;
   }
+  return false;
+}
+
+bool LayOutPassOrWarn(const ImageEffect& effect, int width, int height, std::vector<Blit>& out,
+                      std::set<std::string>& warned) {
+  if (LayOutPass(effect, width, height, out)) return true;
+  if (warned.insert("pass " + effect.shader).second)
+    Debug::LogWarning("No full-screen pass named '" + effect.shader + "'");
   return false;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/draw_list.h"
@@ -61,6 +63,9 @@ TextAlign LineAlign(TextAlign align, bool rightToLeft);
 // The rectangles a full-screen pass fills over an output of width x height (platform/screen_pass.h), back to front;
 // false when there is no pass of the effect's name.
 bool LayOutPass(const ImageEffect& effect, int width, int height, std::vector<Blit>& out);
+// LayOutPass for a backend drawing the frame: an unknown pass is warned about once per name in `warned`.
+bool LayOutPassOrWarn(const ImageEffect& effect, int width, int height, std::vector<Blit>& out,
+                      std::set<std::string>& warned);
 // Pixels per line a text item is drawn at: whole pixels, so a scale tween does not draw the text anew every frame.
 int TextLineHeight(const DrawItem& item, const CameraView& view);
 

@@ -292,11 +292,7 @@ void FrameRenderer::DrawParticles(const DrawItem& item, const CameraView& view) 
 void FrameRenderer::DrawPasses(const CameraView& view) {
   for (const ImageEffect& pass : view.passes) {
     passBlits_.clear();
-    if (!LayOutPass(pass, view.width, view.height, passBlits_)) {
-      if (warned_.insert("pass " + pass.shader).second)
-        Debug::LogWarning("No full-screen pass named '" + pass.shader + "'");
-      continue;
-    }
+    if (!LayOutPassOrWarn(pass, view.width, view.height, passBlits_, warned_)) continue;
     SDL_Texture* white = White();
     if (!white) return;
     for (const sf::Blit& b : passBlits_) {

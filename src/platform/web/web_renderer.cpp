@@ -224,11 +224,7 @@ void WebRenderer::Draw(const DrawList& list, const CameraView& view) {
   // The camera's full-screen passes, over everything at the canvas' resolution.
   for (const ImageEffect& effect : view.passes) {
     blits_.clear();
-    if (!LayOutPass(effect, view.width, view.height, blits_)) {
-      if (warned_.insert("pass " + effect.shader).second)
-        Debug::LogWarning("No full-screen pass named '" + effect.shader + "'");
-      continue;
-    }
+    if (!LayOutPassOrWarn(effect, view.width, view.height, blits_, warned_)) continue;
     for (const Blit& b : blits_) Emit(b, 0, 1);
   }
   const Color bg = view.background;
