@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/game_start.h"
 #include "platform/system.h"
@@ -17,6 +20,10 @@ namespace sf {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Where the game program may be, in the order tried: beside this program (a build folder), then where an install
+// puts it relative to its bin folder. Empty when this program's own folder is unknown.
 std::vector<fs::path> GameProgramPlaces(const fs::path& programDir) {
   if (programDir.empty()) return {};
   std::vector<fs::path> places = {programDir / kGameProgramName};
@@ -24,6 +31,8 @@ std::vector<fs::path> GameProgramPlaces(const fs::path& programDir) {
     places.push_back((programDir / installed).lexically_normal());
   return places;
 }
+
+}  // namespace
 
 int StartGameProgram(char** argv) {
   const std::vector<fs::path> places = GameProgramPlaces(system::ProgramDirectory());
