@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/destroy_on_done.h"
 #include "content/board_templates.h"
 #include "platform/animator.h"
 #include "platform/collider.h"
@@ -10,7 +11,6 @@
 #include "platform/scene.h"
 #include "platform/world.h"
 #include "presentation/cloud_move.h"
-#include "presentation/destroy_on_done.h"
 #include "presentation/ground_spawner.h"
 #include "presentation/random_animation.h"
 #include "presentation/random_crystal_cluster.h"

@@ -4,6 +4,7 @@
 
 #include "board/build_marker.h"
 #include "board/check_shift_resource_change.h"
+#include "board/destroy_on_done.h"
 #include "board/draw_orders.h"
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
@@ -22,14 +23,12 @@
 #include "placement/teleporter_script.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
-#include "platform/particle_system.h"
-#include "presentation/destroy_on_done.h"
 #include "platform/animator.h"
 #include "platform/node.h"
+#include "platform/particle_system.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/world.h"
-#include "presentation/destroy_on_done.h"
 #include "presentation/tags.h"
 
 namespace sf {
