@@ -314,12 +314,13 @@ bool LevelRunner::GateOpen() const {
   EventTriggerProxy* gate = gm->towerButton.get();
   if (!gate || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
   Button* b = gate->control();
-  return b && b->interactable && !TowerSpawnerPro::dragging;
+  const TowerSpawnerPro* spawner = TowerSpawnerPro::instance.get();
+  return b && b->interactable && !(spawner && spawner->dragging);
 }
 
 bool LevelRunner::RestartReady() const {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || !GameManager::canDoActions || gm->restartButtonLockTimer > 0) return false;
+  if (!gm || !gm->canDoActions || gm->restartButtonLockTimer > 0) return false;
   Button* b = gm->restartButton.get();
   return b && b->interactable;
 }
@@ -454,7 +455,8 @@ bool LevelRunner::Drag(Vec3 towerPoint, bool toGate, std::string* error) {
   const Vec3 gatePos = gate->node()->position();
   const Vec2 start = ScreenOf(gatePos);
   // The carried tower sits `towerOffset` above the pointer; aim the pointer so the tower lands on the point.
-  const Vec3 pointer = toGate ? gatePos : towerPoint - Vec3{TowerSpawnerPro::towerOffset.x, TowerSpawnerPro::towerOffset.y, 0};
+  const Vec2 offset = TowerSpawnerPro::instance ? TowerSpawnerPro::instance->towerOffset : Vec2{0, 0};
+  const Vec3 pointer = toGate ? gatePos : towerPoint - Vec3{offset.x, offset.y, 0};
   const Vec2 end = ScreenOf(pointer);
   PointerDown(start);
   Step();
@@ -622,7 +624,7 @@ nlohmann::json LevelRunner::Snapshot() const {
                     {"options", gm && gm->OptionsShown()},
                     {"levels", gm && gm->LevelsShown()},
                     {"quit", gm && gm->QuitDialogShown()},
-                    {"page", GameManager::levelSelectPage}};
+                    {"page", gm ? gm->levelSelectPage : 0}};
   out["ui"] = InterfaceJson();
   json texts = json::array();
   for (const DrawItem& item : BuildDrawList(world_)) {
@@ -671,7 +673,7 @@ nlohmann::json LevelRunner::InterfaceJson() const {
         if (gm->lvlBtns[static_cast<size_t>(j)].get() != button) continue;
         static const char* kStates[] = {"open", "locked", "current"};
         const size_t i = static_cast<size_t>(j);
-        item["level"] = j + 18 * GameManager::levelSelectPage;
+        item["level"] = j + 18 * gm->levelSelectPage;
         item["state"] = kStates[static_cast<int>(gm->SlotStateOf(j))];
         item["strawberry"] = gm->lvlstrawberriesBtns[i] && gm->lvlstrawberriesBtns[i]->activeSelf();
         item["warp"] = gm->lvlwarpsBtns[i] && gm->lvlwarpsBtns[i]->activeSelf();

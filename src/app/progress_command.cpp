@@ -61,9 +61,9 @@ int RunProgressCommand(const Options& options) {
   if (!report.movedTo.empty()) file["movedTo"] = Printable(report.movedTo.string());
   const nlohmann::ordered_json out = {
       {"towersUsedToWin", store->towersUsedToWin},
-      {"strawberryGot", SaveControl::strawberryGot},
-      {"warpGot", SaveControl::warpGot},
-      {"easterGot", SaveControl::easterGot},
+      {"strawberryGot", store->strawberryGot},
+      {"warpGot", store->warpGot},
+      {"easterGot", store->easterGot},
       {"languageChosen", store->languageChosen},
       {"ancientUpdateCheck", store->ancientUpdateCheck},
       {"warpSwitchesUnlocked", store->warpSwitchesUnlocked},

@@ -17,6 +17,7 @@
 namespace sf {
 
 class Node;
+class Tile;
 
 class LevelHost : public Behaviour {
  public:
@@ -28,10 +29,20 @@ class LevelHost : public Behaviour {
     std::function<int()> order;
   };
 
+  // Tiles claimed by the worms' head moves in one turn, by all worms, and the turn they belong to (-1: none yet).
+  struct TileClaims {
+    std::vector<Ref<Tile>> tiles;
+    int turn = -1;
+    void Clear() {
+      tiles.clear();
+      turn = -1;
+    }
+  };
+
   // The live host (the manager); empty while none is.
   static inline LiveInstance<LevelHost> instance;
   // False while a turn or a scene change is under way: no tower may be picked or placed.
-  static inline bool canDoActions = true;
+  bool canDoActions = true;
 
   int currentLvl = 0;
   // The number of the last regular level (the ending level; winning it leads to "END").
@@ -53,6 +64,9 @@ class LevelHost : public Behaviour {
   std::string bubbleSmile, bubbleCreep;
   // The creep under towers and the edge-wrap decoration.
   std::string towerCreepPrefab, edgeTeleportersPrefab;
+
+  // The worms' claims of the current turn; a level starts with none.
+  TileClaims wormClaims;
 
   // Called with the new turn id after every turn, and with the undone turn's id on undo.
   std::vector<TurnListener> onNextTurn;

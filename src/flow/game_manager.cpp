@@ -37,19 +37,6 @@
 
 namespace sf {
 
-bool GameManager::IS_ANDROID = false;
-bool GameManager::IS_IOS = false;
-bool GameManager::IS_MOBILE = false;
-bool GameManager::IS_DEV = false;
-bool GameManager::IS_PC = true;
-int GameManager::languageChosen = 0;
-int GameManager::levelSelectPage = 0;
-float GameManager::shakePower = 0;
-Ref<Node> GameManager::towersContainer;
-int GameManager::strawberryGot = 0;
-int GameManager::warpGot = 0;
-int GameManager::easterGot = 0;
-
 float GameManager::ViewWidth() const {
   Camera* cam = world().mainCamera();
   if (!cam) return 0;
@@ -65,13 +52,6 @@ void GameManager::Awake() {
   if (LevelHost::instance.Claim(this)) {
     isLive_ = true;
     LevelFlowLink::Claim(this);
-    const Device& d = world().device();
-    IS_ANDROID = d.isAndroid();
-    IS_IOS = d.isIOS();
-    IS_MOBILE = d.isPhone();
-    IS_PC = !d.isPhone();
-    // A run of the game starts on the level select's first page (a process may hold several runs: tools, tests).
-    levelSelectPage = 0;
     if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>(true)) title->node()->SetActive(true);
     world().device().multiTouchEnabled = false;
     world().device().neverSleep = true;
@@ -241,6 +221,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   canDoActions = true;
   tintShown = false;
   turnId = 0;
+  wormClaims.Clear();
   buildTowerButtonLockTime = 0;
 
   // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
@@ -462,19 +443,20 @@ void GameManager::WinCheck() {
 void GameManager::StartWin() {
   canDoActions = false;
   tintShown = true;
-  HouseScript::currentMarkerDelay = 1;
-  const float tintDelay = HouseScript::currentMarkerDelay + 3.3f;
+  // The houses' win animations start after a second, one after another.
+  const float markerDelay = 1;
+  const float tintDelay = markerDelay + 3.3f;
   if (currentLvl != lastLevelId) showWhiteTint(true, tintDelay);
   if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
   if (Button* b = restartButton.get()) b->interactable = false;
-  FinishedTweens();
+  FinishedTweens(markerDelay);
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   powerUpTimeForSceneChange = tintDelay + 2.5f;
   SpecialWin();
 }
 
-void GameManager::FinishedTweens() {
+void GameManager::FinishedTweens(float markerDelay) {
   Tileset* board = tileset.get();
   if (!board) return;
   for (const Ref<Tile>& t : board->allTiles) {
@@ -483,7 +465,7 @@ void GameManager::FinishedTweens() {
     HouseScript* house = nullptr;
     for (Node* c : tile->node()->children())
       if ((house = c->GetComponentInChildren<HouseScript>(true))) break;
-    if (house && !house->GetComponent<WarpSwitch>()) house->MapFinishedTween();
+    if (house && !house->GetComponent<WarpSwitch>()) markerDelay = house->MapFinishedTween(markerDelay);
   }
 }
 

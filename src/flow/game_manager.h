@@ -44,14 +44,17 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   using HouseSnapshot = std::vector<std::vector<int>>;
 
   // ---- class-wide values ----
-  static bool IS_ANDROID, IS_IOS, IS_MOBILE, IS_DEV, IS_PC;
-  static int languageChosen;
-  static int levelSelectPage;
-  static float shakePower;
+  // The run opens the scene it was told to, not the level the player continues with (a run of one level, the
+  // tests); set before the first scene loads.
+  static inline bool IS_DEV = false;
+  int languageChosen = 0;
+  int levelSelectPage = 0;
+  float shakePower = 0;
   // The live manager: the live level host, seen whole.
   static inline LiveInstanceAs<GameManager, LevelHost> instance{LevelHost::instance};
-  static Ref<Node> towersContainer;
-  static int strawberryGot, warpGot, easterGot;
+  Ref<Node> towersContainer;
+  // What the level being played gave: its strawberry, its warp, its egg.
+  int strawberryGot = 0, warpGot = 0, easterGot = 0;
 
   // ---- scene settings (levels/game.json through ApplyGameSettings; the last level's number from progress.json) ----
   // The level number, the last level's number, the levels with rules of their own, the cascade timings and the
@@ -186,7 +189,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // ---- level flow ----
   void Reset();
   void PrepareScene(const std::string& scene, int mode = 0);
-  void FinishedTweens();
+  // Every house's win animation, the first from `markerDelay` seconds on, the others one after another.
+  void FinishedTweens(float markerDelay);
   void EndingExplosions();
   void showWhiteTint(bool fadeIn, float delay);
   void spawnExplosion(Node* target, bool reverse = false) override;
@@ -234,7 +238,7 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // The slot's level state for a level number: open, locked or current (as pushGoodLevel drew it).
   enum class SlotState { Open, Locked, Current };
   SlotState SlotStateOf(int slot) const;
-  static void GotWarp();
+  void GotWarp();
   void Warp(const std::string& scene);
 
   // The scene of `level`, or of level 0 while that level is not in the game yet (the level set grows level by level;

@@ -218,9 +218,9 @@ void GameManager::pushGoodLevel(int which) {
       setSprite(lvlBtns[i], strawberry ? strawlevelDisBtn : levelDisBtn);
     } else {
       if (Button* b = lvlBtns[i].get()) b->interactable = true;
-      if (strawberry && SaveControl::Entry(SaveControl::strawberryGot, level) > 0) Show(lvlstrawberriesBtns[i], true);
+      if (strawberry && SaveControl::Recorded(&SaveControl::strawberryGot, level) > 0) Show(lvlstrawberriesBtns[i], true);
       // A warp found in the level shows on its slot as well.
-      if (Contains(warps, level) && SaveControl::Entry(SaveControl::warpGot, level) > 0) Show(lvlwarpsBtns[i], true);
+      if (Contains(warps, level) && SaveControl::Recorded(&SaveControl::warpGot, level) > 0) Show(lvlwarpsBtns[i], true);
     }
     if (Node* label = lvltxtsBtns[i].get()) {
       const Vec3 p = label->localPosition();
@@ -257,7 +257,7 @@ void GameManager::pushGoodLevel(int which) {
 
     int found = 0;
     for (int level : berries)
-      if (SaveControl::Entry(SaveControl::strawberryGot, level) == 1) ++found;
+      if (SaveControl::Recorded(&SaveControl::strawberryGot, level) == 1) ++found;
     if (first > 76 && found == static_cast<int>(berries.size())) {
       if (Button* fin = finalbtn.get()) fin->interactable = true;
       Show(padlockfinale, false);
@@ -268,7 +268,7 @@ void GameManager::pushGoodLevel(int which) {
 
     int warpsFound = 0;
     for (int level : warps)
-      if (SaveControl::Entry(SaveControl::warpGot, level) == 1) ++warpsFound;
+      if (SaveControl::Recorded(&SaveControl::warpGot, level) == 1) ++warpsFound;
     if (warpsFound == static_cast<int>(warps.size())) {
       if (Button* fin = finalWarpbtn.get()) fin->interactable = true;
       Show(padlockfinalewarp, false);
@@ -337,11 +337,9 @@ void GameManager::OnGotStrawberry() {
 }
 
 void GameManager::GotWarp() {
-  GameManager* gm = instance.get();
-  if (!gm) return;
   warpGot = 1;
-  gm->SaveProgress(false);
-  gm->warpzone = false;
+  SaveProgress(false);
+  warpzone = false;
 }
 
 void GameManager::OnGotEaster() {

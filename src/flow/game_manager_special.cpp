@@ -39,7 +39,7 @@ void GameManager::SpecialWin() {
       if (list[i] != currentLvl) continue;
       int found = 0;
       if (currentLvl == specialLevels.strawberryGateLevel)
-        for (int level : store->StrawberriesLevels) found += SaveControl::Entry(SaveControl::strawberryGot, level) == 1;
+        for (int level : store->StrawberriesLevels) found += SaveControl::Entry(store->strawberryGot, level) == 1;
       Node* picture = nullptr;
       if (i < 4) picture = intermissions[i].get();
       else if (i == 4 && found != total) picture = intermissions[4].get();
@@ -89,7 +89,7 @@ void GameManager::StrawberryGate(int found, int total) {
     GameManager* gm = self.get();
     if (!gm) return;
     gm->canHideOptions = false;
-    levelSelectPage = 4;
+    gm->levelSelectPage = 4;
     gm->allPowered = false;  // the win check sets it again in the next frame
     gm->ShowLevels();
     gm->LevelSelectOnLayer(DrawLayer::overEverything);

@@ -35,7 +35,7 @@ TowerSpawnerPro* KeyboardPlay::Spawner() const {
 bool KeyboardPlay::LevelPlayable() const {
   GameManager* gm = gameManager.get();
   if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->tintShown) return false;
-  if (!GameManager::canDoActions) return false;
+  if (!gm->canDoActions) return false;
   // An open window (the menu bar included) has the keys.
   return !gm->AnyWindowOpen();
 }
@@ -97,7 +97,7 @@ void KeyboardPlay::Press() {
   TowerSpawnerPro* spawner = Spawner();
   EventTriggerProxy* gate = Gate();
   // A tower dragged by the pointer, or one still landing, is not the keys' to take.
-  if (!spawner || !gate || TowerSpawnerPro::dragging || spawner->draggedTowerInstance || gate->drag || gate->drop) return;
+  if (!spawner || !gate || spawner->dragging || spawner->draggedTowerInstance || gate->drag || gate->drop) return;
   redosWanted_ = 0;
   spawner->SteerTo(CursorPoint());
   gate->KeyPress();

@@ -26,7 +26,7 @@ bool LevelHint::shown() const { return static_cast<bool>(lit_); }
 
 void LevelHint::Request() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || !GameManager::canDoActions || gm->tintShown) return;
+  if (!gm || !gm->canDoActions || gm->tintShown) return;
   if (!source) {
     Debug::Log("No hints in this game");
     return;

@@ -13,7 +13,7 @@ namespace sf {
 
 void StrawberryScript::Start() {
   const LevelHost* gm = LevelHost::instance.get();
-  if (gm && SaveControl::Entry(SaveControl::strawberryGot, gm->currentLvl) > 0) {
+  if (gm && SaveControl::Recorded(&SaveControl::strawberryGot, gm->currentLvl) > 0) {
     world().Destroy(node());
     return;
   }

@@ -154,11 +154,9 @@ TEST_F(HouseTest, AtTheWinMarkersVanishOneAfterAnotherAndEachHouseShowsItsBubble
     b = AddHouse(1, 0, {E, W});
   };
   Load();
-  HouseScript::currentMarkerDelay = 1;
   const double start = world.time();
-  a->MapFinishedTween();
-  b->MapFinishedTween();
-  EXPECT_NEAR(HouseScript::currentMarkerDelay, 1.36f, 1e-5);
+  const float next = b->MapFinishedTween(a->MapFinishedTween(1));
+  EXPECT_NEAR(next, 1.36f, 1e-5);
   std::vector<Ref<Node>> markers = {a->markers[0], b->markers[0], b->markers[1]};
   Ref<Node> bubbleA(tileNodes[0][0]->FindDeep(gm->bubbleSmile));
   Ref<Node> bubbleB(tileNodes[1][0]->FindDeep(gm->bubbleSmile));
@@ -209,8 +207,7 @@ TEST_F(HouseTest, TheBubbleDependsOnTheLevel) {
     level = c.level;
     LoadHouse({E});
     settings->creepInterface = c.creepInterface;
-    HouseScript::currentMarkerDelay = 1;
-    house->MapFinishedTween();
+    house->MapFinishedTween(1);
     for (auto kind : {&GameManager::bubbleSmile, &GameManager::bubbleCreep}) {
       if (kind != c.bubble) {
         EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->*kind), nullptr);
@@ -240,8 +237,7 @@ TEST_F(HouseTest, TheRocketHouseHasNoMarkersAndTakesOff) {
   ASSERT_EQ(house->markers.size(), 2u);
   for (auto& m : house->markers) EXPECT_FALSE(m->activeSelf());
   const float y = house->node()->position().y;
-  HouseScript::currentMarkerDelay = 1;
-  house->MapFinishedTween();
+  house->MapFinishedTween(1);
   EXPECT_TRUE(rocket->exhaust->activeSelf());
   EXPECT_FALSE(rocket->shadow->activeSelf());
   EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->bubbleSmile), nullptr);

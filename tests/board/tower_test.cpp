@@ -230,7 +230,7 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
   EXPECT_TRUE(tower->isAttachedToTile);
   EXPECT_FALSE(At(1, 1)->floorSprite->enabled());
   EXPECT_TRUE(berry->gotMe);
-  EXPECT_EQ(GameManager::strawberryGot, 1);
+  EXPECT_EQ(gm->strawberryGot, 1);
   Run(0.5f);
   EXPECT_EQ(At(2, 1)->powerLvl, -1) << "a tower on water spreads water";
   EXPECT_EQ(At(1, 0)->powerLvl, -1);

@@ -32,7 +32,7 @@ TEST_F(LevelFlow, AWonLevelFadesToWhiteRecordsTheWinAndLoadsTheNextLevelAtItsTim
   WinnableLevel(6);
   Play("LVL5");
   const double won = WinNow();
-  EXPECT_FALSE(GameManager::canDoActions);
+  EXPECT_FALSE(gm()->canDoActions);
   EXPECT_FALSE(RestartControl()->interactable);
   ASSERT_EQ(TintCount(), 1);
   Image* tint = world.FindObjectOfType<FullScreenTintScript>()->GetComponent<Image>();
@@ -62,7 +62,7 @@ TEST_F(LevelFlow, AWonLevelFadesToWhiteRecordsTheWinAndLoadsTheNextLevelAtItsTim
   Frames(2);
   EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
   EXPECT_EQ(gm()->currentLvl, 6);
-  EXPECT_TRUE(GameManager::canDoActions);
+  EXPECT_TRUE(gm()->canDoActions);
   EXPECT_FALSE(gm()->tintShown);
   EXPECT_TRUE(Has("Preparing scene 'LVL6'"));
 }
@@ -131,7 +131,7 @@ TEST_F(LevelFlow, WinningAWarpLevelRecordsItsGateLevelWithTheWarpAndPlaysThatLev
   EXPECT_EQ(gm()->currentLvl, 23);
   EXPECT_FALSE(gm()->warpzone);
   EXPECT_GT(SaveControl::Entry(store()->towersUsedToWin, 23), 0);
-  EXPECT_EQ(SaveControl::Entry(SaveControl::warpGot, 23), 1);
+  EXPECT_EQ(SaveControl::Recorded(&SaveControl::warpGot, 23), 1);
   EXPECT_EQ(SaveControl::Entry(store()->towersUsedToWin, 24), -1);
 }
 

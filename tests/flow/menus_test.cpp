@@ -43,7 +43,7 @@ class Menus : public PlayFixture {
     gm()->pushGoodLevel(gm()->currentLvl);
   }
   void Page(int page) {
-    GameManager::levelSelectPage = page;
+    gm()->levelSelectPage = page;
     gm()->pushGoodLevel(gm()->currentLvl);
   }
   Button* Slot(int j) const { return gm()->lvlBtns[static_cast<size_t>(j)].get(); }
@@ -103,10 +103,10 @@ TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   // The page stays within the five pages.
   Page(4);
   gm()->ChangeLevelPage(1);
-  EXPECT_EQ(GameManager::levelSelectPage, 4);
+  EXPECT_EQ(gm()->levelSelectPage, 4);
   EXPECT_FALSE(gm()->changePageRight->interactable);
   gm()->ChangeLevelPage(-1);
-  EXPECT_EQ(GameManager::levelSelectPage, 3);
+  EXPECT_EQ(gm()->levelSelectPage, 3);
   EXPECT_TRUE(gm()->changePageLeft->interactable && gm()->changePageRight->interactable);
 }
 
@@ -152,7 +152,7 @@ TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
     SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.which));
     Play("LVL10");
     const size_t mark = Mark();
-    GameManager::levelSelectPage = c.page;
+    gm()->levelSelectPage = c.page;
     gm()->ClickLevel(c.which);
     Frames(1);
     EXPECT_EQ(Scene(), c.scene ? c.scene : "LVL10");
@@ -163,7 +163,7 @@ TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
   Place(0, 1);
   ASSERT_TRUE(RunUntil([this] { return gm()->tintShown; }, 3));
   Frames(1);
-  GameManager::levelSelectPage = 0;
+  gm()->levelSelectPage = 0;
   gm()->ClickLevel(3);
   Frames(1);
   EXPECT_EQ(Scene(), "LVL10");
@@ -277,7 +277,7 @@ TEST_F(Menus, AStrawberryLeftForTwoMinutesBreaksOnceAndTheTenthFoundUnlocksItsAc
   // A broken strawberry is still taken.
   Place(0, 1);
   Settle();
-  EXPECT_EQ(SaveControl::Entry(SaveControl::strawberryGot, 1), 1);
+  EXPECT_EQ(SaveControl::Recorded(&SaveControl::strawberryGot, 1), 1);
 
   // Eight found so far (levels 1 to 8): the ninth does not unlock "Freeganin", the tenth does.
   for (int n = 2; n <= 8; ++n) store()->UpdateSaveStatus(n, 1, 0, 0, 0, false);
@@ -342,7 +342,7 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   Place(4, 0);
   Run(1.5f);
   ASSERT_TRUE(pass->Covering());
-  GameManager::levelSelectPage = 0;
+  gm()->levelSelectPage = 0;
   gm()->ClickLevel(0);
   Frames(1);
   ASSERT_EQ(world.scenes().activeSceneName(), "LVL0");

@@ -54,7 +54,7 @@ class SpecialLevels : public PlayFixture {
     return std::count(recorder->unlocked.begin(), recorder->unlocked.end(), name) > 0;
   }
   void FindStrawberries(std::initializer_list<int> levels) {
-    for (int level : levels) SaveControl::strawberryGot[static_cast<size_t>(level)] = 1;
+    for (int level : levels) SaveControl::instance->strawberryGot[static_cast<size_t>(level)] = 1;
   }
 
   RecordingService* recorder = nullptr;
@@ -106,7 +106,7 @@ TEST_F(SpecialLevels, TheStrawberryGateStopsTheGameWhileOneIsMissingAndLetsItOnW
   EXPECT_EQ(count->text(), "2 / 3");
   EXPECT_NEAR(TimeUntil([&] { return Active(gm()->levelSelect); }, won, 6), 7.2, 2 * kFrame);
   EXPECT_FALSE(gm()->canHideOptions);
-  EXPECT_EQ(GameManager::levelSelectPage, 4);
+  EXPECT_EQ(gm()->levelSelectPage, 4);
   EXPECT_EQ(gm()->changePageLeft->layer, DrawLayer::overEverything);
   Run(0.5f);
   runner.PointerDown(Screen({-4, 2.5f, 0}));  // a press outside the level select

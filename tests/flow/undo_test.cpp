@@ -101,7 +101,7 @@ TEST_F(Undo, ATapWhileDraggingWithNothingPlacedOnlyReturnsTheDraggedTower) {
   const std::vector<int> before = BoardKinds();
   gm()->Restart();  // the control's click
   EXPECT_FALSE(Spawner()->draggedTowerInstance);
-  EXPECT_FALSE(TowerSpawnerPro::dragging);
+  EXPECT_FALSE(TowerSpawnerPro::instance->dragging);
   Run(1.2f);
   runner.PointerUp(Screen(Tileset::CellCentre(2, 2)));
   Frames(1);

@@ -98,7 +98,7 @@ TEST_F(Placement, ATowerWithAnAutomaticTargetFliesThereAndIgnoresReleasesOnTheWa
   EXPECT_TRUE(Has("Found target tile for tower 0, x=3, y=1"));
   EXPECT_TRUE(Spawner()->autoMove);
   Release(Tileset::CellCentre(0, 1));
-  EXPECT_TRUE(TowerSpawnerPro::dragging) << "the release does nothing";
+  EXPECT_TRUE(TowerSpawnerPro::instance->dragging) << "the release does nothing";
   EXPECT_FALSE(Spawner()->ReturnTower()) << "and the flight cannot be called back";
   Run(1.4f);
   EXPECT_TRUE(gm()->buildTowers.empty());

@@ -113,7 +113,7 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
 
   // The final level, from the level select's final button on its last page; it plays as the last level, so its win
   // plays the ending.
-  GameManager::levelSelectPage = 4;
+  gm->levelSelectPage = 4;
   gm->ClickLevel(7);
   ASSERT_TRUE(reach(scene::kFinal));
   EXPECT_EQ(gm->currentLvl, lists.lastLevelId);

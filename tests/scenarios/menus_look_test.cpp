@@ -89,7 +89,7 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       if (!levels) continue;
       // The last page, turned with the keyboard: the focus frame on the arrow, the final gates and the counts.
       g.Do("key:tab;key:right;key:right;key:enter;key:enter;key:enter;key:enter");
-      EXPECT_EQ(GameManager::levelSelectPage, 4);
+      EXPECT_EQ(GameManager::instance->levelSelectPage, 4);
       EXPECT_TRUE(GameManager::instance->padlockfinale->activeInHierarchy());
       ASSERT_TRUE(g.SavePng(shots / ("last-page-" + size + ".png"), &error)) << error;
     }
