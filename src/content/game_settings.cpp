@@ -215,11 +215,9 @@ GameSettingsResult LoadGameSettings(const std::filesystem::path& path) {
   return LoadContentFile<GameSettingsResult>(path, ParseGameSettings);
 }
 
-void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
+void ApplyBoardSettings(const GameSettings& s, LevelHost& gm) {
   gm.delayPowerFx = s.delayPowerFx;
   gm.delayPowerLargeFx = s.delayPowerLargeFx;
-  gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
-  gm.OPENlastLEVEL = s.OPENlastLEVEL;
   gm.specialLevels = s.specialLevels;
   gm.CrystalPrefab = s.CrystalPrefab;
   gm.CrystalSpreadPrefab = s.CrystalSpreadPrefab;
@@ -239,9 +237,15 @@ void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   gm.waterOff = s.waterOff;
   gm.bubbleSmile = s.bubbleSmile;
   gm.bubbleCreep = s.bubbleCreep;
-  gm.bombExplosionPrefab = s.bombExplosionPrefab;
   gm.towerCreepPrefab = s.towerCreepPrefab;
   gm.edgeTeleportersPrefab = s.edgeTeleportersPrefab;
+}
+
+void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
+  ApplyBoardSettings(s, gm);
+  gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
+  gm.OPENlastLEVEL = s.OPENlastLEVEL;
+  gm.bombExplosionPrefab = s.bombExplosionPrefab;
   gm.splash = s.splash;
   gm.tint = s.tint;
   gm.towerDragTutorial = s.towerDragTutorial;
