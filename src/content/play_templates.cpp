@@ -103,7 +103,7 @@ SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, i
 void Effect(World& w, Node& root, const std::string& sprite, float dy, float life) {
   Node* picture = w.CreateNode(sprite, &root);
   picture->SetLocalPosition({0, dy, 0});
-  AddSprite(picture, sprite, DrawLayer::Efects, 60);
+  AddSprite(picture, sprite, DrawLayer::Effects, 60);
   Animator* a = root.AddComponent<Animator>();
   a->animationSet = sprite;
   a->Play("Play");
@@ -399,7 +399,7 @@ void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   for (const std::string& bloom : g.blooms)
     t.Register(bloom, [bloom](World&, Node& root) { AddSprite(&root, bloom, DrawLayer::Default, -90); });
   for (const std::string& vignette : g.vignettes)
-    t.Register(vignette, [vignette](World&, Node& root) { AddSprite(&root, vignette, DrawLayer::Efects, 90); });
+    t.Register(vignette, [vignette](World&, Node& root) { AddSprite(&root, vignette, DrawLayer::Effects, 90); });
 }
 
 }  // namespace sf
