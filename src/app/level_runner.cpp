@@ -214,7 +214,7 @@ Vec2 LevelRunner::ScreenOf(Vec3 p) const {
 bool LevelRunner::Touches() const { return world_.device().isPhone(); }
 
 void LevelRunner::Watch() {
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->tintShown) won_ = true;
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->session().tintShown) won_ = true;
 }
 
 void LevelRunner::Step(int frames) {
@@ -243,7 +243,7 @@ bool LevelRunner::WaitToAct(const std::function<bool()>& ready, const std::strin
   const std::string scene = world_.scenes().activeSceneName();
   auto stop = [&]() -> const char* {
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->tintShown) return "the level is won (its win sequence has started)";
+    if (gm && gm->session().tintShown) return "the level is won (its win sequence has started)";
     if (world_.scenes().activeSceneName() != scene) return "the scene changed";
     return nullptr;
   };
@@ -310,7 +310,7 @@ bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
 
 bool LevelRunner::GateOpen() const {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
+  if (!gm || gm->restartButtonLockTimer > 0 || gm->session().buildTowerButtonLockTime > 0) return false;
   EventTriggerProxy* gate = gm->towerButton.get();
   if (!gate || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
   Button* b = gate->control();
@@ -353,7 +353,7 @@ bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& wha
 bool LevelRunner::Settled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
-  if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
+  if (gm->restartButtonLockTimer > 0 || gm->session().buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
   if (!MenusSettled()) return false;
@@ -516,7 +516,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       return PressElement(a.name, error);
     case K::Redo: {
       GameManager* gm = GameManager::instance.get();
-      if (!gm || gm->redoTowers.empty()) {
+      if (!gm || gm->session().redoTowers.empty()) {
         if (error) *error = "there is nothing to redo";
         return false;
       }
@@ -546,9 +546,9 @@ nlohmann::json LevelRunner::Snapshot() const {
   GameManager* gm = GameManager::instance.get();
   out["level"] = gm ? json(gm->currentLvl) : json(nullptr);
   out["scene"] = world_.scenes().activeSceneName();
-  out["turnId"] = gm ? gm->turnId : 0;
+  out["turnId"] = gm ? gm->session().turnId : 0;
   out["won"] = won_;
-  out["firstLockedButton"] = gm ? gm->firstLockedButton : 0;
+  out["firstLockedButton"] = gm ? gm->session().firstLockedButton : 0;
   Button* restart = gm ? gm->restartButton.get() : nullptr;
   out["restartInteractable"] = restart && restart->interactable;
 

@@ -213,16 +213,13 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   ++boardVersion;
   canHideOptions = true;
   ShowLevelInterface(!scene::IsEnding(scene));
-  buildTowers.clear();
-  redoTowers.clear();
-  redoing_ = false;
-  restartingAll_ = false;
-  firstLockedButton = 0;
+  {
+    LevelSession fresh;
+    if (scene::IsEnding(scene)) fresh.KeepRecordOf(session_);
+    session_ = std::move(fresh);
+  }
   canDoActions = true;
-  tintShown = false;
-  turnId = 0;
   wormClaims.Clear();
-  buildTowerButtonLockTime = 0;
 
   // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
   // other, and takes its number from its settings again.
@@ -259,10 +256,6 @@ void GameManager::PrepareScene(const std::string& scene, int) {
       spawner->tileset = tileset;
     }
 
-    backHistory.clear();
-    houseHistory.clear();
-    savedOriginal = false;
-
     if (EventTriggerProxy* button = towerButton.get()) button->Restart();
     if (BoxController* queue = boxController.get()) queue->Restart(lvlmanager.get());
 
@@ -280,7 +273,6 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 
     UnlockNextTower(true);
     if (Button* b = restartButton.get()) b->interactable = false;
-    warpGot = easterGot = strawberryGot = 0;
 
     if (currentLvl == 0 && !towerDragTutorial.empty()) {
       Node* tutorial = world().Instantiate(towerDragTutorial, towerDragTutorialContainer.get(), {});
@@ -395,9 +387,9 @@ void GameManager::Update() {
   CheckHideLevels();
   CheckHideMenu();
   EndingExplosions();
-  if (timeOnLevel > 0.2f && !savedOriginal) {
+  if (timeOnLevel > 0.2f && !session_.savedOriginal) {
     SaveHistory();
-    savedOriginal = true;
+    session_.savedOriginal = true;
   }
   if (currentLvl == 0 && timeOnLevel > 5)
     if (Node* t = towerDragTutorialInstance.get(); t && !t->activeSelf()) {
@@ -422,7 +414,7 @@ void GameManager::WinCheck() {
     timer = 0;
     return;
   }
-  if (!tintShown) StartWin();
+  if (!session_.tintShown) StartWin();
   if (timer > 2 && !playedWin && currentLvl != lastLevelId) {
     Sounds::PlayWinLevel();
     playedWin = true;
@@ -442,7 +434,7 @@ void GameManager::WinCheck() {
 
 void GameManager::StartWin() {
   canDoActions = false;
-  tintShown = true;
+  session_.tintShown = true;
   // The houses' win animations start after a second, one after another.
   const float markerDelay = 1;
   const float tintDelay = markerDelay + 3.3f;
@@ -472,7 +464,7 @@ void GameManager::FinishedTweens(float markerDelay) {
 void GameManager::CheckSave() { SaveProgress(true); }
 
 void GameManager::SaveProgress(bool won) {
-  Progress::Record(currentLvl, strawberryGot, warpGot, easterGot, languageChosen, won);
+  Progress::Record(currentLvl, session_.strawberryGot, session_.warpGot, session_.easterGot, languageChosen, won);
 }
 
 void GameManager::changeTierOrScene() {

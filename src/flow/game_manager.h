@@ -1,6 +1,7 @@
 // GameManager: the one object that runs the game from start to end. It survives every scene change, prepares each
-// loaded level, owns the turn cycle (turn counter, listeners, the restart and pick locks), the undo history, the
-// every-frame housekeeping, the win check and the move to the next scene. The folders below the level flow see it only
+// loaded level with a fresh LevelSession (the turn counter, the placements, the undo and redo history), runs the turn
+// cycle (listeners, the restart and pick locks), the every-frame housekeeping, the win check and the move to the next
+// scene. The folders below the level flow see it only
 // as their host: the board and the enemies as a LevelHost, the placement as a PlacementHost.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/level_session.h"
 #include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -35,13 +37,10 @@ class TowerSpawnerPro;
 
 class GameManager : public PlacementHost, public LevelFlowLink {
  public:
-  // One placement: the gate button that handed the tower out, and the tower placed.
-  struct ButtonTowerPair {
-    Ref<EventTriggerProxy> button;
-    Ref<Node> tower;
-  };
-  using BoardSnapshot = std::array<std::array<int, 5>, 4>;
-  using HouseSnapshot = std::vector<std::vector<int>>;
+  using ButtonTowerPair = LevelSession::ButtonTowerPair;
+  using RedoStep = LevelSession::RedoStep;
+  using BoardSnapshot = LevelSession::BoardSnapshot;
+  using HouseSnapshot = LevelSession::HouseSnapshot;
 
   // ---- class-wide values ----
   // The run opens the scene it was told to, not the level the player continues with (a run of one level, the
@@ -53,8 +52,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // The live manager: the live level host, seen whole.
   static inline LiveInstanceAs<GameManager, LevelHost> instance{LevelHost::instance};
   Ref<Node> towersContainer;
-  // What the level being played gave: its strawberry, its warp, its egg.
-  int strawberryGot = 0, warpGot = 0, easterGot = 0;
 
   // ---- scene settings (levels/game.json through ApplyGameSettings; the last level's number from progress.json) ----
   // The level number, the last level's number, the levels with rules of their own, the cascade timings and the
@@ -106,29 +103,15 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   bool OkKoniecKonca = false;  // they are over
 
   // ---- turn cycle ----
-  int turnId = 0;
   int boardVersion = 0;  // counts placements, undos and level preparations: what a hint was worked out for
-  std::vector<ButtonTowerPair> buildTowers;
   RoutineHandle pendingTurn;
   float restartButtonLockTimer = 0;
-  float buildTowerButtonLockTime = 0;
   float timeToSave = 0;
-  int firstLockedButton = 0;
 
-  // ---- undo history ----
-  std::vector<BoardSnapshot> backHistory;
-  std::vector<HouseSnapshot> houseHistory;
-  bool savedOriginal = false;
+  // ---- the restart control held down ----
   bool restartDown = false;
   float restartTouchTime = 0;
 
-  // ---- redo ----
-  // One undone placement: the tile its tower stood on and the tower's kind. The last one undone is redone first.
-  struct RedoStep {
-    Ref<Tile> tile;
-    int kind = -1;
-  };
-  std::vector<RedoStep> redoTowers;
   // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
   Ref<KeyboardPlay> keyboardPlay;
 
@@ -138,7 +121,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   Ref<Tileset> tileset;
   std::vector<Ref<Node>> houses;
   bool allPowered = false;
-  bool tintShown = false;
   bool playedWin = false;
   float timer = 0;
   float powerUpTimeForSceneChange = 0;
@@ -146,6 +128,11 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   bool quitting = false;
   bool canHideOptions = true;
   Ref<Node> towerDragTutorialInstance, lBloom, cloudsVignette;
+
+  // What the scene being played holds (the turn, the placements, the undo and redo history, the finds); made fresh
+  // each time a scene is prepared.
+  LevelSession& session() { return session_; }
+  const LevelSession& session() const { return session_; }
 
   // ---- engine hooks ----
   // At creation: becomes the live manager, or resets the live one and removes itself.
@@ -176,7 +163,7 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   bool RestartAll();
   Routine restartCoo();
   // A hold (or a hard press) is taking the towers back one after another.
-  bool restartingAll() const { return restartingAll_; }
+  bool restartingAll() const { return session_.restartingAll; }
   void checkHoldRestart();
   void checkUpRestart();
   // A redo could start now: something was undone, the gate is open with that tower, nothing is carried and no lock
@@ -278,8 +265,7 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   bool menuShown_ = false, optionsShown_ = false, levelsShown_ = false;
   int loadedCallback_ = 0;
   bool isLive_ = false;
-  bool restartingAll_ = false;  // a restart-all routine is taking the towers back
-  bool redoing_ = false;        // the tower landing now is a redo, which keeps the rest of the redo list
+  LevelSession session_;
   Vec3 spaceBabyScale_{1, 1, 1}, spaceBabyPosition_;
 };
 

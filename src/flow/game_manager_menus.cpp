@@ -155,7 +155,7 @@ bool GameManager::QuitDialogShown() const {
 }
 
 bool GameManager::LevelInProgress() const {
-  return preparedScene && !tintShown && (turnId > 0 || !buildTowers.empty());
+  return preparedScene && !session_.tintShown && (session_.turnId > 0 || !session_.buildTowers.empty());
 }
 
 void GameManager::AskQuit() {
@@ -329,7 +329,7 @@ void GameManager::ShowAchievements() {
 // ---- finds ----
 
 void GameManager::OnGotStrawberry() {
-  strawberryGot = 1;
+  session_.strawberryGot = 1;
   SaveProgress(false);
   pushGoodLevel(currentLvl);
   if (SaveControl* store = SaveControl::instance.get(); store && store->CountStrawberries() > 9)
@@ -337,13 +337,13 @@ void GameManager::OnGotStrawberry() {
 }
 
 void GameManager::GotWarp() {
-  warpGot = 1;
+  session_.warpGot = 1;
   SaveProgress(false);
   warpzone = false;
 }
 
 void GameManager::OnGotEaster() {
-  easterGot = 1;
+  session_.easterGot = 1;
   SaveProgress(false);
   pushGoodLevel(currentLvl);
 }

@@ -172,7 +172,7 @@ void GameManager::EndingTimeline() {
 }
 
 void GameManager::EndingExplosions() {
-  if (currentLvl != lastLevelId || !tintShown || OkKoniecKonca) return;
+  if (currentLvl != lastLevelId || !session_.tintShown || OkKoniecKonca) return;
   Node* baby = spaceBaby.get();
   if (!baby || !baby->activeSelf()) return;
   timerExplode -= world().deltaTime();

@@ -34,7 +34,7 @@ TowerSpawnerPro* KeyboardPlay::Spawner() const {
 
 bool KeyboardPlay::LevelPlayable() const {
   GameManager* gm = gameManager.get();
-  if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->tintShown) return false;
+  if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->session().tintShown) return false;
   if (!gm->canDoActions) return false;
   // An open window (the menu bar included) has the keys.
   return !gm->AnyWindowOpen();
@@ -196,13 +196,13 @@ void KeyboardPlay::RedoKeys(GameManager& gm) {
   Input& in = world().input();
   const bool ctrl = in.KeyHeld(Key::Ctrl), shift = in.KeyHeld(Key::Shift);
   if (ctrl && (in.KeyDown(Key::Y) || (shift && in.KeyDown(Key::Z)))) {
-    shown = shown || !gm.redoTowers.empty();
-    redosWanted_ = std::min(redosWanted_ + 1, static_cast<int>(gm.redoTowers.size()));
+    shown = shown || !gm.session().redoTowers.empty();
+    redosWanted_ = std::min(redosWanted_ + 1, static_cast<int>(gm.session().redoTowers.size()));
   }
   // A redo pressed while the undone tower is still on its way back waits for the gate to open; one that cannot be
   // placed after all is forgotten.
   if (redosWanted_ <= 0 || carrying) return;
-  if (gm.redoTowers.empty()) {
+  if (gm.session().redoTowers.empty()) {
     redosWanted_ = 0;
     return;
   }

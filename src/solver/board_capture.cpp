@@ -179,9 +179,9 @@ std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& g
   }
   s.targetsTurn = static_cast<int8_t>(std::clamp(gm.wormClaims.turn, -1, 127));
 
-  s.turn = static_cast<uint8_t>(std::max(0, gm.turnId));
-  s.placed = static_cast<uint8_t>(gm.buildTowers.size());
-  s.won = gm.tintShown;
+  s.turn = static_cast<uint8_t>(std::max(0, gm.session().turnId));
+  s.placed = static_cast<uint8_t>(gm.session().buildTowers.size());
+  s.won = gm.session().tintShown;
   return s;
 }
 

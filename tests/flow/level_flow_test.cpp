@@ -21,7 +21,7 @@ class LevelFlow : public PlayFixture {
   // Plays the level until the win sequence starts; returns the time of that frame.
   double WinNow() {
     Place(0, 1);
-    EXPECT_TRUE(RunUntil([this] { return gm()->tintShown; }, 5));
+    EXPECT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 5));
     return world.time();
   }
   int TintCount() const { return static_cast<int>(world.FindObjectsOfType<FullScreenTintScript>(true).size()); }
@@ -63,7 +63,7 @@ TEST_F(LevelFlow, AWonLevelFadesToWhiteRecordsTheWinAndLoadsTheNextLevelAtItsTim
   EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
   EXPECT_EQ(gm()->currentLvl, 6);
   EXPECT_TRUE(gm()->canDoActions);
-  EXPECT_FALSE(gm()->tintShown);
+  EXPECT_FALSE(gm()->session().tintShown);
   EXPECT_TRUE(Has("Preparing scene 'LVL6'"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilTheGateI
   Place(0, 1);
   EXPECT_FALSE(tutorial) << "the first touch of the gate removes it";
   Settle();
-  EXPECT_EQ(gm()->turnId, 1);
+  EXPECT_EQ(gm()->session().turnId, 1);
 }
 
 TEST_F(LevelFlow, AShakeOffsetsTheCameraForFiveFramesAndPutsItBack) {

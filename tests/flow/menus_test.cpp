@@ -161,7 +161,7 @@ TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
   // A won level hands over to the next on its own: clicks wait.
   Play("LVL10");
   Place(0, 1);
-  ASSERT_TRUE(RunUntil([this] { return gm()->tintShown; }, 3));
+  ASSERT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 3));
   Frames(1);
   gm()->levelSelectPage = 0;
   gm()->ClickLevel(3);
@@ -236,7 +236,7 @@ TEST_F(Menus, QuittingAsksFirstWhenItWouldLoseTheTowersPlacedAndTheWindowsCloseB
   EXPECT_TRUE(gm()->QuitDialogShown());
   Ui("QuitNo");
   EXPECT_FALSE(gm()->QuitDialogShown());
-  EXPECT_EQ(gm()->turnId, 1);
+  EXPECT_EQ(gm()->session().turnId, 1);
   // Asked again; a second close while asking means it.
   world.device().closeRequested = true;
   Frames(2);
@@ -315,7 +315,7 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   Place(4, 0);
   const double dropped = world.time();
   EXPECT_FALSE(TowerOn(4, 0)) << "the tower is not built on the gate";
-  EXPECT_EQ(gm()->turnId, 0);
+  EXPECT_EQ(gm()->session().turnId, 0);
   EXPECT_TRUE(sparks->isPlaying());
   EXPECT_TRUE(warp->GetComponent<Animator>()->GetBool("active"));
   EXPECT_TRUE(pass->enabled());

@@ -42,7 +42,7 @@ class SpecialLevels : public PlayFixture {
   }
   double WinNow() {
     Place(0, 1);
-    EXPECT_TRUE(RunUntil([this] { return gm()->tintShown; }, 5));
+    EXPECT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 5));
     return world.time();
   }
   // Seconds from `since` until `done` first holds (steps at most `limit` seconds), or -1.

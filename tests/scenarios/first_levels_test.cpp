@@ -112,7 +112,7 @@ TEST_P(FirstLevels, TheWinningLinePowersEveryHouseWithItsLastTower) {
   EXPECT_EQ(gm->lvlmanager->allTowers, static_cast<int>(l.win.size())) << "the line uses the whole queue";
   EXPECT_FALSE(wonBefore) << "every tower of the queue is needed";
   EXPECT_TRUE(AllPowered());
-  EXPECT_EQ(gm->strawberryGot, l.strawberry ? 1 : 0);
+  EXPECT_EQ(gm->session().strawberryGot, l.strawberry ? 1 : 0);
 }
 
 TEST_P(FirstLevels, AWrongLineDoesNotWin) {
