@@ -1,5 +1,5 @@
-// GameManager's level flow: becoming the live manager, preparing every loaded level, the every-frame housekeeping,
-// the win check and win sequence, and the move to the next scene by level number.
+// GameManager's level flow: becoming the live manager, preparing every loaded level and the every-frame housekeeping.
+// The win and the move to the next scene are in game_manager_win.cpp.
 #include "flow/game_manager.h"
 
 #include <algorithm>
@@ -400,97 +400,6 @@ void GameManager::Update() {
   WinCheck();
 }
 
-void GameManager::WinCheck() {
-  if (houses.empty()) return;
-  allPowered = true;
-  if (!preparedScene) return;
-  for (const Ref<Node>& h : houses) {
-    Node* n = h.get();
-    const HouseScript* house = n ? n->GetComponent<HouseScript>() : nullptr;
-    const bool counts = (house && house->IsPowered()) || (n && n->GetComponent<WarpSwitch>());
-    if (!counts) allPowered = false;
-  }
-  if (!allPowered) {
-    timer = 0;
-    return;
-  }
-  if (!session_.tintShown) StartWin();
-  if (timer > 2 && !playedWin && currentLvl != lastLevelId) {
-    Sounds::PlayWinLevel();
-    playedWin = true;
-  }
-  timer += world().deltaTime();
-  if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
-    Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
-  if (timer >= powerUpTimeForSceneChange) {
-    if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
-    for (const Ref<Node>& pic : intermissions)
-      if (Node* p = pic.get()) p->SetActive(false);
-    CheckSave();
-    changeTierOrScene();
-    timer = 0;
-  }
-}
-
-void GameManager::StartWin() {
-  canDoActions = false;
-  session_.tintShown = true;
-  // The houses' win animations start after a second, one after another.
-  const float markerDelay = 1;
-  const float tintDelay = markerDelay + 3.3f;
-  if (currentLvl != lastLevelId) showWhiteTint(true, tintDelay);
-  if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
-  if (Button* b = restartButton.get()) b->interactable = false;
-  FinishedTweens(markerDelay);
-  for (const Ref<Node>& pic : intermissions)
-    if (Node* p = pic.get()) p->SetActive(false);
-  powerUpTimeForSceneChange = tintDelay + 2.5f;
-  SpecialWin();
-}
-
-void GameManager::FinishedTweens(float markerDelay) {
-  Tileset* board = tileset.get();
-  if (!board) return;
-  for (const Ref<Tile>& t : board->allTiles) {
-    Tile* tile = t.get();
-    if (!tile) continue;
-    HouseScript* house = nullptr;
-    for (Node* c : tile->node()->children())
-      if ((house = c->GetComponentInChildren<HouseScript>(true))) break;
-    if (house && !house->GetComponent<WarpSwitch>()) markerDelay = house->MapFinishedTween(markerDelay);
-  }
-}
-
-void GameManager::CheckSave() { SaveProgress(true); }
-
-void GameManager::SaveProgress(bool won) {
-  Progress::Record(currentLvl, session_.strawberryGot, session_.warpGot, session_.easterGot, languageChosen, won);
-}
-
-void GameManager::changeTierOrScene() {
-  preparedScene = false;
-  CheckSave();
-  if (warpzone) {
-    GotWarp();
-    currentLvl -= 1;
-  }
-  NextScene(true);
-}
-
-void GameManager::NextScene(bool wonLvl) {
-  if (!wonLvl && allPowered) return;
-  if (currentLvl == lastLevelIdBEFOREFAKE) {
-    LoadScene(scene::kFakeEnd);
-  } else if (currentLvl != lastLevelId) {
-    currentLvl += 1;
-    LoadScene(PlayableLevelScene(currentLvl));
-    Sounds::VolumeMusic(0);
-  } else if (wonLvl) {
-    currentLvl += 1;
-    LoadScene(scene::kEnd);
-  }
-}
-
 void GameManager::ContinueWithLevel(int level) {
   currentLvl = level;
   LoadScene(PlayableLevelScene(level));
@@ -510,15 +419,6 @@ std::string GameManager::PlayableLevelScene(int level) const {
   if (world().scenes().Has(name)) return name;
   Debug::Log("Level " + std::to_string(level) + " is not in the game yet; going back to level 0");
   return scene::Level(0);
-}
-
-void GameManager::showWhiteTint(bool fadeIn, float delay) {
-  if (tint.empty()) return;
-  Node* n = world().Instantiate(tint, nullptr, {});
-  FullScreenTintScript* t = n ? n->GetComponentInChildren<FullScreenTintScript>() : nullptr;
-  if (!t) return;
-  if (fadeIn) t->fadeIn(delay);
-  else t->fadeOut(delay);
 }
 
 void GameManager::spawnExplosion(Node* target, bool reverse) {
