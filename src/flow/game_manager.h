@@ -48,10 +48,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   static inline bool IS_DEV = false;
   int languageChosen = 0;
   int levelSelectPage = 0;
-  float shakePower = 0;
   // The live manager: the live level host, seen whole.
   static inline LiveInstanceAs<GameManager, LevelHost> instance{LevelHost::instance};
-  Ref<Node> towersContainer;
 
   // ---- scene settings (levels/game.json through ApplyGameSettings; the last level's number from progress.json) ----
   // The level number, the last level's number, the levels with rules of their own, the cascade timings and the
@@ -97,37 +95,27 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // left panel's tab opens them). The scenes outside the levels put them away.
   Ref<Node> levelInterface, menus;
 
-  // ---- the ending's explosions ----
-  float timerExplode = 0.2f;  // to the next one
-  float timeExplode = 0.25f;  // the base interval
-  bool OkKoniecKonca = false;  // they are over
-
   // ---- turn cycle ----
   int boardVersion = 0;  // counts placements, undos and level preparations: what a hint was worked out for
   RoutineHandle pendingTurn;
   float restartButtonLockTimer = 0;
-  float timeToSave = 0;
 
   // ---- the restart control held down ----
   bool restartDown = false;
-  float restartTouchTime = 0;
 
   // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
   Ref<KeyboardPlay> keyboardPlay;
 
   // ---- level flow ----
-  bool cameFromStart = true;
   bool preparedScene = false;
   Ref<Tileset> tileset;
   std::vector<Ref<Node>> houses;
   bool allPowered = false;
-  bool playedWin = false;
   float timer = 0;
-  float powerUpTimeForSceneChange = 0;
   bool warpzone = false;
   bool quitting = false;
   bool canHideOptions = true;
-  Ref<Node> towerDragTutorialInstance, lBloom, cloudsVignette;
+  Ref<Node> towerDragTutorialInstance;
 
   // What the scene being played holds (the turn, the placements, the undo and redo history, the finds); made fresh
   // each time a scene is prepared.
@@ -145,23 +133,16 @@ class GameManager : public PlacementHost, public LevelFlowLink {
 
   // ---- turn cycle ----
   void TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) override;
-  Routine NextTurnCoo(float delay);
   void NextTurn();
   void UndoTurn();
   static std::vector<TurnListener> SortDelegates(std::vector<TurnListener> listeners);
-  void UnlockNextTower(bool instant = false);
-  void LockCurrentTower();
-  bool anyPlaceableTiles();
   void ReturnTower() override;
   bool actionsLocked() const override;
   void setLockRestartFor(float time) override;
 
   // ---- undo ----
-  void SaveHistory();
   void Restart();
-  void restartSingle();
   bool RestartAll();
-  Routine restartCoo();
   // A hold (or a hard press) is taking the towers back one after another.
   bool restartingAll() const { return session_.restartingAll; }
   void checkHoldRestart();
@@ -175,17 +156,10 @@ class GameManager : public PlacementHost, public LevelFlowLink {
 
   // ---- level flow ----
   void Reset();
-  void PrepareScene(const std::string& scene, int mode = 0);
-  // Every house's win animation, the first from `markerDelay` seconds on, the others one after another.
-  void FinishedTweens(float markerDelay);
-  void EndingExplosions();
-  void showWhiteTint(bool fadeIn, float delay);
   void spawnExplosion(Node* target, bool reverse = false) override;
-  void CheckSave();
   void changeTierOrScene();
   void NextScene(bool wonLvl = false);
   void ScreenShake(float amount = 0.08f) override;
-  void ShakeScreen();
   void QuitApplication();
   bool isCreepInterface() const override;
 
@@ -201,9 +175,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void HideOptions();
   void ShowLevels();
   void HideLevels();
-  void CheckHideOptions();
-  void CheckHideLevels();
-  void CheckHideMenu();
   void ChangeLevelPage(int change);
   void pushGoodLevel(int which);
   // `which` is a slot of the shown page (the level is which + 18 x page), or with `slot` false a level number.
@@ -225,14 +196,7 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // The slot's level state for a level number: open, locked or current (as pushGoodLevel drew it).
   enum class SlotState { Open, Locked, Current };
   SlotState SlotStateOf(int slot) const;
-  void GotWarp();
   void Warp(const std::string& scene);
-
-  // The scene of `level`, or of level 0 while that level is not in the game yet (the level set grows level by level;
-  // a player who has won every level there is goes round again rather than to an empty screen).
-  std::string PlayableLevelScene(int level) const;
-  // The width of the view in world units.
-  float ViewWidth() const;
 
  protected:
   void OnGotStrawberry() override;
@@ -240,6 +204,46 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void OnJumpWarp(int sceneWarpNumber) override;
 
  private:
+  // ---- turn cycle and undo ----
+  Routine NextTurnCoo(float delay);
+  void UnlockNextTower(bool instant = false);
+  void LockCurrentTower();
+  bool anyPlaceableTiles();
+  void SaveHistory();
+  void restartSingle();
+  Routine restartCoo();
+  float timeToSave = 0;        // to the snapshot of a turn's outcome
+  float restartTouchTime = 0;  // how long the restart control has been held
+
+  // ---- level flow ----
+  void PrepareScene(const std::string& scene, int mode = 0);
+  // Every house's win animation, the first from `markerDelay` seconds on, the others one after another.
+  void FinishedTweens(float markerDelay);
+  void EndingExplosions();
+  void showWhiteTint(bool fadeIn, float delay);
+  void CheckSave();
+  void ShakeScreen();
+  void CheckHideOptions();
+  void CheckHideLevels();
+  void CheckHideMenu();
+  void GotWarp();
+  // The scene of `level`, or of level 0 while that level is not in the game yet (the level set grows level by level;
+  // a player who has won every level there is goes round again rather than to an empty screen).
+  std::string PlayableLevelScene(int level) const;
+  // The width of the view in world units.
+  float ViewWidth() const;
+  bool cameFromStart = true;
+  bool playedWin = false;
+  float powerUpTimeForSceneChange = 0;
+  float shakePower = 0;
+  Ref<Node> towersContainer;
+  Ref<Node> lBloom, cloudsVignette;
+
+  // ---- the ending's explosions ----
+  float timerExplode = 0.2f;   // to the next one
+  float timeExplode = 0.25f;   // the base interval
+  bool OkKoniecKonca = false;  // they are over
+
   void RunLockCountdowns();
   void WinCheck();
   void StartWin();
