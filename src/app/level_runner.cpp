@@ -376,7 +376,7 @@ bool LevelRunner::MenusSettled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
   TweenEngine& tw = world_.tweens();
-  for (const Ref<Node>* w : {&gm->MenuBtnHolder, &gm->optionsMenu, &gm->levelSelect, &gm->quitDialog})
+  for (const Ref<Node>* w : {&gm->MenuBtnHolder, &gm->menuParts.optionsMenu, &gm->menuParts.levelSelect, &gm->menuParts.quitDialog})
     if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
   return true;
 }
@@ -670,15 +670,15 @@ nlohmann::json LevelRunner::InterfaceJson() const {
     else if (image) item["picture"] = button ? button->CurrentSprite() : image->sprite;
     if (gm && button) {
       for (int j = 0; j < 18; ++j) {
-        if (gm->lvlBtns[static_cast<size_t>(j)].get() != button) continue;
+        if (gm->menuParts.lvlBtns[static_cast<size_t>(j)].get() != button) continue;
         static const char* kStates[] = {"open", "locked", "current"};
         const size_t i = static_cast<size_t>(j);
         item["level"] = j + 18 * gm->levelSelectPage;
         item["state"] = kStates[static_cast<int>(gm->SlotStateOf(j))];
-        item["strawberry"] = gm->lvlstrawberriesBtns[i] && gm->lvlstrawberriesBtns[i]->activeSelf();
-        item["warp"] = gm->lvlwarpsBtns[i] && gm->lvlwarpsBtns[i]->activeSelf();
+        item["strawberry"] = gm->menuParts.lvlstrawberriesBtns[i] && gm->menuParts.lvlstrawberriesBtns[i]->activeSelf();
+        item["warp"] = gm->menuParts.lvlwarpsBtns[i] && gm->menuParts.lvlwarpsBtns[i]->activeSelf();
       }
-      if (button == gm->finalbtn.get()) {
+      if (button == gm->menuParts.finalbtn.get()) {
         item["level"] = 79;
         item["state"] = button->interactable ? "open" : "locked";
       }

@@ -80,7 +80,7 @@ void GameManager::Start() {
     if (Node* exit = exitBtn.get()) exit->SetActive(false);
   }
   world().targetFrameRate = 60;
-  if (changePageLeft) {
+  if (menuParts.changePageLeft) {
     Ref<GameManager> self = this;
     loadedCallback_ = world().scenes().AddLoadedCallback([self](const std::string& scene) {
       if (GameManager* gm = self.get()) gm->PrepareScene(scene, 0);
@@ -208,7 +208,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   timeOnLevel = 0;
   timeToSave = 0;
   restartButtonLockTimer = 0;
-  if (!changePageLeft) return;
+  if (!menuParts.changePageLeft) return;
   Debug::Log("Preparing scene '" + scene + "'");
   ++boardVersion;
   canHideOptions = true;
@@ -329,16 +329,16 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (currentLvl <= lastLevelId) BackdropFor(specialLevels.LevelSetOf(currentLvl, warpzone));
 
   // The level select, its padlocks and its icons draw over the interface.
-  if (Canvas* c = canvasLEVELS.get()) c->layer = DrawLayer::GUI;
+  if (Canvas* c = menuParts.canvasLEVELS.get()) c->layer = DrawLayer::GUI;
   auto toGui = [](Node* n) {
     if (!n) return;
     for (UIElement* e : n->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::GUI;
     for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = DrawLayer::GUI;
   };
-  toGui(bgLEVELS.get());
-  toGui(padlockfinale.get());
-  toGui(padlockfinalewarp.get());
-  for (const auto* icons : {&lvlstrawberriesBtns, &lvlwarpsBtns})
+  toGui(menuParts.bgLEVELS.get());
+  toGui(menuParts.padlockfinale.get());
+  toGui(menuParts.padlockfinalewarp.get());
+  for (const auto* icons : {&menuParts.lvlstrawberriesBtns, &menuParts.lvlwarpsBtns})
     for (const Ref<Node>& icon : *icons) toGui(icon.get());
   for (const Ref<Node>& pic : intermissions)
     if (Node* p = pic.get()) p->SetActive(false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flow/level_session.h"
+#include "flow/menu_parts.h"
 #include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -65,28 +66,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   Ref<Node> restartFlareFx;
   Ref<Button> restartButton;
   Ref<BoxController> boxController;
-  Ref<Button> changePageLeft, changePageRight;
-  Ref<Node> optionsMenu, levelSelect;
-  // The level select's slots: 0 to 17 of a page, then the two places (18, 19) of the final buttons; per place the
-  // number label, the strawberry-found and the warp-found icons.
-  std::array<Ref<Button>, 20> lvlBtns;
-  std::array<Ref<Node>, 20> lvltxtsBtns, lvlstrawberriesBtns, lvlwarpsBtns;
-  // Slot pictures: open, locked, current; the same for a level holding a strawberry; current in a warp level.
-  std::string levelBtn, levelDisBtn, clickedLevelBtn;
-  std::string strawlevelBtn, strawlevelDisBtn, strawclickedLevelBtn, warpclickedLevelBtn;
-  Ref<Button> finalbtn, finalWarpbtn;
-  Ref<Node> padlockfinale, padlockfinalewarp;
-  Ref<Text> strawberryText, warpText;
-  Ref<Canvas> canvasLEVELS;
-  Ref<Node> bgLEVELS;
-  // What only the last page shows: the final buttons, their padlocks, labels, icons and counts.
-  Ref<Node> lastPageRow;
-  Ref<Text> pageText;  // "2 / 5"
-  // One button per language id, and its pictures, normal and chosen.
-  std::vector<Ref<Image>> languageBtns;
-  std::string langaugeBtn, clickedLangaugeBtn;
-  // The question asked before quitting loses a level in progress.
-  Ref<Node> quitDialog;
+  // The menus' pieces, wired by the scene; a manager without them (changePageLeft) prepares no scene.
+  MenuParts menuParts;
   std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
   Ref<Text> textStrawberriesFinal;
   Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay;

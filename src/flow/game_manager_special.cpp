@@ -197,7 +197,7 @@ void GameManager::RocketWin() {
 }
 
 void GameManager::LevelSelectOnLayer(DrawLayer layer) {
-  Node* levels = levelSelect.get();
+  Node* levels = menuParts.levelSelect.get();
   if (!levels) return;
   for (UIElement* e : levels->GetComponentsInChildren<UIElement>(true)) e->layer = layer;
   for (SpriteRenderer* r : levels->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = layer;

@@ -14,7 +14,7 @@ class ManagedBoardFixture : public BoardFixture {
     host = nullptr;
     gm = world.CreateNode("GameManager")->AddComponent<GameManager>();
     // A manager whose level-select controls are wired prepares every level scene that loads.
-    gm->changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
+    gm->menuParts.changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
     ApplyGameSettings(GameData(), *gm);
     gm->lastLevelId = ProgressData().lastLevelId;
     gm->OPENlastLEVEL = false;  // the tests open their scenes themselves

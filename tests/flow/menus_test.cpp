@@ -46,8 +46,8 @@ class Menus : public PlayFixture {
     gm()->levelSelectPage = page;
     gm()->pushGoodLevel(gm()->currentLvl);
   }
-  Button* Slot(int j) const { return gm()->lvlBtns[static_cast<size_t>(j)].get(); }
-  std::string LabelText(int j) const { return gm()->lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text(); }
+  Button* Slot(int j) const { return gm()->menuParts.lvlBtns[static_cast<size_t>(j)].get(); }
+  std::string LabelText(int j) const { return gm()->menuParts.lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text(); }
   // A press and release on the visible interface element of that name, as `ui:NAME` does.
   void Ui(const std::string& name) { Do("ui:" + name); }
   Vec2 CentreOf(const std::string& name) const {
@@ -79,7 +79,7 @@ TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   EXPECT_EQ(Slot(0)->sprite, "level_slot_current");
   for (int j = 1; j < 18; ++j) EXPECT_EQ(gm()->SlotStateOf(j), GameManager::SlotState::Locked) << j;
   EXPECT_EQ(Slot(3)->sprite, "level_slot_straw_locked");
-  EXPECT_FALSE(gm()->changePageLeft->interactable);
+  EXPECT_FALSE(gm()->menuParts.changePageLeft->interactable);
 
   // Levels 0 to 29 won: on the second page levels 18 to 30 open, 31 to 35 locked.
   Won(30, {7});
@@ -90,24 +90,24 @@ TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   EXPECT_EQ(Slot(2)->sprite, "level_slot_straw") << "level 20 holds a strawberry";
   // A strawberry level found and open: its berry shows and its number moves aside.
   Page(0);
-  EXPECT_TRUE(Shown(gm()->lvlstrawberriesBtns[7]));
-  EXPECT_FALSE(Shown(gm()->lvlstrawberriesBtns[3]));
-  EXPECT_FLOAT_EQ(gm()->lvltxtsBtns[7]->localPosition().x, -17);
-  EXPECT_FLOAT_EQ(gm()->lvltxtsBtns[6]->localPosition().x, 0);
+  EXPECT_TRUE(Shown(gm()->menuParts.lvlstrawberriesBtns[7]));
+  EXPECT_FALSE(Shown(gm()->menuParts.lvlstrawberriesBtns[3]));
+  EXPECT_FLOAT_EQ(gm()->menuParts.lvltxtsBtns[7]->localPosition().x, -17);
+  EXPECT_FLOAT_EQ(gm()->menuParts.lvltxtsBtns[6]->localPosition().x, 0);
   EXPECT_EQ(Slot(7)->sprite, "level_slot_straw");
   // A warp found shows on its slot.
   Won(30, {7}, {9});
-  EXPECT_TRUE(Shown(gm()->lvlwarpsBtns[9]));
-  EXPECT_FALSE(Shown(gm()->lvlwarpsBtns[8]));
+  EXPECT_TRUE(Shown(gm()->menuParts.lvlwarpsBtns[9]));
+  EXPECT_FALSE(Shown(gm()->menuParts.lvlwarpsBtns[8]));
 
   // The page stays within the five pages.
   Page(4);
   gm()->ChangeLevelPage(1);
   EXPECT_EQ(gm()->levelSelectPage, 4);
-  EXPECT_FALSE(gm()->changePageRight->interactable);
+  EXPECT_FALSE(gm()->menuParts.changePageRight->interactable);
   gm()->ChangeLevelPage(-1);
   EXPECT_EQ(gm()->levelSelectPage, 3);
-  EXPECT_TRUE(gm()->changePageLeft->interactable && gm()->changePageRight->interactable);
+  EXPECT_TRUE(gm()->menuParts.changePageLeft->interactable && gm()->menuParts.changePageRight->interactable);
 }
 
 TEST_F(Menus, TheFinalGateOpensOnlyWithLevelsZeroToSeventySixWonAndEveryStrawberry) {
@@ -118,28 +118,28 @@ TEST_F(Menus, TheFinalGateOpensOnlyWithLevelsZeroToSeventySixWonAndEveryStrawber
   // The last page: six levels, the final gates, no more slots.
   for (int j = 0; j < 18; ++j) EXPECT_EQ(Slot(j)->node()->activeInHierarchy(), j < 6) << j;
   Won(77, {3, 20, 75});
-  EXPECT_FALSE(gm()->finalbtn->interactable) << "level 7's strawberry is missing";
-  EXPECT_TRUE(Shown(gm()->padlockfinale));
-  EXPECT_EQ(gm()->strawberryText->text(), "3 / 4");
-  EXPECT_EQ(gm()->warpText->text(), "0 / 2");
-  EXPECT_TRUE(Shown(gm()->padlockfinalewarp));
-  EXPECT_FALSE(gm()->finalWarpbtn->node()->activeSelf());
+  EXPECT_FALSE(gm()->menuParts.finalbtn->interactable) << "level 7's strawberry is missing";
+  EXPECT_TRUE(Shown(gm()->menuParts.padlockfinale));
+  EXPECT_EQ(gm()->menuParts.strawberryText->text(), "3 / 4");
+  EXPECT_EQ(gm()->menuParts.warpText->text(), "0 / 2");
+  EXPECT_TRUE(Shown(gm()->menuParts.padlockfinalewarp));
+  EXPECT_FALSE(gm()->menuParts.finalWarpbtn->node()->activeSelf());
   Ui("FinalButton");  // the locked gate takes no press
   EXPECT_EQ(Scene(), "LVL0");
 
   Won(77, {3, 7, 20, 75}, {9, 31});
-  EXPECT_TRUE(gm()->finalbtn->interactable);
-  EXPECT_FALSE(Shown(gm()->padlockfinale));
-  EXPECT_FALSE(Shown(gm()->lvltxtsBtns[18]));
-  EXPECT_FALSE(Shown(gm()->padlockfinalewarp));
-  EXPECT_EQ(gm()->strawberryText->text(), "4 / 4");
-  EXPECT_FALSE(gm()->finalWarpbtn->node()->activeSelf()) << "the final warp gate is never shown";
+  EXPECT_TRUE(gm()->menuParts.finalbtn->interactable);
+  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinale));
+  EXPECT_FALSE(Shown(gm()->menuParts.lvltxtsBtns[18]));
+  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinalewarp));
+  EXPECT_EQ(gm()->menuParts.strawberryText->text(), "4 / 4");
+  EXPECT_FALSE(gm()->menuParts.finalWarpbtn->node()->activeSelf()) << "the final warp gate is never shown";
   Ui("FinalButton");
   EXPECT_EQ(Scene(), "FINAL");
   // Another page hides the last page's gates and counts.
   Page(2);
-  EXPECT_FALSE(Shown(gm()->padlockfinalewarp));
-  EXPECT_FALSE(Shown(gm()->finalbtn->node()));
+  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinalewarp));
+  EXPECT_FALSE(Shown(gm()->menuParts.finalbtn->node()));
 }
 
 TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {

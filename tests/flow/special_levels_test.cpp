@@ -104,22 +104,22 @@ TEST_F(SpecialLevels, TheStrawberryGateStopsTheGameWhileOneIsMissingAndLetsItOnW
   Text* count = gm()->textStrawberriesFinal.get();
   EXPECT_NEAR(TimeUntil([&] { return count->node()->activeInHierarchy(); }, won, 6), 5.5, 2 * kFrame);
   EXPECT_EQ(count->text(), "2 / 3");
-  EXPECT_NEAR(TimeUntil([&] { return Active(gm()->levelSelect); }, won, 6), 7.2, 2 * kFrame);
+  EXPECT_NEAR(TimeUntil([&] { return Active(gm()->menuParts.levelSelect); }, won, 6), 7.2, 2 * kFrame);
   EXPECT_FALSE(gm()->canHideOptions);
   EXPECT_EQ(gm()->levelSelectPage, 4);
-  EXPECT_EQ(gm()->changePageLeft->layer, DrawLayer::overEverything);
+  EXPECT_EQ(gm()->menuParts.changePageLeft->layer, DrawLayer::overEverything);
   Run(0.5f);
   runner.PointerDown(Screen({-4, 2.5f, 0}));  // a press outside the level select
   Frames(1);
   runner.PointerUp(Screen({-4, 2.5f, 0}));
   Run(20);
-  EXPECT_TRUE(Active(gm()->levelSelect));
+  EXPECT_TRUE(Active(gm()->menuParts.levelSelect));
   EXPECT_EQ(world.scenes().activeSceneName(), scene::Level(gate));
   EXPECT_EQ(sounds()->music->volume(), 0);
 
   // Every strawberry: no picture, no extra time, the next level at 6.8 s.
   Play(scene::Level(gate));
-  EXPECT_EQ(gm()->levelSelect->GetComponentInChildren<Button>(true)->layer, DrawLayer::GUI);
+  EXPECT_EQ(gm()->menuParts.levelSelect->GetComponentInChildren<Button>(true)->layer, DrawLayer::GUI);
   FindStrawberries({3, 7, 11});
   const double wonAll = WinNow();
   const std::string next = scene::Level(gate + 1);

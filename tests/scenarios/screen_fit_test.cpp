@@ -108,10 +108,10 @@ Node* OpenWindow(LookGame& g, Window w) {
   switch (w) {
     case Window::None: break;
     case Window::MenuBar: gm->ShowMenu(); window = gm->MenuBtnHolder.get(); break;
-    case Window::Levels: gm->ShowLevels(); window = gm->levelSelect.get(); break;
-    case Window::Options: gm->ShowOptions(); window = gm->optionsMenu.get(); break;
+    case Window::Levels: gm->ShowLevels(); window = gm->menuParts.levelSelect.get(); break;
+    case Window::Options: gm->ShowOptions(); window = gm->menuParts.optionsMenu.get(); break;
     case Window::Quit:
-      window = gm->quitDialog.get();
+      window = gm->menuParts.quitDialog.get();
       if (window) window->SetActive(true);  // as when a level in progress is left
       break;
   }
