@@ -1,8 +1,9 @@
-// LevelHost: what the board and the enemies need of the turn cycle that runs them. GameManager implements it; code
-// below the level flow reaches the live one through `LevelHost::instance` and sees only this part of the manager:
-// whether actions are allowed, the restart lock, the level number, the levels with rules of their own, its creep mode,
-// the templates the board makes things from, the bomb explosion, the screen shake, the collectibles the board hands
-// out and the turn listeners.
+// LevelHost: what the board and the enemies need of the turn cycle that runs them. GameManager implements it (the
+// board's tests a fake host); code below the level flow reaches the live one through `LevelHost::instance` and sees
+// only this part of the manager: the level's data (LevelHostData: the level number and time on it, the levels with
+// rules of their own, the templates the board makes things from, the cascade timings), whether actions are allowed,
+// the worms' claims of the turn and the turn listeners; and as calls its creep mode, the restart lock, the bomb
+// explosion, the screen shake, the collectibles the board hands out and the warp jump.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,32 @@ namespace sf {
 class Node;
 class Tile;
 
-class LevelHost : public Behaviour {
+// What the board and the enemies read of the level being played and of the game's settings: plain data that the
+// level flow fills in (ApplyBoardSettings from levels/game.json, the level number when it prepares a level).
+struct LevelHostData {
+  int currentLvl = 0;
+  // The number of the last regular level (the ending level; winning it leads to "END").
+  int lastLevelId = 0;
+  // The levels with rules of their own.
+  SpecialLevels specialLevels;
+  // Seconds since the level was shown; effects and clicks wait for the first moments to pass.
+  float timeOnLevel = 0;
+  // How long a player tower's cascade takes (patterns of more than four tiles use the large value).
+  float delayPowerFx = 0;
+  float delayPowerLargeFx = 0;
+  // Resource templates by tile: none, under a house of size -1, 1, 2 and 3.
+  std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
+  std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;
+  // Flashes on a tile that gains energy or water.
+  std::string powerUpFlashEffect, waterUpFlashEffect;
+  // House marker pictures and bubbles.
+  std::string powerOn, powerOff, waterOn, waterOff;
+  std::string bubbleSmile, bubbleCreep;
+  // The creep under towers and the edge-wrap decoration.
+  std::string towerCreepPrefab, edgeTeleportersPrefab;
+};
+
+class LevelHost : public Behaviour, public LevelHostData {
  public:
   // A turn listener: a callback taking the turn id, with the object that subscribed it. `order` gives a worm's
   // `turnOrder`; listeners without one (creep) sort first with -1.
@@ -43,27 +69,6 @@ class LevelHost : public Behaviour {
   static inline LiveInstance<LevelHost> instance;
   // False while a turn or a scene change is under way: no tower may be picked or placed.
   bool canDoActions = true;
-
-  int currentLvl = 0;
-  // The number of the last regular level (the ending level; winning it leads to "END").
-  int lastLevelId = 0;
-  // The levels with rules of their own.
-  SpecialLevels specialLevels;
-  // Seconds since the level was shown; effects and clicks wait for the first moments to pass.
-  float timeOnLevel = 0;
-  // How long a player tower's cascade takes (patterns of more than four tiles use the large value).
-  float delayPowerFx = 0;
-  float delayPowerLargeFx = 0;
-  // Resource templates by tile: none, under a house of size -1, 1, 2 and 3.
-  std::string CrystalPrefab, CrystalSpreadPrefab, CrystalSpread0Prefab, CrystalSpread1Prefab, CrystalSpread2Prefab;
-  std::string WaterPrefab, WaterSpreadPrefab, WaterSpread0Prefab, WaterSpread1Prefab, WaterSpread2Prefab;
-  // Flashes on a tile that gains energy or water.
-  std::string powerUpFlashEffect, waterUpFlashEffect;
-  // House marker pictures and bubbles.
-  std::string powerOn, powerOff, waterOn, waterOff;
-  std::string bubbleSmile, bubbleCreep;
-  // The creep under towers and the edge-wrap decoration.
-  std::string towerCreepPrefab, edgeTeleportersPrefab;
 
   // The worms' claims of the current turn; a level starts with none.
   TileClaims wormClaims;

@@ -215,7 +215,7 @@ GameSettingsResult LoadGameSettings(const std::filesystem::path& path) {
   return LoadContentFile<GameSettingsResult>(path, ParseGameSettings);
 }
 
-void ApplyBoardSettings(const GameSettings& s, LevelHost& gm) {
+void ApplyBoardSettings(const GameSettings& s, LevelHostData& gm) {
   gm.delayPowerFx = s.delayPowerFx;
   gm.delayPowerLargeFx = s.delayPowerLargeFx;
   gm.specialLevels = s.specialLevels;
