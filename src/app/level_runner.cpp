@@ -376,7 +376,8 @@ bool LevelRunner::MenusSettled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
   TweenEngine& tw = world_.tweens();
-  for (const Ref<Node>* w : {&gm->MenuBtnHolder, &gm->menuParts.optionsMenu, &gm->menuParts.levelSelect, &gm->menuParts.quitDialog})
+  for (const Ref<Node>* w :
+       {&gm->MenuBtnHolder, &gm->menuParts.optionsMenu, &gm->menuParts.levelSelect, &gm->menuParts.quitDialog})
     if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
   return true;
 }

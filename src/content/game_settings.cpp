@@ -245,14 +245,14 @@ void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   ApplyBoardSettings(s, gm);
   gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
   gm.OPENlastLEVEL = s.OPENlastLEVEL;
-  gm.bombExplosionPrefab = s.bombExplosionPrefab;
-  gm.splash = s.splash;
-  gm.tint = s.tint;
-  gm.towerDragTutorial = s.towerDragTutorial;
-  gm.creepedUIPrefab = s.creepedUIPrefab;
-  gm.blooms.assign(s.blooms.begin(), s.blooms.end());
-  gm.vignettes.assign(s.vignettes.begin(), s.vignettes.end());
-  gm.grounds.assign(s.grounds.begin(), s.grounds.end());
+  gm.flowTemplates.bombExplosionPrefab = s.bombExplosionPrefab;
+  gm.flowTemplates.splash = s.splash;
+  gm.flowTemplates.tint = s.tint;
+  gm.flowTemplates.towerDragTutorial = s.towerDragTutorial;
+  gm.flowTemplates.creepedUIPrefab = s.creepedUIPrefab;
+  gm.flowTemplates.blooms.assign(s.blooms.begin(), s.blooms.end());
+  gm.flowTemplates.vignettes.assign(s.vignettes.begin(), s.vignettes.end());
+  gm.flowTemplates.grounds.assign(s.grounds.begin(), s.grounds.end());
 }
 
 }  // namespace sf

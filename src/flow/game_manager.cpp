@@ -139,8 +139,8 @@ void GameManager::TitleSplash() {
   LVLsettings* lvl = lvlmanager.get();
   const std::string name = lvl ? lvl->levelName : std::string();
   auto showNew = [&] {
-    if (splash.empty()) return static_cast<YearSplashScript*>(nullptr);
-    Node* n = world().Instantiate(splash, nullptr, {});
+    if (flowTemplates.splash.empty()) return static_cast<YearSplashScript*>(nullptr);
+    Node* n = world().Instantiate(flowTemplates.splash, nullptr, {});
     YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
     if (s) {
       if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
@@ -175,16 +175,16 @@ void GameManager::BackdropFor(int levelSet) {
     return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<size_t>(k)] : std::string();
   };
   if (Node* g = ground.get())
-    if (SpriteRenderer* r = g->GetComponent<SpriteRenderer>(); r && !at(grounds, levelSet).empty())
-      r->sprite = at(grounds, levelSet);
-  if (std::string bloom = at(blooms, levelSet); !bloom.empty()) {
+    if (SpriteRenderer* r = g->GetComponent<SpriteRenderer>(); r && !at(flowTemplates.grounds, levelSet).empty())
+      r->sprite = at(flowTemplates.grounds, levelSet);
+  if (std::string bloom = at(flowTemplates.blooms, levelSet); !bloom.empty()) {
     if (Node* b = world().Instantiate(bloom, node(), {})) {
       b->SetPosition({0, 0, 0});
       b->SetLocalScale({ViewWidth(), 8, 1});
       lBloom = b;
     }
   }
-  if (std::string vignette = at(vignettes, levelSet); !vignette.empty()) {
+  if (std::string vignette = at(flowTemplates.vignettes, levelSet); !vignette.empty()) {
     if (Node* v = world().Instantiate(vignette, node(), {})) {
       v->SetLocalPosition({-0.2f, -1, 10});
       cloudsVignette = v;
@@ -227,8 +227,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     if (scene::IsEnding(scene)) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
-      if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
-        if (Node* b = world().Instantiate(blooms[4], node(), {})) {
+      if (scene == scene::kFakeEnd && flowTemplates.blooms.size() > 4 && !flowTemplates.blooms[4].empty())
+        if (Node* b = world().Instantiate(flowTemplates.blooms[4], node(), {})) {
           b->SetPosition({0, 0, 0});
           b->SetLocalScale({ViewWidth(), 8, 1});
           lBloom = b;
@@ -274,8 +274,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     UnlockNextTower(true);
     if (Button* b = restartButton.get()) b->interactable = false;
 
-    if (currentLvl == 0 && !towerDragTutorial.empty()) {
-      Node* tutorial = world().Instantiate(towerDragTutorial, towerDragTutorialContainer.get(), {});
+    if (currentLvl == 0 && !flowTemplates.towerDragTutorial.empty()) {
+      Node* tutorial = world().Instantiate(flowTemplates.towerDragTutorial, towerDragTutorialContainer.get(), {});
       if (tutorial) {
         if (Node* parent = towerDragTutorialContainer.get()) tutorial->SetPosition(parent->position());
         tutorial->SetActive(false);
@@ -310,9 +310,9 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 
   LVLsettings* lvl = lvlmanager.get();
   if (lvl && lvl->isCreepInterface()) {
-    if (!creepedUI && !creepedUIPrefab.empty()) {
+    if (!creepedUI && !flowTemplates.creepedUIPrefab.empty()) {
       Node* parent = boxController ? boxController->node() : node();
-      if (Node* panel = world().Instantiate(creepedUIPrefab, parent, parent->position())) {
+      if (Node* panel = world().Instantiate(flowTemplates.creepedUIPrefab, parent, parent->position())) {
         panel->SetActive(false);
         creepedUI = panel;
       }
@@ -422,8 +422,9 @@ std::string GameManager::PlayableLevelScene(int level) const {
 }
 
 void GameManager::spawnExplosion(Node* target, bool reverse) {
-  if (bombExplosionPrefab.empty() || !target || !world().templates().Has(bombExplosionPrefab)) return;
-  Node* fx = world().Instantiate(bombExplosionPrefab, node(), target->position());
+  const std::string& explosion = flowTemplates.bombExplosionPrefab;
+  if (explosion.empty() || !target || !world().templates().Has(explosion)) return;
+  Node* fx = world().Instantiate(explosion, node(), target->position());
   if (!fx) return;
   if (Animator* a = fx->GetComponentInChildren<Animator>()) a->SetBool("reverse", reverse);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/flow_templates.h"
 #include "flow/level_session.h"
 #include "flow/menu_parts.h"
 #include "placement/placement_host.h"
@@ -57,11 +58,7 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // board's templates are fields of LevelHost.
   int lastLevelIdBEFOREFAKE = 29;
   bool OPENlastLEVEL = true;
-  // The bomb explosion.
-  std::string bombExplosionPrefab;
-  // Templates of the level flow (empty where a scene leaves them out).
-  std::string splash, tint, towerDragTutorial, creepedUIPrefab;
-  std::vector<std::string> blooms, vignettes, grounds;
+  FlowTemplates flowTemplates;
   Ref<Node> towerDragTutorialContainer, exitBtn, ground, MenuBtnHolder;
   Ref<Node> restartFlareFx;
   Ref<Button> restartButton;

@@ -210,7 +210,8 @@ void GameManager::pushGoodLevel(int which) {
     const int level = j + kSlotsPerPage * page;
     const bool strawberry = Contains(berries, level);
     setSprite(menuParts.lvlBtns[i], strawberry ? menuParts.strawlevelBtn : menuParts.levelBtn);
-    if (Text* label = LabelOf(menuParts.lvlBtns[i] ? menuParts.lvlBtns[i]->node() : nullptr)) label->SetText(std::to_string(level + 1));
+    if (Text* label = LabelOf(menuParts.lvlBtns[i] ? menuParts.lvlBtns[i]->node() : nullptr))
+      label->SetText(std::to_string(level + 1));
     Show(menuParts.lvlstrawberriesBtns[i], false);
     Show(menuParts.lvlwarpsBtns[i], false);
     if (LevelLocked(level, first)) {
@@ -218,9 +219,11 @@ void GameManager::pushGoodLevel(int which) {
       setSprite(menuParts.lvlBtns[i], strawberry ? menuParts.strawlevelDisBtn : menuParts.levelDisBtn);
     } else {
       if (Button* b = menuParts.lvlBtns[i].get()) b->interactable = true;
-      if (strawberry && SaveControl::Recorded(&SaveControl::strawberryGot, level) > 0) Show(menuParts.lvlstrawberriesBtns[i], true);
+      if (strawberry && SaveControl::Recorded(&SaveControl::strawberryGot, level) > 0)
+        Show(menuParts.lvlstrawberriesBtns[i], true);
       // A warp found in the level shows on its slot as well.
-      if (Contains(warps, level) && SaveControl::Recorded(&SaveControl::warpGot, level) > 0) Show(menuParts.lvlwarpsBtns[i], true);
+      if (Contains(warps, level) && SaveControl::Recorded(&SaveControl::warpGot, level) > 0)
+        Show(menuParts.lvlwarpsBtns[i], true);
     }
     if (Node* label = menuParts.lvltxtsBtns[i].get()) {
       const Vec3 p = label->localPosition();
@@ -264,7 +267,8 @@ void GameManager::pushGoodLevel(int which) {
       Show(menuParts.lvltxtsBtns[18], false);
       Show(menuParts.lvlstrawberriesBtns[18], false);
     }
-    if (Text* t = menuParts.strawberryText.get()) t->SetText(std::to_string(found) + " / " + std::to_string(berries.size()));
+    if (Text* t = menuParts.strawberryText.get())
+      t->SetText(std::to_string(found) + " / " + std::to_string(berries.size()));
 
     int warpsFound = 0;
     for (int level : warps)
@@ -276,7 +280,8 @@ void GameManager::pushGoodLevel(int which) {
       Show(menuParts.lvlwarpsBtns[19], false);
       Show(menuParts.lvlstrawberriesBtns[19], false);
     }
-    if (Text* t = menuParts.warpText.get()) t->SetText(std::to_string(warpsFound) + " / " + std::to_string(warps.size()));
+    if (Text* t = menuParts.warpText.get())
+      t->SetText(std::to_string(warpsFound) + " / " + std::to_string(warps.size()));
     if (Button* right = menuParts.changePageRight.get()) right->interactable = false;
   }
   if (page == 0)
@@ -289,7 +294,8 @@ GameManager::SlotState GameManager::SlotStateOf(int slot) const {
   const Button* b = slot >= 0 && slot < 20 ? menuParts.lvlBtns[static_cast<size_t>(slot)].get() : nullptr;
   if (!b) return SlotState::Locked;
   const std::string& s = b->sprite;
-  if (s == menuParts.clickedLevelBtn || s == menuParts.strawclickedLevelBtn || s == menuParts.warpclickedLevelBtn) return SlotState::Current;
+  if (s == menuParts.clickedLevelBtn || s == menuParts.strawclickedLevelBtn || s == menuParts.warpclickedLevelBtn)
+    return SlotState::Current;
   if (!b->interactable) return SlotState::Locked;
   return SlotState::Open;
 }

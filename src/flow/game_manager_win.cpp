@@ -110,8 +110,8 @@ void GameManager::NextScene(bool wonLvl) {
 }
 
 void GameManager::showWhiteTint(bool fadeIn, float delay) {
-  if (tint.empty()) return;
-  Node* n = world().Instantiate(tint, nullptr, {});
+  if (flowTemplates.tint.empty()) return;
+  Node* n = world().Instantiate(flowTemplates.tint, nullptr, {});
   FullScreenTintScript* t = n ? n->GetComponentInChildren<FullScreenTintScript>() : nullptr;
   if (!t) return;
   if (fadeIn) t->fadeIn(delay);

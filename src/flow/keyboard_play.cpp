@@ -34,7 +34,8 @@ TowerSpawnerPro* KeyboardPlay::Spawner() const {
 
 bool KeyboardPlay::LevelPlayable() const {
   GameManager* gm = gameManager.get();
-  if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->session().tintShown) return false;
+  if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->session().tintShown)
+    return false;
   if (!gm->canDoActions) return false;
   // An open window (the menu bar included) has the keys.
   return !gm->AnyWindowOpen();

@@ -47,7 +47,9 @@ class Menus : public PlayFixture {
     gm()->pushGoodLevel(gm()->currentLvl);
   }
   Button* Slot(int j) const { return gm()->menuParts.lvlBtns[static_cast<size_t>(j)].get(); }
-  std::string LabelText(int j) const { return gm()->menuParts.lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text(); }
+  std::string LabelText(int j) const {
+    return gm()->menuParts.lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text();
+  }
   // A press and release on the visible interface element of that name, as `ui:NAME` does.
   void Ui(const std::string& name) { Do("ui:" + name); }
   Vec2 CentreOf(const std::string& name) const {

@@ -28,7 +28,8 @@ class Redo : public PlayFixture {
   // Everything a move leaves on the board: which tile stands in each cell, its kind and what can be built, the
   // pieces on it that are in play, the houses' resources and the turn counter.
   std::string State() {
-    std::string out = "turn " + std::to_string(gm()->session().turnId) + " placed " + std::to_string(gm()->session().buildTowers.size());
+    std::string out = "turn " + std::to_string(gm()->session().turnId) + " placed " +
+                      std::to_string(gm()->session().buildTowers.size());
     for (int y = 3; y >= 0; --y)
       for (int x = 0; x < 5; ++x) {
         Tile* t = board->GetTileAt(x, y, false);

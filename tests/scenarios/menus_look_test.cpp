@@ -56,7 +56,8 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       // Every control of the open window and of the menu bar lies fully inside the view, at the art's own size.
       const Camera* cam = g.world.mainCamera();
       const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
-      Node* open = levels ? GameManager::instance->menuParts.levelSelect.get() : GameManager::instance->menuParts.optionsMenu.get();
+      Node* open = levels ? GameManager::instance->menuParts.levelSelect.get()
+                          : GameManager::instance->menuParts.optionsMenu.get();
       for (Node* n : {open, GameManager::instance->MenuBtnHolder.get()})
         for (Image* img : n->GetComponentsInChildren<Image>()) {
           const Rect r = img->WorldRect();
