@@ -122,32 +122,32 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
     pic->SetLocalScale({200, 200, 1});  // twice the art's size
     AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 310);
     pic->SetActive(false);
-    gm.intermissions[static_cast<size_t>(i)] = pic;
+    gm.specialWins.intermissions[static_cast<size_t>(i)] = pic;
   }
   Node* count = w.CreateNode("textStrawberriesFinal", &canvas);
   count->SetPosition({0, -2.5f, 0});
   Text* countText =
       AddTitleLabel(count, 0.55f, {6, 0.8f}, 320, {0.85f, 0.32f, 0.29f, 1}, {0.37f, 0.13f, 0.19f, 0.6f});
   count->SetActive(false);
-  gm.textStrawberriesFinal = countText;
+  gm.specialWins.textStrawberriesFinal = countText;
 
   Node* space = w.CreateNode("spaceBabyOverlay", &canvas);
   SpriteRenderer* spaceSprite = AddSprite(space, "space_overlay", DrawLayer::overEverything, 290);
   spaceSprite->color.a = 0;
   space->SetActive(false);
-  gm.spaceBabyOverlay = space;
+  gm.specialWins.spaceBabyOverlay = space;
   Node* baby = w.CreateNode("spaceBaby", holder);
   baby->SetLocalPosition({0, 20, 0});
   baby->SetLocalScale({100, 100, 1});
   AddSprite(baby, "spaceBaby", DrawLayer::overEverything, 295);
   baby->AddComponent<Animator>()->animationSet = "spaceBaby";
   baby->SetActive(false);
-  gm.spaceBaby = baby;
+  gm.specialWins.spaceBaby = baby;
   Node* light = w.CreateNode("endingAnimOverlay", &canvas);
   light->SetLocalScale({200, 100, 1});  // the 4 x 4 white picture over 40 x 20 units
   AddSprite(light, "white", DrawLayer::overEverything, 305)->color = {1, 0.97f, 0.88f, 0.55f};
   light->SetActive(false);
-  gm.endingAnimOverlay = light;
+  gm.specialWins.endingAnimOverlay = light;
 }
 
 void BuildManager(World& w, Node& root, const PlaySettings& settings) {

@@ -95,10 +95,7 @@ void GameManager::Start() {
       if (GameManager* gm = self.get()) gm->ClickLevel(level, false);
     });
   }
-  if (Node* baby = spaceBaby.get()) {
-    spaceBabyScale_ = baby->localScale();
-    spaceBabyPosition_ = baby->localPosition();
-  }
+  specialWins.RememberFigure();
   const std::string open = world().scenes().activeSceneName();
   if (!OPENlastLEVEL || IS_DEV) {
     PrepareScene(open, 0);
@@ -259,15 +256,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     if (EventTriggerProxy* button = towerButton.get()) button->Restart();
     if (BoxController* queue = boxController.get()) queue->Restart(lvlmanager.get());
 
-    if (Node* overlay = spaceBabyOverlay.get())
-      if (SpriteRenderer* r = overlay->GetComponent<SpriteRenderer>())
-        world().tweens().Fade(r, 0, 0.25f).SetEase(Ease::OutSine);
-    if (Node* baby = spaceBaby.get()) {
-      // The ending grew and moved it; a later visit starts it afresh.
-      baby->SetActive(false);
-      baby->SetLocalScale(spaceBabyScale_);
-      baby->SetLocalPosition(spaceBabyPosition_);
-    }
+    specialWins.ResetFigure();
 
     TitleSplash();
 
@@ -340,12 +329,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   toGui(menuParts.padlockfinalewarp.get());
   for (const auto* icons : {&menuParts.lvlstrawberriesBtns, &menuParts.lvlwarpsBtns})
     for (const Ref<Node>& icon : *icons) toGui(icon.get());
-  for (const Ref<Node>& pic : intermissions)
-    if (Node* p = pic.get()) p->SetActive(false);
-  if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
+  specialWins.HidePictures();
   LevelSelectOnLayer(DrawLayer::GUI);
-  OkKoniecKonca = false;
-  if (Node* o = endingAnimOverlay.get()) o->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
   // A level picked from the level select (or a question left open) closes with the level it leaves.
@@ -386,7 +371,7 @@ void GameManager::Update() {
   CheckHideOptions();
   CheckHideLevels();
   CheckHideMenu();
-  EndingExplosions();
+  specialWins.EndingExplosions(*this);
   if (timeOnLevel > 0.2f && !session_.savedOriginal) {
     SaveHistory();
     session_.savedOriginal = true;

@@ -13,6 +13,7 @@
 #include "flow/flow_templates.h"
 #include "flow/level_session.h"
 #include "flow/menu_parts.h"
+#include "flow/special_wins.h"
 #include "placement/placement_host.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -65,9 +66,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   Ref<BoxController> boxController;
   // The menus' pieces, wired by the scene; a manager without them (changePageLeft) prepares no scene.
   MenuParts menuParts;
-  std::array<Ref<Node>, 5> intermissions;  // intermission0 .. intermission4
-  Ref<Text> textStrawberriesFinal;
-  Ref<Node> spaceBaby, spaceBabyOverlay, endingAnimOverlay;
+  // The intermission pictures, the strawberry gate, the ending and the rocket, with the pieces the scene wires in.
+  SpecialWins specialWins;
   Ref<Node> leftPanel;  // the side panel at the view's left edge, placed by CameraResize
   // What a level shows of the interface: the gate, belt and restart control beside the board, and the menus (the
   // left panel's tab opens them). The scenes outside the levels put them away.
@@ -197,7 +197,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void PrepareScene(const std::string& scene, int mode = 0);
   // Every house's win animation, the first from `markerDelay` seconds on, the others one after another.
   void FinishedTweens(float markerDelay);
-  void EndingExplosions();
   void showWhiteTint(bool fadeIn, float delay);
   void CheckSave();
   void ShakeScreen();
@@ -217,23 +216,11 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   Ref<Node> towersContainer;
   Ref<Node> lBloom, cloudsVignette;
 
-  // ---- the ending's explosions ----
-  float timerExplode = 0.2f;   // to the next one
-  float timeExplode = 0.25f;   // the base interval
-  bool OkKoniecKonca = false;  // they are over
-
   void RunLockCountdowns();
   void WinCheck();
   void StartWin();
-  // The scripted parts of a win (game_manager_special.cpp): the intermission pictures, the strawberry gate, the
-  // ending's timeline and the rocket's shake. They run as delayed tween callbacks, so the next level's preparation
-  // kills what is still pending.
-  void SpecialWin();
-  void ShowIntermission(Node* picture);
-  void StrawberryGate(int found, int total);
-  void EndingTimeline();
-  void RocketWin();
-  void ShakeTheWorld(float duration, float strength, int vibrato);
+  // The special wins reach into the win's timers and the level select as a room of the manager.
+  friend class SpecialWins;
   // The level select's pictures on a draw layer (the gate shows it over everything).
   void LevelSelectOnLayer(DrawLayer layer);
   void BackdropFor(int levelSet);
@@ -248,7 +235,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   int loadedCallback_ = 0;
   bool isLive_ = false;
   LevelSession session_;
-  Vec3 spaceBabyScale_{1, 1, 1}, spaceBabyPosition_;
 };
 
 }  // namespace sf

@@ -368,4 +368,13 @@ void GameManager::Warp(const std::string& scene) {
   LoadScene(scene);
 }
 
+// The level select's pictures on a draw layer (the strawberry gate shows it over everything).
+void GameManager::LevelSelectOnLayer(DrawLayer layer) {
+  Node* levels = menuParts.levelSelect.get();
+  if (!levels) return;
+  for (UIElement* e : levels->GetComponentsInChildren<UIElement>(true)) e->layer = layer;
+  for (SpriteRenderer* r : levels->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = layer;
+  for (Canvas* c : levels->GetComponentsInChildren<Canvas>(true)) c->layer = layer;
+}
+
 }  // namespace sf

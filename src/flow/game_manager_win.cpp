@@ -41,8 +41,8 @@ void GameManager::WinCheck() {
   if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
     Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
   if (timer >= powerUpTimeForSceneChange) {
-    if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
-    for (const Ref<Node>& pic : intermissions)
+    if (Text* t = specialWins.textStrawberriesFinal.get()) t->node()->SetActive(false);
+    for (const Ref<Node>& pic : specialWins.intermissions)
       if (Node* p = pic.get()) p->SetActive(false);
     CheckSave();
     changeTierOrScene();
@@ -60,10 +60,10 @@ void GameManager::StartWin() {
   if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
   if (Button* b = restartButton.get()) b->interactable = false;
   FinishedTweens(markerDelay);
-  for (const Ref<Node>& pic : intermissions)
+  for (const Ref<Node>& pic : specialWins.intermissions)
     if (Node* p = pic.get()) p->SetActive(false);
   powerUpTimeForSceneChange = tintDelay + 2.5f;
-  SpecialWin();
+  specialWins.Start(*this);
 }
 
 void GameManager::FinishedTweens(float markerDelay) {
