@@ -1,0 +1,35 @@
+// Undo and redo on shipped levels whose towers light mines or slide the board: what is taken back and brought again
+// leaves the board as fresh play would.
+#include <gtest/gtest.h>
+
+#include "scenarios/run_level.h"
+
+namespace sf {
+namespace {
+
+TEST(UndoRedoLevels, TakingBackAndRedoingLeavesTheBoardAsFreshPlayWould) {
+  const struct {
+    int level;
+    const char* moves;
+    bool won;
+    int turnId;
+    const char* why;
+  } cases[] = {
+      // The level's own tower lights a mine at start-up; the mine's energy is part of the board the first undo
+      // returns to, so the level can still be won after it.
+      {62, "2,1;undo;wait:0.5;0,0;0,2;2,1;4,0;1,2", true, 5, "the start-up mine's energy survives an undo"},
+      // A redo pressed while the undone sliding tower flies back and the tiles slide home waits for them.
+      {17, "2,0;3,0;undo;redo", false, 2, "the redo waits for the tower flying back"},
+  };
+  for (const auto& c : cases) {
+    int status = 0;
+    const auto state = test::RunLevel(test::LevelFile(c.level), c.moves, &status);
+    ASSERT_TRUE(state.is_object()) << c.level << ": " << c.why;
+    EXPECT_EQ(status, 0) << c.level << ": " << c.why;
+    EXPECT_EQ(state["won"].get<bool>(), c.won) << c.level << ": " << c.why;
+    EXPECT_EQ(state["turnId"], c.turnId) << c.level << ": " << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace sf
