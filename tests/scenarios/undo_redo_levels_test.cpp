@@ -31,5 +31,19 @@ TEST(UndoRedoLevels, TakingBackAndRedoingLeavesTheBoardAsFreshPlayWould) {
   }
 }
 
+// Right after a bomb the hint reads the board as it will be once the bomb is spent, not with the bomb as a tower.
+TEST(UndoRedoLevels, TheHintAfterABombReadsTheBoardWithTheBombSpent) {
+  for (int level : {23, 45}) {
+    int status = 0;
+    const auto state = test::RunLevel(test::LevelFile(level), "3,0;2,2;key:h", &status);
+    ASSERT_TRUE(state.is_object()) << level;
+    std::string hint;
+    for (const auto& line : state["log"])
+      if (const std::string l = line.get<std::string>(); l.find("Hint: ") != std::string::npos) hint = l;
+    EXPECT_EQ(hint.find("no win"), std::string::npos) << level << ": " << hint;
+    EXPECT_NE(hint, "") << level;
+  }
+}
+
 }  // namespace
 }  // namespace sf
