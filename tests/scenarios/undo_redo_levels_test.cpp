@@ -13,13 +13,17 @@ TEST(UndoRedoLevels, TakingBackAndRedoingLeavesTheBoardAsFreshPlayWould) {
     const char* moves;
     bool won;
     int turnId;
+    bool gateLocked;
     const char* why;
   } cases[] = {
       // The level's own tower lights a mine at start-up; the mine's energy is part of the board the first undo
       // returns to, so the level can still be won after it.
-      {62, "2,1;undo;wait:0.5;0,0;0,2;2,1;4,0;1,2", true, 5, "the start-up mine's energy survives an undo"},
+      {62, "2,1;undo;wait:0.5;0,0;0,2;2,1;4,0;1,2", true, 5, true, "the start-up mine's energy survives an undo"},
       // A redo pressed while the undone sliding tower flies back and the tiles slide home waits for them.
-      {17, "2,0;3,0;undo;redo", false, 2, "the redo waits for the tower flying back"},
+      {17, "2,0;3,0;undo;redo", false, 2, false, "the redo waits for the tower flying back"},
+      // Two undos while the first tower taken back is still on its way: the queue gives back those two, and the
+      // gate stays shut after them (it once opened again when the second arrived, a fourth tower from three).
+      {11, "2,1;2,0;2,2;undo;undo;2,0;2,2", false, 3, true, "two undos replay exactly two towers"},
   };
   for (const auto& c : cases) {
     int status = 0;
@@ -28,6 +32,7 @@ TEST(UndoRedoLevels, TakingBackAndRedoingLeavesTheBoardAsFreshPlayWould) {
     EXPECT_EQ(status, 0) << c.level << ": " << c.why;
     EXPECT_EQ(state["won"].get<bool>(), c.won) << c.level << ": " << c.why;
     EXPECT_EQ(state["turnId"], c.turnId) << c.level << ": " << c.why;
+    EXPECT_EQ(state["button"]["locked"].get<bool>(), c.gateLocked) << c.level << ": " << c.why;
   }
 }
 
