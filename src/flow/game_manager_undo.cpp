@@ -133,9 +133,14 @@ bool GameManager::CanRedo() const {
   if (!gate || !spawner || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
   // The undone tower still on its way back: the redo waits for it, as a press on the gate would.
   if (spawner->TowersFlyingBack()) return false;
-  // A slide taken back moves the tiles home over a moment; the tower is aimed at its tile once it is there.
-  if (const Tile* tile = redoTowers.back().tile.get(); tile && world().tweens().IsTweening(tile->node()->id()))
-    return false;
+  // A slide taken back moves the row or the column of the redo's tile home over a moment; the tower is aimed at its
+  // tile once they are all there.
+  if (const Tile* to = redoTowers.back().tile.get(); to && tileset)
+    for (const auto& row : tileset->tiles)
+      for (const Ref<Node>& n : row.row)
+        if (const Tile* t = n ? n->GetComponent<Tile>() : nullptr;
+            t && (t->x == to->x || t->y == to->y) && world().tweens().IsTweening(t->node()->id()))
+          return false;
   const Button* control = gate->control();
   return control && control->interactable && spawner->draggedTowerPrefab.empty() && !spawner->draggedTowerInstance;
 }

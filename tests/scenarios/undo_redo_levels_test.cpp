@@ -21,6 +21,8 @@ TEST(UndoRedoLevels, TakingBackAndRedoingLeavesTheBoardAsFreshPlayWould) {
       {62, "2,1;undo;wait:0.5;0,0;0,2;2,1;4,0;1,2", true, 5, true, "the start-up mine's energy survives an undo"},
       // A redo pressed while the undone sliding tower flies back and the tiles slide home waits for them.
       {17, "2,0;3,0;undo;redo", false, 2, false, "the redo waits for the tower flying back"},
+      // ... and for the column the slide moved to come home, before it aims at its tile.
+      {70, "4,0;4,3;undo;redo", false, 2, false, "the redo waits for the slide taken back"},
       // Two undos while the first tower taken back is still on its way: the queue gives back those two, and the
       // gate stays shut after them (it once opened again when the second arrived, a fourth tower from three).
       {11, "2,1;2,0;2,2;undo;undo;2,0;2,2", false, 3, true, "two undos replay exactly two towers"},
