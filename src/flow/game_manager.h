@@ -81,6 +81,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // ---- the restart control held down ----
   bool restartDown = false;
 
+  // Redos that could not be made (the tile refused the tower, or the gate holds another), for whoever asked for one.
+  int redosRefused = 0;
   // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
   Ref<KeyboardPlay> keyboardPlay;
 
