@@ -110,6 +110,7 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
   }
   if (!MakeRenderer(options.renderer)) return fail("cannot make a renderer");
   frame_ = std::make_unique<FrameRenderer>(renderer_, pictures_);
+  frame_->SetPartialUpdates(true);
   mapping_ = PointerMapping::Of(window_, renderer_);
   return true;
 }
@@ -246,6 +247,19 @@ bool WindowBackend::SaveScreenshot(const std::filesystem::path& path) {
   return ok;
 }
 
+void WindowBackend::Present(bool whole) {
+  // The software renderer draws into the window's own surface, which keeps its pixels: only the areas the frame
+  // changed go to the screen.
+  SDL_RendererInfo info;
+  const std::vector<SDL_Rect>& changed = frame_->changed();
+  if (whole || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+}
+
 int WindowBackend::Run(World& world, int frames, const std::filesystem::path& screenshot) {
   if (!window_) return 1;
   UpdateScreenSize(world);
@@ -306,7 +320,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
       mustRedraw_ = false;
       frame_->Draw(list, view);
       if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
-      SDL_RenderPresent(renderer_);
+      Present(frame.mustDraw || frame.viewChanged);
       redraw.Drawn(std::move(list), frame.now);
       shownView = view;
       ++presented;
