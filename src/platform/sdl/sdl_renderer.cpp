@@ -479,6 +479,8 @@ void FrameRenderer::SetPartialUpdates(bool on) {
 
 namespace {
 
+constexpr int kBand = 32;  // output rows the software renderer scales at a time
+
 // Whole pixels around a picture drawn as Blit draws it, turned about its pivot, with a pixel to spare for rounding.
 PixelRect PictureBounds(Vec2 pivotPx, Vec2 size, Vec2 pivot, float rotation) {
   const float left = std::round(pivotPx.x - pivot.x * size.x);
@@ -605,12 +607,12 @@ void FrameRenderer::DrawPartial(const DrawList& list, const CameraView& view) {
                      Target(art_, art.width, art.height) &&
                      (software ? scaled_ || (scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                                                          SDL_TEXTUREACCESS_STREAMING, view.width,
-                                                                         view.height))
+                                                                         kBand))
                                : Target(output_, view.width, view.height) != nullptr);
   if (scaled_) {
     int w = 0, h = 0;
     SDL_QueryTexture(scaled_, nullptr, nullptr, &w, &h);
-    if (w != view.width || h != view.height) {
+    if (w != view.width) {
       SDL_DestroyTexture(scaled_);
       scaled_ = nullptr;
       kept_ = false;
@@ -687,26 +689,33 @@ void FrameRenderer::DrawPartial(const DrawList& list, const CameraView& view) {
     if (o.empty()) continue;
     const SDL_Rect oclip{o.x, o.y, o.w, o.h};
     if (software) {
-      // Scaled pixel by pixel: an output pixel shows the art pixel under its centre, however the area is cut.
+      // Scaled pixel by pixel, a band of rows at a time: an output pixel shows the art pixel under its centre,
+      // however the area is cut.
       auto artAt = [&](int p, float origin) { return static_cast<int>(std::floor((p + 0.5f - origin) / scale)); };
       const int ax0 = std::clamp(artAt(o.x, dstX), 0, art.width - 1), ax1 = std::clamp(artAt(o.x + o.w - 1, dstX), 0, art.width - 1);
-      const int ay0 = std::clamp(artAt(o.y, dstY), 0, art.height - 1), ay1 = std::clamp(artAt(o.y + o.h - 1, dstY), 0, art.height - 1);
-      const SDL_Rect source{ax0, ay0, ax1 - ax0 + 1, ay1 - ay0 + 1};
-      readBack_.resize(static_cast<size_t>(source.w) * static_cast<size_t>(source.h));
-      SDL_RenderReadPixels(renderer_, &source, SDL_PIXELFORMAT_RGBA32, readBack_.data(), source.w * 4);
-      scaledPixels_.resize(static_cast<size_t>(o.w) * static_cast<size_t>(o.h));
       std::vector<int> column(static_cast<size_t>(o.w));
       for (int x = 0; x < o.w; ++x) column[static_cast<size_t>(x)] = std::clamp(artAt(o.x + x, dstX), ax0, ax1) - ax0;
-      for (int y = 0; y < o.h; ++y) {
-        const int sy = std::clamp(artAt(o.y + y, dstY), ay0, ay1) - ay0;
-        const uint32_t* from = readBack_.data() + static_cast<size_t>(sy) * static_cast<size_t>(source.w);
-        uint32_t* to = scaledPixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(o.w);
-        for (int x = 0; x < o.w; ++x) to[x] = from[column[static_cast<size_t>(x)]];
+      for (int band = o.y; band < o.y + o.h; band += kBand) {
+        const int rows = std::min(kBand, o.y + o.h - band);
+        const int ay0 = std::clamp(artAt(band, dstY), 0, art.height - 1);
+        const int ay1 = std::clamp(artAt(band + rows - 1, dstY), 0, art.height - 1);
+        const SDL_Rect source{ax0, ay0, ax1 - ax0 + 1, ay1 - ay0 + 1};
+        readBack_.resize(static_cast<size_t>(source.w) * static_cast<size_t>(source.h));
+        SDL_SetRenderTarget(renderer_, art_);
+        SDL_RenderReadPixels(renderer_, &source, SDL_PIXELFORMAT_RGBA32, readBack_.data(), source.w * 4);
+        scaledPixels_.resize(static_cast<size_t>(o.w) * static_cast<size_t>(rows));
+        for (int y = 0; y < rows; ++y) {
+          const int sy = std::clamp(artAt(band + y, dstY), ay0, ay1) - ay0;
+          const uint32_t* from = readBack_.data() + static_cast<size_t>(sy) * static_cast<size_t>(source.w);
+          uint32_t* to = scaledPixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(o.w);
+          for (int x = 0; x < o.w; ++x) to[x] = from[column[static_cast<size_t>(x)]];
+        }
+        const SDL_Rect part{0, 0, o.w, rows}, onto{o.x, band, o.w, rows};
+        SDL_UpdateTexture(scaled_, &part, scaledPixels_.data(), o.w * 4);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, &oclip);
+        SDL_RenderCopy(renderer_, scaled_, &part, &onto);
       }
-      SDL_UpdateTexture(scaled_, &oclip, scaledPixels_.data(), o.w * 4);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      SDL_RenderSetClipRect(renderer_, &oclip);
-      SDL_RenderCopy(renderer_, scaled_, &oclip, &oclip);
     } else {
       SDL_SetRenderTarget(renderer_, out);
       SDL_RenderSetClipRect(renderer_, &oclip);
