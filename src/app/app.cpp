@@ -62,7 +62,7 @@ int RunCommandLine(int argc, char** argv, GameEntry playGame) {
     return Finish(0);
   }
   if (o.version) {
-    std::printf("sparkfield %s\n", SF_VERSION);
+    std::fputs(VersionText().c_str(), stdout);
     return Finish(0);
   }
   // Anything buffered would be lost when the game program takes this process's place.

@@ -61,6 +61,16 @@ std::string UsageText() {
          "                         the screen's size with --headless, e.g. 1024x768\n";
 }
 
+std::string VersionText() {
+  return std::string("sparkfield ") + SF_VERSION +
+         "\n"
+         "Copyright (C) 2026 The Sparkfield developers\n"
+         "License: the program MIT <https://opensource.org/licenses/MIT>; the art, sounds, music and levels\n"
+         "CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult r;
   Options& o = r.options;

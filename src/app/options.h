@@ -38,5 +38,7 @@ struct ParseResult {
 ParseResult ParseOptions(int argc, char** argv);
 // The --help text.
 std::string UsageText();
+// The --version text: the program and version, the copyright and the licences (the GNU form).
+std::string VersionText();
 
 }  // namespace sf

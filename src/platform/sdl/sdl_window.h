@@ -47,8 +47,8 @@ class WindowBackend {
   // Settings of the process that the window's start-up reads; call before any thread starts (they change the
   // environment).
   static void PrepareProcess();
-  // The class the desktop groups the window by (the menu entry's StartupWMClass).
-  static constexpr const char* kWindowClass = "sparkfield";
+  // The class (X) and app id (Wayland) the desktop matches the window to its menu entry by: the entry's own id.
+  static constexpr const char* kWindowClass = "org.sparkfield.Sparkfield";
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
