@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/check_command.h"
+#include "app/command_line_table.h"
 #include "app/game_start.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
@@ -58,7 +59,7 @@ int RunCommandLine(int argc, char** argv, GameEntry playGame) {
   }
   const Options& o = parsed.options;
   if (o.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    std::fputs(CommandHelpText(o.command).c_str(), stdout);
     return Finish(0);
   }
   if (o.version) {
