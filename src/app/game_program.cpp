@@ -103,6 +103,7 @@ int PlayGame(const Options& o) {
     ReportFailure(windowError + " (--headless runs without a display)");
     return 1;
   }
+  if (window) window->SetIcon();  // the art is read now
 
   int status = 0;
   {

@@ -143,7 +143,6 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
   window_ = SDL_CreateWindow("Sparkfield", x, y, at.size.width, at.size.height, flags);
   if (!window_) return fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
-  SetIcon();
   place_ = {at.size, at.x, at.y, at.display};
   if (!placeKnown_) place_.x = place_.y = std::nullopt;
   if (!options.fullscreen && at.x && at.y) SDL_SetWindowPosition(window_, *at.x, *at.y);

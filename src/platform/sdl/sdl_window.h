@@ -53,6 +53,8 @@ class WindowBackend {
   // frame is written to `screenshot` as PNG when a path is given. Returns the process exit code.
   int Run(World& world, int frames = 0, const std::filesystem::path& screenshot = {});
 
+  // Gives the window the game's icon (icon32, else a smaller one) from the pictures; call once they are loaded.
+  void SetIcon();
   void SetFullscreen(bool on);
   bool fullscreen() const;
   // Where the window is now (its last size and place in a window while it is full screen or maximised).
@@ -75,7 +77,6 @@ class WindowBackend {
   void FitToDisplay(WindowSize wanted, WindowBorders borders);
   // Notes the window's size, place and display while it is a plain window.
   void NotePlace();
-  void SetIcon();
 
   const PictureSource& pictures_;
   SDL_Window* window_ = nullptr;
