@@ -1,5 +1,7 @@
 #include "app/level_runner.h"
 
+#include "platform/sdl/gamepad_keys.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -162,7 +164,13 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
     else if (text == "redo") a.kind = RunAction::Kind::Redo;
-    else if (text.rfind("key:", 0) == 0) {
+    else if (text.rfind("pad:", 0) == 0) {
+      a.kind = RunAction::Kind::Pad;
+      a.name = Trim(std::string_view(text).substr(4));
+      const auto button = ButtonFromName(a.name);
+      if (!button) return fail("'" + a.name + "' is not a gamepad button (" + std::string(ButtonNameList()) + ")");
+      a.button = *button;
+    } else if (text.rfind("key:", 0) == 0) {
       a.kind = RunAction::Kind::Key;
       // A chord is its keys joined by '+': "ctrl+shift+z".
       std::string_view rest = std::string_view(text).substr(4);
@@ -350,6 +358,22 @@ bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& wha
   return true;
 }
 
+bool LevelRunner::PressButton(int button, std::string* error) {
+  const auto key = KeyForButton(static_cast<SDL_GameControllerButton>(button));
+  // A button the game has no use for is pressed all the same, and does nothing.
+  const std::vector<Key> keys = key ? std::vector<Key>{*key} : std::vector<Key>{};
+  if (!WaitToAct([&] { return keys.empty() || KeysReady(keys); }, "the game did not take the button", error))
+    return false;
+  // Through the same translation as the window's gamepads.
+  GamepadKeys pad;
+  pad.Button(static_cast<SDL_GameControllerButton>(button), true, world_.input());
+  Step();
+  pad.Button(static_cast<SDL_GameControllerButton>(button), false, world_.input());
+  Step();
+  AfterMenuAction();
+  return true;
+}
+
 bool LevelRunner::Settled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
@@ -531,6 +555,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
     }
     case K::Key:
       return PressKeys(a.keys, "the game did not take the keys", error);
+    case K::Pad: return PressButton(a.button, error);
     case K::Hard: {
       if (!waitRestart()) return false;
       const Vec2 at = restartAt();

@@ -158,6 +158,16 @@ void MenuNavigator::Update() {
     keyboardMode = true;
     Escape();
   }
+  // A gamepad's Start opens the menu bar (and, like Escape, closes the window on top); its shoulder buttons turn the
+  // level select's pages.
+  if (in.KeyDown(Key::Menu) && !gm->quitting) {
+    keyboardMode = true;
+    Escape();
+  }
+  if (gm->LevelsShown() && !gm->QuitDialogShown() && !gm->OptionsShown()) {
+    if (in.KeyDown(Key::PageLeft)) gm->ChangeLevelPage(-1);
+    if (in.KeyDown(Key::PageRight)) gm->ChangeLevelPage(1);
+  }
 
   // The focus follows the window on top; a control that went away (a page turned, a window closed) hands it on.
   Node* window = ActiveWindow();
