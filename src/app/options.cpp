@@ -37,7 +37,7 @@ bool IsSharedOption(const std::string& s) {
 
 std::string UsageText() {
   return "Usage: sparkfield [OPTIONS]            play the game\n"
-         "       sparkfield check FILE...        check level files\n"
+         "       sparkfield check FILE...        check level files (--design: and their design)\n"
          "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
          "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
          "       sparkfield solve [LEVEL...]     prove levels winnable and print their shortest lines\n"
@@ -127,6 +127,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       // The run command's own options are handed to it in order.
       o.args.push_back(s);
       if (s != "--trace") { if (auto v = value(i, s)) o.args.push_back(*v); }
+    } else if (o.command == "check" && (s == "--design" || s == "--strict")) {
+      o.args.push_back(s);
     } else if (o.command == "solve" && (s == "--json" || s == "--stats" || s == "--max-seconds" || s == "--max-towers")) {
       o.args.push_back(s);
       if (s == "--max-seconds" || s == "--max-towers") { if (auto v = value(i, s)) o.args.push_back(*v); }
