@@ -19,10 +19,10 @@ constexpr const char* kUsage = "Usage: sparkfield play FILE.lvl|LINK [--moves AC
 constexpr int kPollFrames = 15;     // a look at the file every quarter of a second
 constexpr size_t kShownErrors = 8;  // lines of errors the window has room for
 
-int Bad(const std::string& message, int* status) {
+std::unique_ptr<LevelStudio> Bad(const std::string& message, int* status) {
   std::fprintf(stderr, "sparkfield play: %s\n%s", message.c_str(), kUsage);
   *status = 2;
-  return 0;
+  return nullptr;
 }
 
 }  // namespace
@@ -34,26 +34,25 @@ std::unique_ptr<LevelStudio> LevelStudio::Open(const Options& o, const fs::path&
     const std::string& a = o.args[i];
     if (a == "--moves") {
       if (haveMoves || i + 1 >= o.args.size())
-        return Bad(haveMoves ? "--moves given twice" : "--moves needs a list of actions", status), nullptr;
+        return Bad(haveMoves ? "--moves given twice" : "--moves needs a list of actions", status);
       haveMoves = true;
       moves = o.args[++i];
     } else if (word.empty()) {
       word = a;
     } else {
-      return Bad("one level at a time, got '" + word + "' and '" + a + "'", status), nullptr;
+      return Bad("one level at a time, got '" + word + "' and '" + a + "'", status);
     }
   }
-  if (word.empty()) return Bad("no level file or level link given", status), nullptr;
+  if (word.empty()) return Bad("no level file or level link given", status);
   std::string error;
   auto actions = ParseRunActions(moves, &error);
-  if (!actions) return Bad("--moves: " + error, status), nullptr;
+  if (!actions) return Bad("--moves: " + error, status);
 
   std::unique_ptr<LevelStudio> studio(new LevelStudio());
   studio->source_ = LevelSource::Find(word, levelsDir);
   studio->moves_ = std::move(*actions);
-  if (studio->source_.kind == LevelSource::Kind::Scene) {
-    return Bad("'" + word + "' is neither a level file (.lvl) nor a level link (#level=...)", status), nullptr;
-  }
+  if (studio->source_.kind == LevelSource::Kind::Scene)
+    return Bad("'" + word + "' is neither a level file (.lvl) nor a level link (#level=...)", status);
   // The level played is the one the file holds now; one with errors is refused as `check` refuses it.
   studio->seen_ = studio->StampNow();
   if (studio->source_.kind == LevelSource::Kind::File) ReadContentFile(studio->source_.path, studio->lastText_);
