@@ -92,6 +92,12 @@ async function main() {
                                  (kept.join(', ') || stored.length + ' other files') + ')');
     check(page.errors.length === 0, 'no script errors' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
 
+    // A link pasted into the open page's address starts the page again on its level.
+    await page.evaluate(`location.hash = ${JSON.stringify(link(level().replace('"Shared"', '"Pasted"')))}`);
+    await page.waitFor("window.sparkfield && sparkfield.scene === 'SharedLevel' && sparkfield.scenes.length === 1 && " +
+                       "sparkfield.sharedLevel", 'the page to start again on the pasted link', 40);
+    check(true, 'a link pasted into the open page plays its level');
+
     // The same browser context opened at the game itself: the player's own progress, which the win did not touch.
     await page.goto(server.url + '?');
     await page.waitFor("window.sparkfield && (sparkfield.failed || sparkfield.scenes.some((x) => /^LVL/.test(x.name)))",
