@@ -46,6 +46,20 @@ async function drop(page, x, y) {
   await page.drag(gate, to);
 }
 
+// page.waitFor through a reload of the page: a question asked while the page goes is asked again.
+async function waitAcrossReload(page, expression, what, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    try {
+      if (await page.evaluate(expression)) return;
+    } catch (e) {
+      if (!/navigated|closed|context/i.test(String(e))) throw e;
+    }
+    if (Date.now() > end) throw new Error('waited ' + seconds + ' s for ' + what);
+    await sleep(50);
+  }
+}
+
 // Opens the page at `fragment` in a first visit's browser context and waits for the game to start or to fail.
 async function open(browser, url) {
   const page = await browser.newPage({isolated: true});
@@ -93,9 +107,12 @@ async function main() {
     check(page.errors.length === 0, 'no script errors' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
 
     // A link pasted into the open page's address starts the page again on its level.
-    await page.evaluate(`location.hash = ${JSON.stringify(link(level().replace('"Shared"', '"Pasted"')))}`);
-    await page.waitFor("window.sparkfield && sparkfield.scene === 'SharedLevel' && sparkfield.scenes.length === 1 && " +
-                       "sparkfield.sharedLevel", 'the page to start again on the pasted link', 40);
+    // (Set after the call returns: the page goes while it answers otherwise.)
+    const pasted = link(level().replace('"Shared"', '"Pasted"'));
+    await page.evaluate(`setTimeout(() => { location.hash = ${JSON.stringify(pasted)}; }, 50), true`);
+    await waitAcrossReload(page, "window.sparkfield && sparkfield.scene === 'SharedLevel' && " +
+                                 "sparkfield.scenes.length === 1 && sparkfield.sharedLevel",
+                           'the page to start again on the pasted link', 40);
     check(true, 'a link pasted into the open page plays its level');
 
     // The same browser context opened at the game itself: the player's own progress, which the win did not touch.
