@@ -10,10 +10,12 @@ using Kind = CommandLineEntry::Kind;
 
 constexpr CommandInfo kCommands[] = {
     {"", "[OPTIONS]", "play the game"},
-    {"check", "FILE...", "check level files"},
+    {"check", "FILE... [OPTIONS]", "check level files (--design: and their design)"},
     {"run", "LEVEL|SCENE [OPTIONS]", "play a level (or open any scene) headless from a script"},
     {"progress", "[OPTIONS]", "print the stored progress"},
     {"solve", "[LEVEL...] [OPTIONS]", "prove levels winnable and print their shortest lines"},
+    {"render", "LEVEL|FILE|LINK OUT.png [OPTIONS]", "draw a level after a line of moves, headless"},
+    {"play", "FILE|LINK [OPTIONS]", "play a level file (reloaded when it changes) or a level link"},
 };
 
 constexpr CommandLineEntry kTable[] = {
@@ -34,6 +36,9 @@ constexpr CommandLineEntry kTable[] = {
     {"", Kind::Option, "--size", "WxH",
      "the window's first size (made smaller when the screen has less room), or the screen's size with --headless"},
 
+    {"check", Kind::Option, "--design", "", "also warn about pieces and finds the level's design asks nothing of"},
+    {"check", Kind::Option, "--strict", "", "with --design: exit 1 when any design warning is given"},
+
     {"run", Kind::Option, "--moves", "ACTIONS", "the actions to play, separated by ';' (below)"},
     {"run", Kind::Option, "--trace", "", "print the state after every action too"},
     {"run", Kind::Option, "--language", "ID", "play in language ID (0 English ... 12 Japanese)"},
@@ -51,6 +56,23 @@ constexpr CommandLineEntry kTable[] = {
     {"run", Kind::Action, "pad:NAME", "", "press a gamepad button (pad:a, pad:b, pad:x, pad:y, pad:start, pad:left, ...)"},
     {"run", Kind::Action, "ui:NAME", "", "click the interface element NAME (ui:MenuTab, ui:LevelsButton, ...)"},
     {"run", Kind::Action, "wait:S", "", "let S seconds of game time pass"},
+
+    {"render", Kind::Option, "--moves", "ACTIONS", "play these actions first (as run's --moves)"},
+    {"render", Kind::Option, "--size", "WxH", "the picture's size (1280x720)"},
+    {"render", Kind::Option, "--language", "ID", "draw in language ID (0 English ... 12 Japanese)"},
+    {"render", Kind::Option, "--platform", "KIND", "desktop, android or ios"},
+    {"render", Kind::Option, "--seed", "N", "seed the random generator (1)"},
+
+    {"play", Kind::Option, "--moves", "ACTIONS", "play these actions first (as run's --moves)"},
+    {"play", Kind::Option, "--data-dir", "DIR", "keep the progress in DIR (else a scratch folder)"},
+    {"play", Kind::Option, "--platform", "KIND", "desktop, android or ios"},
+    {"play", Kind::Option, "--seed", "N", "seed the random generator"},
+    {"play", Kind::Option, "--fullscreen", "", "start full screen"},
+    {"play", Kind::Option, "--windowed", "", "start in a window"},
+    {"play", Kind::Option, "--size", "WxH", "the window's first size"},
+    {"play", Kind::Option, "--headless", "", "no window and no sound device"},
+    {"play", Kind::Option, "--frames", "N", "stop after N frames"},
+    {"play", Kind::Option, "--screenshot", "FILE", "write the last frame to FILE as PNG"},
 
     {"progress", Kind::Option, "--json", "", "print it as one JSON object (with its format version)"},
     {"progress", Kind::Option, "--data-dir", "DIR", "read the progress kept in DIR"},

@@ -126,7 +126,7 @@ void SetUpWorld(World& world, const Options& o, UserFiles files) {
              device.localeCode + ")");
 }
 
-int StartGame(World& world, const GameContent& content, const Options& o) {
+int StartGame(World& world, const GameContent& content, const Options& o, const MoreScenes& more) {
   AttachSpriteAnimators(world, content.animations);
   WatchSaves(world);
   world.SetGameService(std::make_unique<LocalGameService>(
@@ -137,6 +137,7 @@ int StartGame(World& world, const GameContent& content, const Options& o) {
     ReportFailure("level refused: " + e.ToString());
   RegisterDemoScene(world);
   RegisterGalleryScene(world, content.sprites, content.animations);
+  if (more) more(world, hints);
   // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
   // the editor would.
   std::string first = scene::kTitle;

@@ -22,6 +22,11 @@ bool IsCommand(const std::string& s) {
   return false;
 }
 
+// `sparkfield FILE.lvl` and `sparkfield 'URL#level=...'` play that level.
+bool IsLevelWord(const std::string& s) {
+  return (s.size() > 4 && s.compare(s.size() - 4, 4, ".lvl") == 0) || s.find("#level=") != std::string::npos;
+}
+
 // The options shared by the game and the commands. Those a command honours are the command's own in the table; the
 // others belong to the game's window, and a command given one refuses it rather than leave the caller believing it
 // took effect (a screenshot that never gets written).
@@ -103,6 +108,9 @@ ParseResult ParseOptions(int argc, char** argv) {
       }
     } else if (o.command.empty() && IsCommand(s)) {
       o.command = s;
+    } else if (o.command.empty() && IsLevelWord(s)) {
+      o.command = "play";
+      o.args.push_back(s);
     } else if (!o.command.empty() && (s.empty() || s[0] != '-' || s == "-")) {
       o.args.push_back(s);
     } else if (const CommandLineEntry* own = o.command.empty() ? nullptr : FindOption(o.command, s)) {

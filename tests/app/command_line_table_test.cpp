@@ -148,6 +148,9 @@ TEST(CommandLineTable, TheReadmeAndTheManualPageNameEveryOptionAndAction) {
       {"run", Section(readme, "### Playing a level from a script: `sparkfield run`")},
       {"solve", Section(readme, "### Proving levels winnable: `sparkfield solve`")},
       {"progress", Section(readme, "### The stored progress: `sparkfield progress`")},
+      {"check", Section(readme, "### Design warnings: `sparkfield check --design`")},
+      {"render", Section(readme, "### A level's picture: `sparkfield render`")},
+      {"play", Section(readme, "### Playing a level file in the window: `sparkfield play`")},
   };
   for (const auto& [command, text] : sections) EXPECT_FALSE(text.empty()) << "the README has no section for " << command;
   for (const CommandLineEntry& e : CommandLineTable()) {
