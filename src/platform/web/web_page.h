@@ -17,6 +17,8 @@ void sf_web_failed(const char* message);
 void sf_status_scene(const char* name);
 void sf_status_frame(double ms, int drawn);
 int sf_web_page_address(char* out, int size);
+int sf_web_fragment(char* out, int size);
+void sf_web_shared_level(int playing, int editable);
 
 // Deflate, by pako.
 char* sf_web_deflate(const char* data, int size, int inflate, double maxBytes, int* outLength);
