@@ -62,7 +62,7 @@ TEST(SolveCommand, StatsAndJsonDescribeEachLevel) {
             "| First moves that can still win | Random lines that win | Players looking 1 / 2 / 3 / 4 ahead who win | "
             "Difficulty |");
   EXPECT_EQ(rows[2], "| LVL1 | 2 | 2 | 2 | 50% (1 of 2) | 33% | 100% / 100% / 100% / 100% | 1/10 |");
-  EXPECT_EQ(rows[3], "| LVL7 | 4 | 2 | 5 | 40% (2 of 5) | 0.22% | 8% / 0% / 100% / 100% | 4/10 |");
+  EXPECT_EQ(rows[3], "| LVL7 | 4 | 6 | 6 | 50% (3 of 6) | 0.52% | 12% / 25% / 75% / 100% | 3/10 |");
 
   const Solved json = Solve({std::string(SF_SOURCE_DIR) + "/levels/LVL5.lvl", "--json"});
   EXPECT_EQ(json.status, 0);

@@ -17,7 +17,7 @@ struct EnemyLevel {
 };
 
 const EnemyLevel kEnemyLevels[] = {
-    // The near house first, before the creep covers its only field; then the far one twice.
+    // The near house first, before the creep reaches it; then the far one twice.
     {10, "1,0;4,0;3,1", "4,0;2,0;3,1"},
     // The side tower in the worm's way; beside it, it turns the worm onto the bottom row.
     {11, "2,1;3,0;3,1", "1,1;3,1;2,1"},

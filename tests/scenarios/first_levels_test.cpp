@@ -41,10 +41,10 @@ const FirstLevel kFirstLevels[] = {
     // Built on energy, the vertical tower slides its column up, and the corner house stays out of reach.
     {6, {{4, 2}, {3, 1}, {4, 2}}, {{3, 1}, {3, 1}, {4, 2}}, false},
     // Energy first washes away the water the level tower left; the houses never get theirs.
-    {7, {{1, 1}, {3, 1}, {2, 0}, {2, 2}}, {{2, 0}, {1, 1}, {3, 1}, {2, 2}}, true},
+    {7, {{1, 1}, {3, 1}, {2, 0}, {2, 2}}, {{2, 0}, {1, 1}, {3, 1}, {2, 2}}, false},
     // Water first: the chain carries it to the house, and a mine goes off only once.
     {8, {{4, 0}, {4, 2}, {0, 1}}, {{0, 0}, {4, 0}, {0, 1}}, false},
-    // A bomb under the middle rocks clears (1,1) and (2,1) but leaves (0,2) covered, where the energy arc belongs.
+    // A bomb on (1,0) is too far from the rocks on (0,2), where the energy arc belongs.
     {9, {{0, 3}, {0, 0}, {1, 0}, {0, 2}}, {{1, 0}, {0, 0}, {1, 1}, {1, 0}}, false},
 };
 
