@@ -41,7 +41,8 @@ int Finish(int status) {
 }
 
 int RunOptions(const Options& o, char** argv, GameEntry playGame) {
-  if (o.command.empty()) return playGame(o, argv);
+  // The editor is a scene of the game, with the game's window and options.
+  if (o.command.empty() || o.command == "edit") return playGame(o, argv);
   const auto& commands = Commands();
   if (auto it = commands.find(o.command); it != commands.end()) return it->second(o);
   ReportFailure("the '" + o.command + "' command is not available yet");

@@ -14,7 +14,7 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == end;
 }
 
-const std::set<std::string> kCommands = {"check", "run", "progress", "solve"};
+const std::set<std::string> kCommands = {"check", "run", "progress", "solve", "edit"};
 
 // The shared options each tool command honours; the others belong to the game's window, and a command given one
 // refuses it rather than leave the caller believing it took effect (a screenshot that never gets written).
@@ -23,6 +23,8 @@ const std::map<std::string, std::set<std::string>> kCommandOptions = {
     {"solve", {}},
     {"progress", {"--data-dir"}},
     {"run", {"--data-dir", "--platform", "--seed"}},
+    {"edit", {"--dev", "--headless", "--fullscreen", "--windowed", "--data-dir", "--cloud-dir", "--screenshot",
+              "--platform", "--seed", "--size", "--frames"}},
 };
 
 // The options shared by the game and the commands (those a command honours are in kCommandOptions).
@@ -41,6 +43,7 @@ std::string UsageText() {
          "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
          "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
          "       sparkfield solve [LEVEL...]     prove levels winnable and print their shortest lines\n"
+         "       sparkfield edit [FILE]          make or change a level in the game's editor\n"
          "\n"
          "Options:\n"
          "  --help                 show this text and exit\n"

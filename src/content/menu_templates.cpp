@@ -5,6 +5,7 @@
 #include "audio/toggle_sfx.h"
 #include "flow/game_manager.h"
 #include "flow/menu_navigator.h"
+#include "flow/studio_link.h"
 #include "placement/disable_on_device.h"
 #include "platform/collider.h"
 #include "platform/device.h"
@@ -117,6 +118,14 @@ void BuildMenuBar(Ui& ui, Node* menus) {
   ui.OnClick(quit, [](GameManager& m) { m.AskQuit(); });
   quit->node()->AddComponent<DisableOnDevice>();
   ui.gm.exitBtn = quit->node();
+  // The level editor's door, on top of the bar, where the game has an editor.
+  if (StudioLink::openEditor) {
+    Button* editor = ui.Control(bar, "EditorButton", "icon_editor", {-32, 170}, {14, 14}, kMenuOrder + 1);
+    ui.Catch(editor->node(), tag::kMenuButtons, {14, 14});
+    editor->onClick.push_back([] {
+      if (StudioLink::openEditor) StudioLink::openEditor();
+    });
+  }
 }
 
 // The level select: 18 slots a page in three rows of six, page arrows, the page number, and on the last page the

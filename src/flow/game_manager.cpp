@@ -12,6 +12,7 @@
 #include "board/tileset.h"
 #include "flow/keyboard_play.h"
 #include "flow/progress.h"
+#include "flow/studio_link.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
@@ -120,7 +121,7 @@ void GameManager::Start() {
     spaceBabyPosition_ = baby->localPosition();
   }
   const std::string open = world().scenes().activeSceneName();
-  if (!OPENlastLEVEL || IS_DEV) {
+  if (!OPENlastLEVEL || IS_DEV || StudioLink::Trial()) {
     PrepareScene(open, 0);
   } else {
     int n = Progress::LastWonLevel();
@@ -232,7 +233,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   ++boardVersion;
   canHideOptions = true;
-  ShowLevelInterface(!scene::IsEnding(scene));
+  ShowLevelInterface(!scene::IsOutsidePlay(scene));
   buildTowers.clear();
   redoTowers.clear();
   redoing_ = false;
@@ -246,7 +247,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
   // other, and takes its number from its settings again.
   if (currentLvl != lastLevelId + 1 || scene != scene::kEnd) {
-    if (scene::IsEnding(scene)) {
+    if (scene::IsOutsidePlay(scene)) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
       if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
@@ -453,9 +454,14 @@ void GameManager::WinCheck() {
     if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
     for (const Ref<Node>& pic : intermissions)
       if (Node* p = pic.get()) p->SetActive(false);
+    timer = 0;
+    if (StudioLink::Trial()) {
+      preparedScene = false;
+      StudioLink::trialWon();
+      return;
+    }
     CheckSave();
     changeTierOrScene();
-    timer = 0;
   }
 }
 
@@ -490,6 +496,7 @@ void GameManager::FinishedTweens() {
 void GameManager::CheckSave() { SaveProgress(true); }
 
 void GameManager::SaveProgress(bool won) {
+  if (StudioLink::Trial()) return;  // a level being designed is no level of the player's
   Progress::Record(currentLvl, strawberryGot, warpGot, easterGot, languageChosen, won);
 }
 

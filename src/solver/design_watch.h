@@ -1,0 +1,66 @@
+// DesignWatch: the solver watching a level as it is designed. Each change hands it the level anew; it searches on a
+// thread of its own (between frames in the browser), never holding up a frame, and a newer level stops the search
+// of an older one. The verdict says whether the level can be won and how: the towers of the shortest win and its
+// line, the winning lines, the first moves that still win, the share of random lines that win, the difficulty.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "content/game_settings.h"
+#include "content/tower_kinds.h"
+#include "solver/solver.h"
+
+namespace sf {
+
+struct LevelDescription;
+
+namespace solver {
+
+struct DesignVerdict {
+  int version = 0;         // the design's version it was worked out for
+  std::string unsearched;  // why the level could not be searched at all (empty when it was)
+  SolveResult result;
+  // 1 (luck alone wins it often) to 5 (few lines and small shares), as the level table rates the shipped levels.
+  int difficulty = 0;
+};
+
+// The level table's difficulty of a solved level, 1 to 5.
+int Difficulty(const SolveResult& r);
+
+class DesignWatch {
+ public:
+  DesignWatch(TowerKinds kinds, GameSettings game);
+  ~DesignWatch();
+  DesignWatch(const DesignWatch&) = delete;
+  DesignWatch& operator=(const DesignWatch&) = delete;
+
+  // Starts the search of `level` for `version`, stopping the one before.
+  void Submit(int version, const LevelDescription& level);
+  // The newest verdict, once it is there (each verdict is handed out once).
+  std::optional<DesignVerdict> Poll();
+  // A search is on its way.
+  bool busy() const { return job_ != nullptr; }
+  // Stops the search, if any; nothing more will come of it.
+  void Cancel();
+
+  SolveOptions options;
+
+ private:
+  struct Job {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    DesignVerdict verdict;  // written by the worker before `done`
+  };
+
+  TowerKinds kinds_;
+  GameSettings game_;
+  std::shared_ptr<Job> job_;
+  std::thread worker_;
+};
+
+}  // namespace solver
+}  // namespace sf

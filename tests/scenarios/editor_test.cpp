@@ -1,0 +1,160 @@
+// The level editor, driven as a player drives it: its controls pressed by name through the pointer path of
+// `sparkfield run`. A small level is built from an empty board, the solver's panel finds its win, the trial play wins
+// it and comes back, Escape leaves a trial with the design as it was, and the saved file passes the check. The
+// pictures of the editor and of its solver panel showing the line are written to $SF_SCREENSHOT_DIR (editor.png,
+// editor-solver.png) when it is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/editor_scene.h"
+#include "content/level_parser.h"
+#include "flow/studio_link.h"
+#include "presentation/scene_names.h"
+#include "scenarios/look_game.h"
+
+namespace sf::test {
+namespace {
+
+class EditorGame : public LookGame {
+ public:
+  std::optional<PlayContent> content;
+
+  EditorGame() : LookGame(1280, 720) {
+    ResetEditor();
+    std::vector<ContentError> errors;
+    content = LoadPlayContent(std::filesystem::path(SF_SOURCE_DIR) / "levels", &errors);
+    if (!content) {
+      ADD_FAILURE() << "no content";
+      return;
+    }
+    RegisterEditorScene(world, *content, art.sprites);
+  }
+  ~EditorGame() {
+    ResetEditor();
+    StudioLink::trialWon = nullptr;
+  }
+
+  bool OpenEditor() {
+    world.scenes().LoadScene(scene::kEditor);
+    runner->Step(2);
+    return world.scenes().activeSceneName() == scene::kEditor;
+  }
+  bool InScene(const std::string& name, float seconds = 30) {
+    return StepUntil([&] { return world.scenes().activeSceneName() == name; }, seconds);
+  }
+  std::string TextOf(const std::string& name) {
+    Node* n = world.Find(name);
+    const Text* t = n ? n->GetComponent<Text>() : nullptr;
+    return t ? t->text() : std::string();
+  }
+  void Picture(const char* file) {
+    const char* docs = std::getenv("SF_SCREENSHOT_DIR");
+    const std::filesystem::path dir =
+        docs && *docs ? std::filesystem::path(docs) : std::filesystem::temp_directory_path();
+    std::string error;
+    EXPECT_TRUE(SavePng(dir / file, &error)) << error;
+  }
+};
+
+TEST(Editor, BuildsTestPlaysWinsAndSavesALevel) {
+  EditorGame g;
+  ASSERT_TRUE(g.OpenEditor());
+  // An empty board: no house, so the panel says what is missing rather than a verdict.
+  g.Do("ui:EditorToolHouse;ui:EditorCell2_3;ui:EditorNeedEnergy");
+  g.Do("ui:EditorToolEnergy;ui:EditorCell2_1");
+  // The queue: a tap on the picked place steps its tower on (empty, arc, up, ...); on another place it picks that.
+  g.Do("ui:EditorQueue0;ui:EditorQueue1;ui:EditorQueue1");
+  // One too many: the undo key and the undo control take back steps, the redo control brings one back.
+  g.Do("ui:EditorToolRocks;ui:EditorCell0_0;key:ctrl+z;ui:EditorToolStrawberry;ui:EditorCell4_0;ui:EditorUndo");
+  g.Do("ui:EditorRedo;ui:EditorUndo");
+  EXPECT_NE(g.TextOf("EditorTileText").find("(4,0): nothing"), std::string::npos) << g.TextOf("EditorTileText");
+  const std::string text = EditorDesignText();
+  EXPECT_NE(text.find("towers arc arc"), std::string::npos) << text;
+  EXPECT_NE(text.find("(2,3): house needs=E,E size=1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("R."), std::string::npos) << text;
+
+  // The solver watches: the arc on the spark gives the house its first spark and leaves energy on both sides, where
+  // the second arc reaches it again.
+  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverVerdict").rfind("Winnable", 0) == 0; }, 20))
+      << g.TextOf("SolverVerdict") << "\n"
+      << g.TextOf("SolverProblems") << "\n"
+      << text;
+  EXPECT_EQ(g.TextOf("SolverVerdict"), "Winnable with 2 towers");
+  EXPECT_NE(g.TextOf("SolverFigures").find("Winning lines: "), std::string::npos);
+  g.Picture("editor.png");
+  g.Do("ui:SolverShowLine;ui:SolverShowLine");
+  EXPECT_NE(g.TextOf("SolverLine").find("Tower 2 of 2"), std::string::npos) << g.TextOf("SolverLine");
+  g.Picture("editor-solver.png");
+
+  // A trial play, left with Escape: the editor comes back with the design as it was.
+  g.Do("ui:EditorTestPlay");
+  ASSERT_TRUE(g.InScene(scene::kEditorTrial));
+  std::string error;
+  ASSERT_TRUE(g.runner->WaitForLevel(&error)) << error;
+  g.runner->Step(30);
+  g.world.input().PressKey(Key::Escape);
+  g.runner->Step();
+  g.world.input().ReleaseKey(Key::Escape);
+  ASSERT_TRUE(g.InScene(scene::kEditor, 5));
+  g.runner->Step(2);
+  EXPECT_EQ(EditorDesignText(), text);
+  EXPECT_FALSE(StudioLink::Trial());
+
+  // Played again and won: the win brings the editor back, and the player's progress is untouched.
+  g.Do("ui:EditorTestPlay");
+  ASSERT_TRUE(g.InScene(scene::kEditorTrial));
+  ASSERT_TRUE(g.runner->WaitForLevel(&error)) << error;
+  const auto moves = ParseRunActions("2,1;1,2", &error);
+  ASSERT_TRUE(moves) << error;
+  for (const RunAction& a : *moves) ASSERT_TRUE(g.runner->Perform(a, &error)) << a.text << ": " << error;
+  ASSERT_TRUE(g.InScene(scene::kEditor, 20));
+  EXPECT_TRUE(g.runner->won());
+  EXPECT_EQ(EditorStatus(), "Won in the trial play");
+  EXPECT_FALSE(std::filesystem::exists(g.dataDir / "playerInfo1.dat"));
+
+  // Back in the editor its keys are its own again, though the game's manager now lives: Ctrl+Z undoes an edit.
+  g.runner->Step(2);
+  g.Do("ui:EditorToolRocks;ui:EditorCell0_0");
+  g.world.input().PressKey(Key::Ctrl);
+  g.world.input().PressKey(Key::Z);
+  g.runner->Step();
+  g.world.input().ReleaseKey(Key::Z);
+  g.world.input().ReleaseKey(Key::Ctrl);
+  g.runner->Step();
+  EXPECT_EQ(EditorDesignText(), text);
+
+  // Saved into the data folder's designs; the file reads as the same level, and the check passes.
+  g.Do("ui:EditorSave");
+  const std::filesystem::path saved = g.dataDir / "designs" / "LVL0.lvl";
+  ASSERT_TRUE(std::filesystem::exists(saved)) << EditorStatus();
+  LevelParseResult back = LoadLevelFile(saved);
+  for (const ContentError& e : back.errors) ADD_FAILURE() << e.ToString();
+  EXPECT_EQ(Storage::ReadFile(saved).value_or(""), text);
+}
+
+TEST(Editor, RefusesToSaveALevelTheGameWouldRefuse) {
+  EditorGame g;
+  ASSERT_TRUE(g.OpenEditor());
+  // A final switch without its four stones is no level.
+  g.Do("ui:EditorToolFinalSwitch;ui:EditorCell2_2;ui:EditorSave");
+  EXPECT_EQ(EditorStatus().rfind("Not saved: ", 0), 0u) << EditorStatus();
+  EXPECT_FALSE(std::filesystem::exists(g.dataDir / "designs"));
+  EXPECT_EQ(g.TextOf("SolverVerdict"), "Not a level yet");
+  EXPECT_NE(g.TextOf("SolverProblems").find("final switch"), std::string::npos) << g.TextOf("SolverProblems");
+}
+
+TEST(Editor, TheKeysMoveOverTheBoardAndPressWhatTheyReach) {
+  EditorGame g;
+  ASSERT_TRUE(g.OpenEditor());
+  // The focus starts on the selected tile (2,1); right, up and Enter put the energy tool's field on (3,2).
+  g.Do("key:right;key:up;key:enter");
+  EXPECT_NE(EditorDesignText().find("  .. .. .. .+ ..\n"), std::string::npos) << EditorDesignText();
+  // Backspace clears the focused tile again.
+  g.Do("key:backspace");
+  EXPECT_EQ(EditorDesignText().find('+'), std::string::npos) << EditorDesignText();
+}
+
+}  // namespace
+}  // namespace sf::test
