@@ -43,6 +43,8 @@ target_link_options(sparkfield PRIVATE
   -lidbfs.js
   --js-library ${SF_WEB_DIR}/web_library.js
   --pre-js ${SF_WEB_DIR}/web_pre.js
+  # zlib's format in the browser, for level links (platform/web/web_deflate.cpp).
+  "SHELL:--pre-js /usr/share/nodejs/pako/dist/pako.min.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/sparkfield/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/sparkfield/levels"
   "SHELL:--exclude-file *.md")

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_start.h"
+#include "app/render_command.h"
 #include "platform/audio.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
@@ -20,6 +21,7 @@
 namespace sf {
 
 int PlayGame(const Options& o) {
+  if (o.command == "render") return RunRenderCommand(o);
   if (o.dev) Debug::SetDevelopment(true);
   if (!o.screenshot.empty()) {
     const auto dir = std::filesystem::absolute(o.screenshot).parent_path();

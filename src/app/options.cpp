@@ -14,7 +14,7 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == end;
 }
 
-const std::set<std::string> kCommands = {"check", "run", "progress", "solve", "edit"};
+const std::set<std::string> kCommands = {"check", "run", "progress", "solve", "render", "play", "edit"};
 
 // The shared options each tool command honours; the others belong to the game's window, and a command given one
 // refuses it rather than leave the caller believing it took effect (a screenshot that never gets written).
@@ -23,9 +23,17 @@ const std::map<std::string, std::set<std::string>> kCommandOptions = {
     {"solve", {}},
     {"progress", {"--data-dir"}},
     {"run", {"--data-dir", "--platform", "--seed"}},
+    {"render", {"--size", "--platform", "--seed"}},
+    {"play", {"--data-dir", "--platform", "--seed", "--fullscreen", "--windowed", "--size", "--headless", "--frames",
+              "--screenshot"}},
     {"edit", {"--dev", "--headless", "--fullscreen", "--windowed", "--data-dir", "--cloud-dir", "--screenshot",
               "--platform", "--seed", "--size", "--frames"}},
 };
+
+// `sparkfield FILE.lvl` and `sparkfield 'URL#level=...'` play that level.
+bool IsLevelWord(const std::string& s) {
+  return (s.size() > 4 && s.compare(s.size() - 4, 4, ".lvl") == 0) || s.find("#level=") != std::string::npos;
+}
 
 // The options shared by the game and the commands (those a command honours are in kCommandOptions).
 bool IsSharedOption(const std::string& s) {
@@ -39,10 +47,12 @@ bool IsSharedOption(const std::string& s) {
 
 std::string UsageText() {
   return "Usage: sparkfield [OPTIONS]            play the game\n"
-         "       sparkfield check FILE...        check level files\n"
+         "       sparkfield check FILE...        check level files (--design: and their design)\n"
          "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
          "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
          "       sparkfield solve [LEVEL...]     prove levels winnable and print their shortest lines\n"
+         "       sparkfield render LEVEL OUT.png draw a level after a line of moves, headless\n"
+         "       sparkfield play FILE|LINK       play a level file (reloaded when it changes) or a level link\n"
          "       sparkfield edit [FILE]          make or change a level in the game's editor\n"
          "\n"
          "Options:\n"
@@ -123,13 +133,18 @@ ParseResult ParseOptions(int argc, char** argv) {
       }
     } else if (o.command.empty() && kCommands.count(s)) {
       o.command = s;
+    } else if (o.command.empty() && IsLevelWord(s)) {
+      o.command = "play";
+      o.args.push_back(s);
     } else if (!o.command.empty() && (s.empty() || s[0] != '-' || s == "-")) {
       o.args.push_back(s);
-    } else if (!o.command.empty() && o.command == "run" &&
-               (s == "--moves" || s == "--trace" || s == "--language")) {
+    } else if (((o.command == "run" || o.command == "render") && (s == "--moves" || s == "--language")) ||
+               (o.command == "run" && s == "--trace") || (o.command == "play" && s == "--moves")) {
       // The run command's own options are handed to it in order.
       o.args.push_back(s);
       if (s != "--trace") { if (auto v = value(i, s)) o.args.push_back(*v); }
+    } else if (o.command == "check" && (s == "--design" || s == "--strict")) {
+      o.args.push_back(s);
     } else if (o.command == "solve" && (s == "--json" || s == "--stats" || s == "--max-seconds" || s == "--max-towers")) {
       o.args.push_back(s);
       if (s == "--max-seconds" || s == "--max-towers") { if (auto v = value(i, s)) o.args.push_back(*v); }

@@ -1,19 +1,16 @@
 #include "app/run_command.h"
 
-#include <pthread.h>
-#include <signal.h>
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <charconv>
 #include <optional>
-#include <thread>
 
 #include "app/level_runner.h"
+#include "app/level_source.h"
+#include "app/run_language.h"
+#include "app/scratch_folder.h"
 #include "content/level_parser.h"
 #include "content/play_scenes.h"
 #include "flow/game_manager.h"
@@ -24,7 +21,6 @@
 #include "platform/storage.h"
 #include "platform/world.h"
 #include "solver/hint_service.h"
-#include "presentation/language_manager.h"
 #include "store/save_control.h"
 
 namespace sf {
@@ -58,16 +54,10 @@ bool ParseRunArgs(const std::vector<std::string>& args, RunArgs& out, std::strin
         error = "--language given twice";
         return false;
       }
-      int id = -1;
       const std::string v = i + 1 < args.size() ? args[++i] : "";
-      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), id);
-      if (v.empty() || ec != std::errc() || end != v.data() + v.size() || id < 0 ||
-          id >= LanguageManager::kLanguageCount) {
-        error = "--language needs a language id from 0 to 12 (0 English ... 8 Arabic, 9 Hindi ... 12 Japanese), not '" +
-                v + "'";
-        return false;
-      }
-      out.language = id;
+      const std::optional<int> id = ParseLanguageId(v, &error);
+      if (!id) return false;
+      out.language = *id;
     } else if (a == "--moves") {
       if (haveMoves) {
         error = "--moves given twice";
@@ -93,68 +83,8 @@ bool ParseRunArgs(const std::vector<std::string>& args, RunArgs& out, std::strin
   return true;
 }
 
-// A fresh folder for a run without --data-dir: a scripted run never touches the player's own progress.
-std::filesystem::path ScratchDataDir() {
-  std::string dir = (std::filesystem::temp_directory_path() / "sparkfield-run-XXXXXX").string();
-  if (!::mkdtemp(dir.data())) return {};
-  return dir;
-}
-
-// Removes the scratch folder when the run ends, also when it is interrupted (Ctrl-C) or told to stop: the signals
-// go to a thread of its own, which can do what a signal handler may not.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
-    if (dir_.empty()) return;
-    sigemptyset(&signals_);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, kDone}) sigaddset(&signals_, s);
-    pthread_sigmask(SIG_BLOCK, &signals_, &before_);
-    watcher_ = std::thread([this] {
-      int sig = 0;
-      sigwait(&signals_, &sig);
-      if (sig == kDone) return;
-      std::error_code ec;
-      std::filesystem::remove_all(dir_, ec);
-      std::_Exit(128 + sig);
-    });
-  }
-  ~ScratchFolder() {
-    if (dir_.empty()) return;
-    pthread_kill(watcher_.native_handle(), kDone);
-    watcher_.join();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  static constexpr int kDone = SIGUSR2;
-  std::filesystem::path dir_;
-  sigset_t signals_{}, before_{};
-  std::thread watcher_;
-};
-
 void PrintState(const LevelRunner& runner) {
   std::cout << runner.Snapshot().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
-}
-
-// The run's device speaks the language of the options' id, and every text is looked up in it even where a stored
-// choice names another.
-void UseLanguage(World& world, int id) {
-  const LanguageManager::LanguageCode code = LanguageManager::LANGUAGE_IDS[static_cast<size_t>(id)];
-  Device& device = world.device();
-  if (code == LanguageManager::HINDI) {
-    device.language = SystemLanguage::Unknown;
-    device.localeCode = "hi";
-  } else {
-    device.language = static_cast<SystemLanguage>(code);
-    device.localeCode = "";
-  }
-  LanguageManager::USE_DEBUG_LANGUAGE = true;
-  LanguageManager::DEBUG_LANGUAGE = code;
 }
 
 }  // namespace
@@ -187,23 +117,13 @@ int RunRunCommand(const Options& o) {
     return 1;
   }
 
-  // LEVEL is a level file when it names one (or looks like one), else a scene name. The level it plays is read now and
-  // must be sound; the other level files are read only if the run reaches their scenes.
-  std::string scene = args.level;
-  std::filesystem::path levelPath;
-  {
-    const std::filesystem::path path(args.level);
-    std::error_code ec;
-    if (path.extension() == ".lvl" || std::filesystem::is_regular_file(path, ec)) {
-      levelPath = path;
-      scene = path.stem().string();
-    } else if (std::filesystem::is_regular_file(levelsDir / (scene + ".lvl"), ec)) {
-      levelPath = levelsDir / (scene + ".lvl");
-    }
-  }
+  // LEVEL is a level file when it names one (or looks like one), a level link, else a scene name. The level it plays
+  // is read now and must be sound; the other level files are read only if the run reaches their scenes.
+  const LevelSource source = LevelSource::Find(args.level, levelsDir);
+  const std::string scene = source.scene;
   std::shared_ptr<const LevelDescription> levelFile;
-  if (!levelPath.empty()) {
-    LevelParseResult parsed = LoadLevelFile(levelPath);
+  if (source.HasLevel()) {
+    LevelParseResult parsed = source.Read();
     if (!parsed.ok()) {
       for (const ContentError& e : parsed.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
       return 1;
@@ -213,7 +133,7 @@ int RunRunCommand(const Options& o) {
 
   std::optional<ScratchFolder> scratch;
   if (o.dataDir.empty()) {
-    scratch.emplace(ScratchDataDir());
+    scratch.emplace("sparkfield-run");
     if (scratch->path().empty()) {
       std::fprintf(stderr, "sparkfield run: cannot make a scratch folder for the run's progress\n");
       return 1;
@@ -280,7 +200,7 @@ int RunRunCommand(const Options& o) {
     }
   }
   Debug::SetStderr(true);
-  LanguageManager::USE_DEBUG_LANGUAGE = false;
+  ForgetLanguage();
   return status;
 }
 

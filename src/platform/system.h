@@ -13,6 +13,8 @@ namespace sf::system {
 std::filesystem::path ProgramDirectory();
 // The user's first preferred locale ("pl_PL", "zh-Hant", "hi"); empty when the system does not say.
 std::string PreferredLocale();
+// The address of the page the game runs in, without its fragment; empty outside a browser.
+std::string PageAddress();
 // Called after a file under the user folders was written in full, so the backend can make it last where files live
 // in memory first (the browser's storage).
 void FileWritten(const std::filesystem::path& path);

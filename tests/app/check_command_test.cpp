@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,7 +51,40 @@ TEST(CheckCommand, NoFilesIsABadCommandLine) {
   const CheckRun r = Check({});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "sparkfield check: no files given\nUsage: sparkfield check FILE...\n");
+  EXPECT_EQ(r.err, "sparkfield check: no files given\nUsage: sparkfield check [--design [--strict]] FILE...\n");
+}
+
+// --design adds the design warnings to the check: printed on standard output, they fail the run only with --strict;
+// a file with errors is refused as without --design, and a silenced warning only counts in the OK line.
+TEST(CheckCommand, DesignWarningsFailTheRunOnlyWhenStrict) {
+  const std::string d = kRoot + "/tests/solver/fixtures/design/";
+  const std::string decorative = d + "decorative.lvl", tight = d + "tight.lvl", bad = kFixtures + "broken/requirement.lvl";
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "not strict");
+    std::vector<std::string> args = {"--design", tight, decorative};
+    if (strict) args.insert(args.begin() + 1, "--strict");
+    const CheckRun r = Check(args);
+    EXPECT_EQ(r.status, strict ? 1 : 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("OK " + tight + "\n" + decorative +
+                              ":9:9: design: every winning line takes the strawberry at (2,2): it asks nothing of the "
+                              "player\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5) << r.out;
+  }
+  const CheckRun strictTight = Check({"--design", "--strict", tight});
+  EXPECT_EQ(strictTight.status, 0) << strictTight.out;
+
+  const CheckRun broken = Check({"--design", bad});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.out, "");
+  EXPECT_EQ(broken.err, bad + ":11:22: a requirement is E (energy) or W (water), not 'X'\n");
+
+  const CheckRun alone = Check({"--strict", tight});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err.rfind("sparkfield check: --strict goes with --design", 0), 0u) << alone.err;
 }
 
 // progress.json's lists against the level files beside it: a set that agrees passes; one that disagrees is refused

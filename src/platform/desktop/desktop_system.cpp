@@ -15,6 +15,9 @@ std::filesystem::path ProgramDirectory() {
 // The locale variables are the desktop's answer; Device reads them in the order gettext does.
 std::string PreferredLocale() { return {}; }
 
+// No page: a level link made here leads to the web build's address that the caller knows.
+std::string PageAddress() { return {}; }
+
 // The file was synced and renamed into place already; nothing is held back in memory.
 void FileWritten(const std::filesystem::path&) {}
 

@@ -271,6 +271,48 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // ---- deflate (level links) ---------------------------------------------------------------------------------------
+
+  // pako, linked ahead of the game, compresses and inflates in zlib's format. Returns a malloc'ed copy of the result
+  // and its length in *outLength, or 0 when the stream is not whole or would unpack to more than maxBytes.
+  sf_web_deflate__deps: ['malloc'],
+  sf_web_deflate: function(data, size, inflate, maxBytes, outLength) {
+    var out;
+    try {
+      var input = HEAPU8.slice(data, data + size);
+      if (inflate) {
+        var chunks = [], total = 0, over = false;
+        var inflater = new pako.Inflate();
+        inflater.onData = function(chunk) {
+          total += chunk.length;
+          if (total > maxBytes) over = true;
+          else chunks.push(chunk);
+        };
+        inflater.onEnd = function(status) { inflater.err = status; };
+        inflater.push(input, true);
+        if (over || inflater.err || !inflater.ended) return 0;
+        out = new Uint8Array(total);
+        var at = 0;
+        chunks.forEach(function(c) { out.set(c, at); at += c.length; });
+      } else {
+        out = pako.deflate(input, {level: 9});
+      }
+    } catch (e) {
+      return 0;
+    }
+    var ptr = _malloc(out.length + 1);
+    HEAPU8.set(out, ptr);
+    HEAP32[outLength >> 2] = out.length;
+    return ptr;
+  },
+
+  // The page's own address without its fragment: where a level link made here leads.
+  sf_web_page_address: function(out, size) {
+    var address = location.origin + location.pathname + location.search;
+    stringToUTF8(address, out, size);
+    return lengthBytesUTF8(address);
+  },
+
   // ---- status for scripts ------------------------------------------------------------------------------------------
 
   sf_status_scene__deps: ['$sfPage'],

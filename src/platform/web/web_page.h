@@ -16,6 +16,10 @@ void sf_web_quit();
 void sf_web_failed(const char* message);
 void sf_status_scene(const char* name);
 void sf_status_frame(double ms, int drawn);
+int sf_web_page_address(char* out, int size);
+
+// Deflate, by pako.
+char* sf_web_deflate(const char* data, int size, int inflate, double maxBytes, int* outLength);
 
 // WebGL.
 int sf_gl_max_texture();

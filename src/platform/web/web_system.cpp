@@ -25,6 +25,12 @@ std::string PreferredLocale() {
   return language;
 }
 
+std::string PageAddress() {
+  char address[4096] = {};
+  const int length = sf_web_page_address(address, sizeof address);
+  return length < static_cast<int>(sizeof address) ? std::string(address) : std::string();
+}
+
 void FileWritten(const std::filesystem::path& path) {
   const std::filesystem::path root = StorageRoot();
   if (root.empty()) return;
