@@ -5,18 +5,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "content/level_design.h"
+#include "content/level_link.h"
 #include "content/level_parser.h"
 #include "content/level_tokens.h"
 #include "content/level_writer.h"
 #include "content/play_scenes.h"
 #include "content/sprite_library.h"
 #include "flow/studio_link.h"
+#include "platform/background.h"
 #include "platform/camera.h"
+#include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/node.h"
@@ -51,6 +55,7 @@ struct Session {
   std::vector<std::string> errors;  // the check's messages for the current version
   int checked = -1;
   int lineStep = 0;  // 0: the winning line is not shown; k: its first k towers are
+  std::string link;  // the design's level link, once shared
   std::unique_ptr<solver::DesignWatch> watch;
   std::optional<TowerKinds> kinds;
   GameSettings game;
@@ -316,7 +321,10 @@ EditorScreen* gScreen = nullptr;
 void Changed(bool changed) {
   Session& s = S();
   if (!changed && !s.design.note().empty()) s.status = s.design.note();
-  if (changed) s.lineStep = 0;
+  if (changed) {
+    s.lineStep = 0;
+    s.link.clear();  // the link was of the design before
+  }
 }
 
 class EditorScreen : public Behaviour {
@@ -332,7 +340,7 @@ class EditorScreen : public Behaviour {
   std::array<Ref<Image>, 5> queueCrates;
   std::array<Ref<Text>, 5> queueNotes;
   Ref<Button> loopTowers, edgeLoop, creepInterface, undo, redo;
-  Ref<Text> levelText, nameText, tileText, statusText, toolText, fileText;
+  Ref<Text> levelText, nameText, tileText, statusText, toolText, fileText, linkText;
   Ref<Text> verdict, figures, lineText, problems;
   Ref<Button> showLine;
   Ref<Image> focusFrame;
@@ -355,10 +363,11 @@ class EditorScreen : public Behaviour {
     if (s.checked != s.design.version()) {
       s.checked = s.design.version();
       s.errors.clear();
-      LevelParseResult r = s.design.Check(s.file.empty() ? "design.lvl" : s.file.filename().string());
+      std::string text = s.design.Text();
+      LevelParseResult r = ParseLevel(text, s.file.empty() ? "design.lvl" : s.file.filename().string());
       for (const ContentError& e : r.errors) s.errors.push_back(e.ToString());
       if (r.ok() && s.watch) {
-        s.watch->Submit(s.design.version(), *r.level);
+        s.watch->Submit(s.design.version(), *r.level, std::move(text));
         s.submitted = s.design.version();
       } else if (s.watch) {
         s.watch->Cancel();
@@ -561,6 +570,7 @@ class EditorScreen : public Behaviour {
                       (sel.active ? "" : " (hidden)"));
     set(toolText, std::string("Tool: ") + ToolLabel(s.tool));
     set(statusText, s.status);
+    set(linkText, s.link);
     set(fileText, s.file.empty() ? std::string("not saved yet") : s.file.filename().string());
     RefreshSolver();
     if (Image* frame = focusFrame.get()) {
@@ -615,6 +625,16 @@ class EditorScreen : public Behaviour {
       } else {
         body = fmt::format("Boards searched: {} in {:.2f} s", r.nodes, r.seconds);
       }
+      // The design lint's warnings, which take longer: each piece is searched without it.
+      if (!s.verdict->linted) {
+        issues = "Reading the winning lines for design warnings...";
+      } else if (s.verdict->warnings.empty()) {
+        issues = "No design warnings";
+      } else {
+        issues = "Design warnings:\n";
+        for (size_t i = 0; i < s.verdict->warnings.size() && i < 6; ++i) issues += s.verdict->warnings[i] + "\n";
+        if (s.verdict->warnings.size() > 6) issues += fmt::format("and {} more\n", s.verdict->warnings.size() - 6);
+      }
     }
     set(verdict, head);
     set(figures, body);
@@ -660,6 +680,25 @@ void Open(World& world) {
   const std::filesystem::path path = SavePath(world);
   std::string error;
   if (!OpenEditorFile(path, &error)) s.status = error;
+}
+
+// The link of the web build that carries the design: shown under the board and printed, to be sent on. Nothing
+// leaves the device here.
+void Share() {
+  Session& s = S();
+  const std::string text = s.design.Text();
+  LevelParseResult r = ParseLevel(text, LevelLink::kName);
+  if (!r.ok()) {
+    s.status = "Cannot share it: " + r.errors.front().ToString();
+    return;
+  }
+  s.link = LevelLink::Make(text, LevelLink::SharePage());
+  s.status = "The link below plays this level in the browser";
+  Debug::Log("Level link: " + s.link);
+  if constexpr (kJobsHaveThreads) {
+    std::printf("%s\n", s.link.c_str());
+    std::fflush(stdout);
+  }
 }
 
 void TrialPlay(World& world) {
@@ -793,6 +832,9 @@ void BuildEditor(World& world) {
   screen->statusText = ui.Label(canvasNode, "EditorStatus", "", {-4.2f, boardBottom - 1.3f, 0}, {6.2f, 0.3f}, 0.18f,
                                 TextAlign::Left, kDim);
 
+  screen->linkText = ui.Label(canvasNode, "EditorShareLink", "", {0, -4.2f, 0}, {15.6f, 0.5f}, 0.14f, TextAlign::Center,
+                              {0.6f, 0.8f, 1, 1});
+
   // The queue, above the board.
   const float queueY = kBoardCentre.y + 2 * kCell + 0.55f;
   ui.Label(canvasNode, "EditorQueueTitle", "queue", {-4.62f, queueY + 0.52f, 0}, {1, 0.3f}, 0.2f, TextAlign::Left,
@@ -834,20 +876,21 @@ void BuildEditor(World& world) {
 
   // The level's settings and the editor's actions, at the top right.
   const float right = 2.0f;
-  screen->undo = control(canvasNode, "EditorUndo", "undo", {right + 0.42f, 4.1f, 0}, {0.84f, 0.4f},
+  screen->undo = control(canvasNode, "EditorUndo", "undo", {right + 0.4f, 4.1f, 0}, {0.76f, 0.4f},
                          edit([](LevelDesign& d) { return d.Undo(); }));
-  screen->redo = control(canvasNode, "EditorRedo", "redo", {right + 1.32f, 4.1f, 0}, {0.84f, 0.4f},
+  screen->redo = control(canvasNode, "EditorRedo", "redo", {right + 1.2f, 4.1f, 0}, {0.76f, 0.4f},
                          edit([](LevelDesign& d) { return d.Redo(); }));
   World* w = &world;
-  control(canvasNode, "EditorTestPlay", "play", {right + 2.22f, 4.1f, 0}, {0.84f, 0.4f}, [w] { TrialPlay(*w); });
-  control(canvasNode, "EditorSave", "save", {right + 3.12f, 4.1f, 0}, {0.84f, 0.4f}, [w] { Save(*w); });
-  control(canvasNode, "EditorOpen", "open", {right + 4.02f, 4.1f, 0}, {0.84f, 0.4f}, [w] { Open(*w); });
-  control(canvasNode, "EditorNew", "new", {right + 4.92f, 4.1f, 0}, {0.84f, 0.4f}, [] {
+  control(canvasNode, "EditorTestPlay", "play", {right + 2.0f, 4.1f, 0}, {0.76f, 0.4f}, [w] { TrialPlay(*w); });
+  control(canvasNode, "EditorSave", "save", {right + 2.8f, 4.1f, 0}, {0.76f, 0.4f}, [w] { Save(*w); });
+  control(canvasNode, "EditorOpen", "open", {right + 3.6f, 4.1f, 0}, {0.76f, 0.4f}, [w] { Open(*w); });
+  control(canvasNode, "EditorNew", "new", {right + 4.4f, 4.1f, 0}, {0.76f, 0.4f}, [] {
     Session& s = S();
     s.design = LevelDesign();
     s.file.clear();
     s.status = "A new level";
   });
+  control(canvasNode, "EditorShare", "share", {right + 5.2f, 4.1f, 0}, {0.76f, 0.4f}, [] { Share(); });
   screen->edgeLoop = control(canvasNode, "EditorEdgeLoop", "edge loop", {right + 0.52f, 3.5f, 0}, {1.04f, 0.4f},
                              edit([](LevelDesign& d) { return d.ToggleEdgeLoop(); }), 0.16f);
   screen->creepInterface = control(canvasNode, "EditorCreepInterface", "creep panel", {right + 1.62f, 3.5f, 0},

@@ -1,11 +1,13 @@
 // DesignWatch: the solver watching a level as it is designed. Each change hands it the level anew; it searches on a
 // thread of its own (between frames in the browser), never holding up a frame, and a newer level stops the search
 // of an older one. The verdict says whether the level can be won and how: the towers of the shortest win and its
-// line, the winning lines, the first moves that still win, the share of random lines that win, the difficulty.
+// line, the winning lines, the first moves that still win, the share of random lines that win, the difficulty; then,
+// once the design lint has read the winning lines, its warnings.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,6 +28,9 @@ struct DesignVerdict {
   SolveResult result;
   // 1 (luck alone wins it often) to 5 (few lines and small shares), as the level table rates the shipped levels.
   int difficulty = 0;
+  // The design lint's warnings ("line 7: design: ..."), each not silenced by a comment, once `linted`.
+  bool linted = false;
+  std::vector<std::string> warnings;
 };
 
 // The level table's difficulty of a solved level, 1 to 5.
@@ -38,9 +43,10 @@ class DesignWatch {
   DesignWatch(const DesignWatch&) = delete;
   DesignWatch& operator=(const DesignWatch&) = delete;
 
-  // Starts the search of `level` for `version`, stopping the one before.
-  void Submit(int version, const LevelDescription& level);
-  // The newest verdict, once it is there (each verdict is handed out once).
+  // Starts the search of `level` for `version`, stopping the one before; `text` is the level's file text, whose
+  // comments may silence a warning.
+  void Submit(int version, const LevelDescription& level, std::string text);
+  // The verdict as far as it has come: once with the solver's figures, once more with the lint's warnings.
   std::optional<DesignVerdict> Poll();
   // A search is on its way.
   bool busy() const { return job_ != nullptr; }
@@ -48,17 +54,20 @@ class DesignWatch {
   void Cancel();
 
   SolveOptions options;
+  double lintSeconds = 20;
 
  private:
   struct Job {
     std::atomic<bool> stop{false};
-    std::atomic<bool> done{false};
-    DesignVerdict verdict;  // written by the worker before `done`
+    std::atomic<int> stage{0};  // 1: solved, 2: linted as well
+    std::mutex mutex;
+    DesignVerdict verdict;
   };
 
   TowerKinds kinds_;
   GameSettings game_;
   std::shared_ptr<Job> job_;
+  int handed_ = 0;  // the job's stage last handed out
   std::thread worker_;
 };
 

@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "app/editor_scene.h"
+#include "content/level_link.h"
 #include "content/level_parser.h"
+#include "content/level_writer.h"
 #include "flow/studio_link.h"
 #include "presentation/scene_names.h"
 #include "scenarios/look_game.h"
@@ -132,6 +134,42 @@ TEST(Editor, BuildsTestPlaysWinsAndSavesALevel) {
   LevelParseResult back = LoadLevelFile(saved);
   for (const ContentError& e : back.errors) ADD_FAILURE() << e.ToString();
   EXPECT_EQ(Storage::ReadFile(saved).value_or(""), text);
+}
+
+TEST(Editor, ThePanelWarnsOfAPieceThatChangesNothingAndShareGivesALink) {
+  EditorGame g;
+  ASSERT_TRUE(g.OpenEditor());
+  g.Do("ui:EditorToolHouse;ui:EditorCell2_3;ui:EditorNeedEnergy;ui:EditorToolEnergy;ui:EditorCell2_1");
+  g.Do("ui:EditorQueue0;ui:EditorQueue1;ui:EditorQueue1;ui:EditorToolRocks;ui:EditorCell4_0");
+  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverProblems").rfind("Design warnings:", 0) == 0; }, 60))
+      << g.TextOf("SolverProblems");
+  EXPECT_NE(g.TextOf("SolverProblems").find("removing the rocks at (4,0) changes nothing"), std::string::npos)
+      << g.TextOf("SolverProblems");
+  // A comment on the rock's line says it is there on purpose: the warning goes. The editor keeps comments it did not
+  // write only in files, so the level is opened from one.
+  const std::filesystem::path file = g.dataDir / "rock.lvl";
+  std::string text = EditorDesignText();
+  const size_t rockLine = text.find("R.");
+  ASSERT_NE(rockLine, std::string::npos) << text;
+  text.insert(text.find('\n', rockLine), "  # design: the rock is scenery");
+  ASSERT_TRUE(Storage::WriteFileAtomic(file, text));
+  std::string error;
+  ASSERT_TRUE(OpenEditorFile(file, &error)) << error;
+  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverProblems") == "No design warnings"; }, 60))
+      << g.TextOf("SolverProblems");
+
+  // Share: the web build's address with the level in its fragment, which reads back as this very level.
+  g.Do("ui:EditorShare");
+  const std::string link = g.TextOf("EditorShareLink");
+  EXPECT_EQ(link.rfind(LevelLink::SharePage(), 0), 0u) << link;
+  LevelParseResult shared = LevelLink::Read(link);
+  ASSERT_TRUE(shared.ok()) << link;
+  LevelParseResult own = ParseLevel(EditorDesignText(), "x.lvl");
+  ASSERT_TRUE(own.ok());
+  EXPECT_TRUE(SameLevel(*shared.level, *own.level));
+  // An edit makes the link stale: it goes.
+  g.Do("ui:EditorToolStrawberry;ui:EditorCell0_3");
+  EXPECT_EQ(g.TextOf("EditorShareLink"), "");
 }
 
 TEST(Editor, RefusesToSaveALevelTheGameWouldRefuse) {
