@@ -26,6 +26,7 @@
 #include "platform/node.h"
 #include "platform/scene.h"
 #include "platform/storage.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/scene_names.h"
@@ -213,6 +214,15 @@ const char* ToolLabel(DesignTool t) {
   return "";
 }
 
+// A share of random lines as the table of levels writes it: "2.1% (1 in 48)", "under 0.01% (1 in 21952)".
+std::string ShareText(double share) {
+  if (share <= 0) return "none";
+  const std::string odds = fmt::format(" (1 in {})", static_cast<long long>(std::llround(1 / share)));
+  if (share < 0.0001) return "under 0.01%" + odds;
+  const std::string percent = share < 0.01 ? fmt::format("{:.2f}%", share * 100) : fmt::format("{:.1f}%", share * 100);
+  return percent + (share < 0.5 ? odds : "");
+}
+
 // The kind of the queue's `n`th tower (0 first): the places in order, the empty ones skipped, round again when the
 // queue loops; -1 past its end.
 int QueueKind(const level::Settings& s, int n) {
@@ -316,6 +326,7 @@ struct Ui {
 
 class EditorScreen;
 EditorScreen* gScreen = nullptr;
+void TakeUpload();
 
 // Every change of the design goes through here: the status, the check and the solver follow it.
 void Changed(bool changed) {
@@ -359,6 +370,7 @@ class EditorScreen : public Behaviour {
     Session& s = S();
     FitCamera();
     Keys();
+    TakeUpload();
     // The check and the solver follow the design: a new version is read at once and searched in the background.
     if (s.checked != s.design.version()) {
       s.checked = s.design.version();
@@ -611,10 +623,10 @@ class EditorScreen : public Behaviour {
                                           : "Not proved (the search gave up)";
       if (r.verdict == V::Winnable) {
         body = fmt::format(
-            "Winning lines: {}{}\nFirst moves that win: {} of {}\nRandom lines that win: {:.2f}%\n"
-            "Difficulty: {}/5\nBoards searched: {} in {:.2f} s",
-            r.winningLines, r.linesCapped ? "+" : "", r.firstMovesWinning, r.firstMoves, r.randomShare * 100,
-            s.verdict->difficulty, r.nodes, r.seconds);
+            "Winning lines: {}{}\nFirst moves that win: {} of {}\nRandom lines that win: {}\n"
+            "Difficulty: {}/5\nBoards searched: {}",
+            r.winningLines, r.linesCapped ? "+" : "", r.firstMovesWinning, r.firstMoves, ShareText(r.randomShare),
+            s.verdict->difficulty, r.nodes);
         line = "Shortest line: " + solver::Solver::Moves(r.line);
         if (s.lineStep > 0) {
           const int k = std::min(s.lineStep, static_cast<int>(r.line.size()));
@@ -623,7 +635,7 @@ class EditorScreen : public Behaviour {
               fmt::format("\nTower {} of {} on ({},{})", k, r.line.size(), solver::CellX(cell), solver::CellY(cell));
         }
       } else {
-        body = fmt::format("Boards searched: {} in {:.2f} s", r.nodes, r.seconds);
+        body = fmt::format("Boards searched: {}", r.nodes);
       }
       // The design lint's warnings, which take longer: each piece is searched without it.
       if (!s.verdict->linted) {
@@ -699,6 +711,39 @@ void Share() {
     std::printf("%s\n", s.link.c_str());
     std::fflush(stdout);
   }
+}
+
+// The browser's way with files: the design as a download, and a file the person picks opened in its place.
+void Download() {
+  Session& s = S();
+  const std::string name =
+      s.file.empty() ? scene::Level(s.design.level().settings.level) + ".lvl" : s.file.filename().string();
+  const std::string text = s.design.Text();
+  LevelParseResult r = ParseLevel(text, name);
+  if (!r.ok()) {
+    s.status = "Not downloaded: " + r.errors.front().ToString();
+    return;
+  }
+  s.status = system::OfferDownload(name, text) ? "Downloaded " + name : "The browser took no download";
+}
+
+void TakeUpload() {
+  std::optional<system::PickedFile> file = system::TakePickedFile();
+  if (!file) return;
+  Session& s = S();
+  if (file->tooLarge) {
+    s.status = file->name + " is larger than 1 MB: no level file is";
+    return;
+  }
+  LevelParseResult r = ParseLevel(file->bytes, file->name);
+  if (!r.ok()) {
+    s.status = "Not opened: " + r.errors.front().ToString();
+    return;
+  }
+  s.design = LevelDesign(std::move(*r.level), std::move(file->bytes));
+  s.file.clear();  // it saves into the browser's storage, as a new design does
+  s.status = "Opened " + file->name;
+  Changed(true);
 }
 
 void TrialPlay(World& world) {
@@ -917,6 +962,14 @@ void BuildEditor(World& world) {
   control(canvasNode, "EditorNameDown", "-", {right + 2.2f, 3.0f, 0}, {0.4f, 0.4f}, stepName(-1));
   control(canvasNode, "EditorNameUp", "+", {right + 2.65f, 3.0f, 0}, {0.4f, 0.4f}, stepName(1));
 
+  // Where files have no paths (the browser), the design goes out as a download and comes in as an upload.
+  if (system::OffersFiles()) {
+    control(canvasNode, "EditorDownload", "download", {right + 3.6f, 3.0f, 0}, {0.95f, 0.4f}, [] { Download(); }, 0.17f);
+    control(canvasNode, "EditorUpload", "upload", {right + 4.6f, 3.0f, 0}, {0.95f, 0.4f}, [] {
+      if (!system::PickFile(".lvl")) S().status = "The browser opened no file picker";
+    }, 0.17f);
+  }
+
   // The solver's panel, beside the board.
   ui.Picture(canvasNode, "SolverPanel", "white", {right + 2.9f, -0.65f, 0}, {5.8f, 6.3f}, kUiOrder - 2, kPanel);
   ui.Label(canvasNode, "SolverTitle", "The solver's view", {right + 0.15f, 2.25f, 0}, {5, 0.3f}, 0.2f, TextAlign::Left,
@@ -947,12 +1000,12 @@ void BuildEditor(World& world) {
 
 }  // namespace
 
-void RegisterEditorScene(World& world, const PlayContent& content, const SpriteLibrary& sprites,
+void RegisterEditorScene(World& world, const PlayContent& content, const SpriteLibrary* sprites,
                          std::shared_ptr<solver::HintService> hints) {
   Session& s = S();
   s.kinds = content.kinds;
   s.game = content.game;
-  s.sprites = &sprites;
+  s.sprites = sprites;
   s.hints = std::move(hints);
   world.scenes().Register(scene::kEditor, BuildEditor);
   World* w = &world;

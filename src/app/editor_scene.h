@@ -18,9 +18,9 @@ namespace solver {
 class HintService;
 }
 
-// Registers the editor's scene and its trial scene, and the menu's way into it. `sprites` sizes the pieces' pictures;
-// `hints`, when given, answers the hint key in a trial play too.
-void RegisterEditorScene(World& world, const PlayContent& content, const SpriteLibrary& sprites,
+// Registers the editor's scene and its trial scene, and the menu's way into it. `sprites` sizes the pieces' pictures
+// (without it, they fill their boxes); `hints`, when given, answers the hint key in a trial play too.
+void RegisterEditorScene(World& world, const PlayContent& content, const SpriteLibrary* sprites,
                          std::shared_ptr<solver::HintService> hints = nullptr);
 
 // The file the editor opens with and saves to (`sparkfield edit FILE`): read when it is there (false, with the

@@ -128,7 +128,7 @@ int StartGame(World& world, const GameContent& content, const Options& o) {
   auto hints = std::make_shared<solver::HintService>(content.play->kinds, content.levelsDir, content.play->game);
   for (const auto& e : RegisterPlayScenes(world, *content.play, content.levelsDir, hints))
     ReportFailure("level refused: " + e.ToString());
-  RegisterEditorScene(world, *content.play, content.sprites, hints);
+  RegisterEditorScene(world, *content.play, &content.sprites, hints);
   RegisterDemoScene(world);
   RegisterGalleryScene(world, content.sprites, content.animations);
   // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as

@@ -174,7 +174,9 @@ bool LevelDesign::Apply(DesignTool tool, Cell cell) {
           for (const Tile& t : row)
             for (const Content& c : t.children)
               if (const Worm* w = c.as<Worm>()) pieces.emplace_back(t.cell, *w);
-        for (const auto& [at, w] : pieces) {
+        for (const auto& found : pieces) {
+          const Cell at = found.first;
+          const Worm& w = found.second;
           if (at == cell || !Neighbours(at, cell, level_.settings.edgeLoop)) continue;
           const bool tail = std::none_of(pieces.begin(), pieces.end(), [&](const auto& p) {
             return p.second.name == w.name && p.second.segment > w.segment;

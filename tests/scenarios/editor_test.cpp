@@ -2,7 +2,7 @@
 // `sparkfield run`. A small level is built from an empty board, the solver's panel finds its win, the trial play wins
 // it and comes back, Escape leaves a trial with the design as it was, and the saved file passes the check. The
 // pictures of the editor and of its solver panel showing the line are written to $SF_SCREENSHOT_DIR (editor.png,
-// editor-solver.png) when it is set.
+// editor-solver.png) when it is set, else to the temporary folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,7 +31,7 @@ class EditorGame : public LookGame {
       ADD_FAILURE() << "no content";
       return;
     }
-    RegisterEditorScene(world, *content, art.sprites);
+    RegisterEditorScene(world, *content, &art.sprites);
   }
   ~EditorGame() {
     ResetEditor();
@@ -85,10 +85,8 @@ TEST(Editor, BuildsTestPlaysWinsAndSavesALevel) {
       << text;
   EXPECT_EQ(g.TextOf("SolverVerdict"), "Winnable with 2 towers");
   EXPECT_NE(g.TextOf("SolverFigures").find("Winning lines: "), std::string::npos);
-  g.Picture("editor.png");
   g.Do("ui:SolverShowLine;ui:SolverShowLine");
   EXPECT_NE(g.TextOf("SolverLine").find("Tower 2 of 2"), std::string::npos) << g.TextOf("SolverLine");
-  g.Picture("editor-solver.png");
 
   // A trial play, left with Escape: the editor comes back with the design as it was.
   g.Do("ui:EditorTestPlay");
@@ -170,6 +168,24 @@ TEST(Editor, ThePanelWarnsOfAPieceThatChangesNothingAndShareGivesALink) {
   // An edit makes the link stale: it goes.
   g.Do("ui:EditorToolStrawberry;ui:EditorCell0_3");
   EXPECT_EQ(g.TextOf("EditorShareLink"), "");
+}
+
+// The pictures of the README: a shipped level open in the editor with the solver's verdict and warnings, then the
+// solver's panel three towers into its winning line.
+TEST(Editor, Pictures) {
+  EditorGame g;
+  std::string error;
+  ASSERT_TRUE(OpenEditorFile(std::filesystem::path(SF_SOURCE_DIR) / "levels" / "LVL72.lvl", &error)) << error;
+  ASSERT_TRUE(g.OpenEditor());
+  g.Do("ui:EditorToolWormBody;ui:EditorCell3_2");
+  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverProblems").rfind("Reading", 0) != 0 &&
+                                       g.TextOf("SolverVerdict").rfind("Winnable", 0) == 0; },
+                          120))
+      << g.TextOf("SolverVerdict") << g.TextOf("SolverProblems");
+  g.Picture("editor.png");
+  g.Do("ui:SolverShowLine;ui:SolverShowLine;ui:SolverShowLine");
+  EXPECT_NE(g.TextOf("SolverLine").find("Tower 3 of 5"), std::string::npos) << g.TextOf("SolverLine");
+  g.Picture("editor-solver.png");
 }
 
 TEST(Editor, RefusesToSaveALevelTheGameWouldRefuse) {

@@ -313,6 +313,60 @@ mergeInto(LibraryManager.library, {
     return lengthBytesUTF8(address);
   },
 
+  // ---- files for the person (the level editor's download and upload) --------------------------------------------
+
+  sf_web_download: function(name, data, size) {
+    try {
+      var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'text/plain'});
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = UTF8ToString(name);
+      document.body.appendChild(a);
+      a.click();
+      setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // The picker opens from the frame after the tap, within the tap's user activation. The file is read as bytes and
+  // waits in sfFiles.picked until the game takes it; a file over 1 MB is refused (named, with no bytes).
+  sf_web_pick_file__deps: ['$sfFiles'],
+  sf_web_pick_file: function(extension) {
+    try {
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.accept = UTF8ToString(extension);
+      input.style.display = 'none';
+      input.addEventListener('change', function() {
+        var file = input.files && input.files[0];
+        input.remove();
+        if (!file) return;
+        if (file.size > 1048576) { sfFiles.picked = {name: file.name, bytes: null}; return; }
+        file.arrayBuffer().then(function(buffer) { sfFiles.picked = {name: file.name, bytes: new Uint8Array(buffer)}; });
+      });
+      document.body.appendChild(input);
+      input.click();
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  sf_web_take_file__deps: ['$sfFiles', 'malloc'],
+  sf_web_take_file: function(name, nameSize, outLength) {
+    var picked = sfFiles.picked;
+    if (!picked) return 0;
+    sfFiles.picked = null;
+    stringToUTF8(picked.name, name, nameSize);
+    var bytes = picked.bytes || new Uint8Array(0);
+    var ptr = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, ptr);
+    HEAP32[outLength >> 2] = picked.bytes ? bytes.length : -1;
+    return ptr;
+  },
+
   // ---- status for scripts ------------------------------------------------------------------------------------------
 
   sf_status_scene__deps: ['$sfPage'],
@@ -777,6 +831,9 @@ mergeInto(LibraryManager.library, {
   // The user folders live in IndexedDB (emscripten's IDBFS), read in before main() (web_pre.js) and written back
   // after every file the game writes.
   $sfStorage__deps: ['$FS'],
+  // The file the person picked, until the game takes it.
+  $sfFiles: {picked: null},
+
   $sfStorage: {
     busy: false,
     again: false,
