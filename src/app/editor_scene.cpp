@@ -964,10 +964,14 @@ void BuildEditor(World& world) {
 
   // Where files have no paths (the browser), the design goes out as a download and comes in as an upload.
   if (system::OffersFiles()) {
-    control(canvasNode, "EditorDownload", "download", {right + 3.6f, 3.0f, 0}, {0.95f, 0.4f}, [] { Download(); }, 0.17f);
-    control(canvasNode, "EditorUpload", "upload", {right + 4.6f, 3.0f, 0}, {0.95f, 0.4f}, [] {
-      if (!system::PickFile(".lvl")) S().status = "The browser opened no file picker";
-    }, 0.17f);
+    control(
+        canvasNode, "EditorDownload", "download", {right + 3.6f, 3.0f, 0}, {0.95f, 0.4f}, [] { Download(); }, 0.17f);
+    control(
+        canvasNode, "EditorUpload", "upload", {right + 4.6f, 3.0f, 0}, {0.95f, 0.4f},
+        [] {
+          if (!system::PickFile(".lvl")) S().status = "The browser opened no file picker";
+        },
+        0.17f);
   }
 
   // The solver's panel, beside the board.

@@ -36,6 +36,7 @@ class EditorGame : public LookGame {
   ~EditorGame() {
     ResetEditor();
     StudioLink::trialWon = nullptr;
+    StudioLink::openEditor = nullptr;
   }
 
   bool OpenEditor() {
@@ -178,14 +179,33 @@ TEST(Editor, Pictures) {
   ASSERT_TRUE(OpenEditorFile(std::filesystem::path(SF_SOURCE_DIR) / "levels" / "LVL72.lvl", &error)) << error;
   ASSERT_TRUE(g.OpenEditor());
   g.Do("ui:EditorToolWormBody;ui:EditorCell3_2");
-  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverProblems").rfind("Reading", 0) != 0 &&
-                                       g.TextOf("SolverVerdict").rfind("Winnable", 0) == 0; },
-                          120))
+  ASSERT_TRUE(g.StepUntil(
+      [&] {
+        return g.TextOf("SolverProblems").rfind("Reading", 0) != 0 &&
+               g.TextOf("SolverVerdict").rfind("Winnable", 0) == 0;
+      },
+      120))
       << g.TextOf("SolverVerdict") << g.TextOf("SolverProblems");
   g.Picture("editor.png");
   g.Do("ui:SolverShowLine;ui:SolverShowLine;ui:SolverShowLine");
   EXPECT_NE(g.TextOf("SolverLine").find("Tower 3 of 5"), std::string::npos) << g.TextOf("SolverLine");
   g.Picture("editor-solver.png");
+}
+
+TEST(Editor, TheMenuBarOpensIt) {
+  EditorGame g;
+  ASSERT_TRUE(g.Open("LVL3"));
+  g.Do("ui:MenuTab");
+  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "sparkfield_editor_menu.png";
+  std::string error;
+  EXPECT_TRUE(g.SavePng(shot, &error)) << error;
+  g.Do("ui:EditorButton");
+  ASSERT_TRUE(g.InScene(scene::kEditor, 2));
+  g.runner->Step(2);
+  // The level's interface stays behind: no gate, no menu tab over the editor.
+  EXPECT_FALSE(g.runner->VisibleElement("TowerButton"));
+  EXPECT_FALSE(g.runner->VisibleElement("MenuTab"));
+  EXPECT_TRUE(g.runner->VisibleElement("EditorCell0_0"));
 }
 
 TEST(Editor, RefusesToSaveALevelTheGameWouldRefuse) {
