@@ -223,6 +223,13 @@ std::string ShareText(double share) {
   return percent + (share < 0.5 ? odds : "");
 }
 
+// "100% / 50% / 12% / 1%" for players who look 1 to 4 towers ahead.
+std::string Players(const solver::PlayerResult& p) {
+  std::string s;
+  for (double chance : p.winChance) s += (s.empty() ? "" : " / ") + fmt::format("{:.0f}%", chance * 100);
+  return p.gaveUp ? s + " (about)" : s;
+}
+
 // The kind of the queue's `n`th tower (0 first): the places in order, the empty ones skipped, round again when the
 // queue loops; -1 past its end.
 int QueueKind(const level::Settings& s, int n) {
@@ -624,9 +631,9 @@ class EditorScreen : public Behaviour {
       if (r.verdict == V::Winnable) {
         body = fmt::format(
             "Winning lines: {}{}\nFirst moves that win: {} of {}\nRandom lines that win: {}\n"
-            "Difficulty: {}/5\nBoards searched: {}",
+            "Players looking 1 / 2 / 3 / 4 ahead who win: {}\nDifficulty: {}/10\nBoards searched: {}",
             r.winningLines, r.linesCapped ? "+" : "", r.firstMovesWinning, r.firstMoves, ShareText(r.randomShare),
-            s.verdict->difficulty, r.nodes);
+            Players(s.verdict->players), s.verdict->difficulty, r.nodes);
         line = "Shortest line: " + solver::Solver::Moves(r.line);
         if (s.lineStep > 0) {
           const int k = std::min(s.lineStep, static_cast<int>(r.line.size()));

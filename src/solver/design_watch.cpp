@@ -10,14 +10,6 @@
 
 namespace sf::solver {
 
-int Difficulty(const SolveResult& r) {
-  // As the level table grades the shipped levels: by how rarely random lines win.
-  int grade = 1;
-  for (double step : {0.1, 0.01, 0.001, 0.0001})
-    if (r.randomShare < step) ++grade;
-  return grade;
-}
-
 DesignWatch::DesignWatch(TowerKinds kinds, GameSettings game) : kinds_(std::move(kinds)), game_(std::move(game)) {
   // A designer waits for the verdict between two edits: a few seconds at most, and less where the search runs
   // between frames.
@@ -55,7 +47,10 @@ void DesignWatch::Submit(int version, const LevelDescription& level, std::string
       model->PlayBy(game);
       const TurnModel turns(*model);
       v.result = Solver::Solve(turns, turns.Start(), o);
-      v.difficulty = Difficulty(v.result);
+      if (v.result.winnable()) {
+        v.players = PlayerModel::Play(turns, turns.Start(), o);
+        v.difficulty = PlayerModel::Difficulty(v.players, v.result.randomShare);
+      }
     }
     std::lock_guard<std::mutex> lock(job->mutex);
     job->verdict = std::move(v);

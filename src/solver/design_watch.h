@@ -1,7 +1,8 @@
 // DesignWatch: the solver watching a level as it is designed. Each change hands it the level anew; it searches on a
 // thread of its own (between frames in the browser), never holding up a frame, and a newer level stops the search
 // of an older one. The verdict says whether the level can be won and how: the towers of the shortest win and its
-// line, the winning lines, the first moves that still win, the share of random lines that win, the difficulty; then,
+// line, the winning lines, the first moves that still win, the share of random lines that win, how players who look
+// ahead fare and the difficulty; then,
 // once the design lint has read the winning lines, its warnings.
 #pragma once
 
@@ -14,6 +15,7 @@
 
 #include "content/game_settings.h"
 #include "content/tower_kinds.h"
+#include "solver/player_model.h"
 #include "solver/solver.h"
 
 namespace sf {
@@ -26,15 +28,14 @@ struct DesignVerdict {
   int version = 0;         // the design's version it was worked out for
   std::string unsearched;  // why the level could not be searched at all (empty when it was)
   SolveResult result;
-  // 1 (luck alone wins it often) to 5 (few lines and small shares), as the level table rates the shipped levels.
+  // How players who look 1 to 4 towers ahead fare, and the 1-10 difficulty made from it (PlayerModel), as the table
+  // of levels rates the shipped ones; 0 for a level that cannot be won.
+  PlayerResult players;
   int difficulty = 0;
   // The design lint's warnings ("line 7: design: ..."), each not silenced by a comment, once `linted`.
   bool linted = false;
   std::vector<std::string> warnings;
 };
-
-// The level table's difficulty of a solved level, 1 to 5.
-int Difficulty(const SolveResult& r);
 
 class DesignWatch {
  public:

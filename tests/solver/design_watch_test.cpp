@@ -1,5 +1,5 @@
 // The solver watching a design: the verdict arrives in two steps (the figures, then the lint's warnings), a newer
-// design stops the search of an older one and only its own verdict comes, and a level the model cannot hold says so.
+// design stops the search of an older one and only its own verdict comes.
 #include "solver/design_watch.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ TEST(DesignWatch, GivesTheFiguresThenTheWarnings) {
   EXPECT_TRUE(last.linted);
   EXPECT_TRUE(last.result.winnable());
   EXPECT_EQ(last.result.line.size(), 4u);
-  EXPECT_EQ(last.difficulty, Difficulty(last.result));
+  EXPECT_EQ(last.difficulty, PlayerModel::Difficulty(last.players, last.result.randomShare));
+  EXPECT_GE(last.difficulty, 1);
   EXPECT_FALSE(watch.busy());
   EXPECT_FALSE(watch.Poll());  // each step is handed out once
 }
@@ -71,15 +72,6 @@ TEST(DesignWatch, ANewerDesignStopsTheOlderOne) {
   if (!kJobsHaveThreads) RunWaitingJob();
   EXPECT_FALSE(watch.Poll());
   EXPECT_FALSE(watch.busy());
-}
-
-TEST(DesignWatch, DifficultyIsGradedAsTheLevelTableGradesIt) {
-  SolveResult r;
-  const std::vector<std::pair<double, int>> cases = {{0.5, 1}, {0.1, 1}, {0.05, 2}, {0.005, 3}, {0.0005, 4}, {0.00001, 5}};
-  for (const auto& [share, grade] : cases) {
-    r.randomShare = share;
-    EXPECT_EQ(Difficulty(r), grade) << share;
-  }
 }
 
 }  // namespace
