@@ -43,8 +43,9 @@ target_link_options(sparkfield PRIVATE
   -lidbfs.js
   --js-library ${SF_WEB_DIR}/web_library.js
   --pre-js ${SF_WEB_DIR}/web_pre.js
-  # zlib's format in the browser, for level links (platform/web/web_deflate.cpp).
-  "SHELL:--pre-js /usr/share/nodejs/pako/dist/pako.min.js"
+  # zlib's format in the browser, for level links (platform/web/web_deflate.cpp). Put before the game's own script as
+  # it is: the optimiser that shrinks the game's script breaks pako's already minified code.
+  "SHELL:--extern-pre-js /usr/share/nodejs/pako/dist/pako.min.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/sparkfield/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/sparkfield/levels"
   "SHELL:--exclude-file *.md")

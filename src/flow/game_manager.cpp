@@ -393,7 +393,9 @@ void GameManager::Update() {
   const float dt = world().deltaTime();
   if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
   // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
-  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // In a trial play it goes back to the editor instead (the editor's own hook).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting && !StudioLink::Trial())
+    QuitApplication();
   // The window's close button asks like the quit control; a second close while asking quits.
   if (Device& d = world().device(); d.closeRequested) {
     d.closeRequested = false;

@@ -33,8 +33,19 @@ mergeInto(LibraryManager.library, {
         // The page point (CSS pixels from the canvas' top left) of a node, found by name, or of a world point.
         pagePointOf: function(name) { return sfPage.pagePoint(name, 0, 0); },
         pagePointOfWorld: function(x, y) { return sfPage.pagePoint('', x, y); },
+        // The text shown by a node found by name (null when it has no text element).
+        textOf: function(name) { return sfPage.textOf(name); },
       };
       return s;
+    },
+
+    textOf: function(name) {
+      var len = lengthBytesUTF8(name) + 1;
+      var ptr = _malloc(len);
+      stringToUTF8(name, ptr, len);
+      var out = Module['_sf_web_text_of'](ptr);
+      _free(ptr);
+      return out ? UTF8ToString(out) : null;
     },
 
     pagePoint: function(name, x, y) {
