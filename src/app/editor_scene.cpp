@@ -29,6 +29,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/level_flow_link.h"
 #include "presentation/scene_names.h"
 #include "solver/design_watch.h"
 #include "solver/hint_service.h"
@@ -52,11 +53,13 @@ struct Session {
   int queuePlace = 0;
   // The solver's newest verdict and the version it is for; -1 before the first.
   std::optional<solver::DesignVerdict> verdict;
-  int submitted = -1;
+  int submitted = -1;  // the serial number of the search under way, which its verdict carries
+  int searches = 0;
   std::vector<std::string> errors;  // the check's messages for the current version
   int checked = -1;
-  int lineStep = 0;  // 0: the winning line is not shown; k: its first k towers are
-  std::string link;  // the design's level link, once shared
+  int lineStep = 0;                // 0: the winning line is not shown; k: its first k towers are
+  std::string link;                // the design's level link, once shared
+  std::optional<int> returnLevel;  // opened from the game's menu, on this level: the way back leads there
   std::unique_ptr<solver::DesignWatch> watch;
   std::optional<TowerKinds> kinds;
   GameSettings game;
@@ -67,6 +70,14 @@ struct Session {
 Session& S() {
   static Session session;
   return session;
+}
+
+// A design in the place of the one before (opened, uploaded, new): it is checked and searched afresh.
+void SetDesign(Session& s, LevelDesign design) {
+  s.design = std::move(design);
+  s.checked = -1;
+  s.lineStep = 0;
+  s.link.clear();
 }
 
 constexpr float kCell = 1.2f;
@@ -331,9 +342,8 @@ struct Ui {
   }
 };
 
-class EditorScreen;
-EditorScreen* gScreen = nullptr;
 void TakeUpload();
+void Leave();
 
 // Every change of the design goes through here: the status, the check and the solver follow it.
 void Changed(bool changed) {
@@ -368,11 +378,6 @@ class EditorScreen : public Behaviour {
   int shownVersion = -2;
   std::string shownStatus;
 
-  void Awake() override { gScreen = this; }
-  void OnDestroy() override {
-    if (gScreen == this) gScreen = nullptr;
-  }
-
   void Update() override {
     Session& s = S();
     FitCamera();
@@ -386,8 +391,8 @@ class EditorScreen : public Behaviour {
       LevelParseResult r = ParseLevel(text, s.file.empty() ? "design.lvl" : s.file.filename().string());
       for (const ContentError& e : r.errors) s.errors.push_back(e.ToString());
       if (r.ok() && s.watch) {
-        s.watch->Submit(s.design.version(), *r.level, std::move(text));
-        s.submitted = s.design.version();
+        s.submitted = ++s.searches;
+        s.watch->Submit(s.submitted, *r.level, std::move(text));
       } else if (s.watch) {
         s.watch->Cancel();
         s.submitted = -1;
@@ -395,7 +400,7 @@ class EditorScreen : public Behaviour {
       s.verdict.reset();
     }
     if (s.watch)
-      if (auto v = s.watch->Poll(); v && v->version == s.design.version()) s.verdict = *v;
+      if (auto v = s.watch->Poll(); v && v->version == s.submitted) s.verdict = *v;
     Refresh();
   }
 
@@ -419,6 +424,11 @@ class EditorScreen : public Behaviour {
     const bool ctrl = in.KeyHeld(Key::Ctrl), shift = in.KeyHeld(Key::Shift);
     if (in.pointerDown()) keyboard = false;
     Session& s = S();
+    // Escape goes back to the game when the editor was opened from it (`sparkfield edit` has no game to go back to).
+    if (in.KeyDown(Key::Escape) && !world().device().isPhone()) {
+      Leave();
+      return;
+    }
     if (ctrl && (in.KeyDown(Key::Z) && !shift)) {
       Changed(s.design.Undo());
       return;
@@ -747,10 +757,19 @@ void TakeUpload() {
     s.status = "Not opened: " + r.errors.front().ToString();
     return;
   }
-  s.design = LevelDesign(std::move(*r.level), std::move(file->bytes));
+  SetDesign(s, LevelDesign(std::move(*r.level), std::move(file->bytes)));
   s.file.clear();  // it saves into the browser's storage, as a new design does
   s.status = "Opened " + file->name;
   Changed(true);
+}
+
+// Back to the game the menu came from, on the level the player was playing.
+void Leave() {
+  Session& s = S();
+  if (!s.returnLevel) return;
+  const int level = *s.returnLevel;
+  s.returnLevel.reset();
+  if (LevelFlowLink* flow = LevelFlowLink::Live()) flow->ContinueWithLevel(level);
 }
 
 void TrialPlay(World& world) {
@@ -797,6 +816,9 @@ void BuildEditor(World& world) {
   auto edit = [](auto change) { return [change] { Changed(change(S().design)); }; };
 
   ui.Label(canvasNode, "EditorTitle", "Level editor", {-7.8f, 4.15f, 0}, {4, 0.4f}, 0.34f, TextAlign::Left, kAmber);
+  if (s.returnLevel)
+    control(
+        canvasNode, "EditorBack", "back to the game", {-2.3f, 4.15f, 0}, {1.9f, 0.4f}, [] { Leave(); }, 0.17f);
   screen->fileText =
       ui.Label(canvasNode, "EditorFile", "", {-7.8f, 3.75f, 0}, {4.2f, 0.3f}, 0.2f, TextAlign::Left, kDim);
 
@@ -809,9 +831,8 @@ void BuildEditor(World& world) {
                         [tool] { S().tool = tool; });
     const std::string sprite = ToolSprite(tool);
     if (!sprite.empty()) {
-      Image* icon = ui.Picture(b->node(), "Icon", sprite, {0, 0.08f, 0}, Fitted(sprite, {0.56f, 0.56f}), kUiOrder + 1,
-                               tool == DesignTool::WarpSwitch ? Color{0.8f, 0.6f, 1, 1} : Color::White());
-      (void)icon;
+      ui.Picture(b->node(), "Icon", sprite, {0, 0.08f, 0}, Fitted(sprite, {0.56f, 0.56f}), kUiOrder + 1,
+                 tool == DesignTool::WarpSwitch ? Color{0.8f, 0.6f, 1, 1} : Color::White());
     } else {
       ui.Label(b->node(), "Icon", "--", {0, 0.08f, 0}, {0.7f, 0.4f}, 0.3f);
     }
@@ -938,7 +959,7 @@ void BuildEditor(World& world) {
   control(canvasNode, "EditorOpen", "open", {right + 3.6f, 4.1f, 0}, {0.76f, 0.4f}, [w] { Open(*w); });
   control(canvasNode, "EditorNew", "new", {right + 4.4f, 4.1f, 0}, {0.76f, 0.4f}, [] {
     Session& s = S();
-    s.design = LevelDesign();
+    SetDesign(s, LevelDesign());
     s.file.clear();
     s.status = "A new level";
   });
@@ -1020,7 +1041,10 @@ void RegisterEditorScene(World& world, const PlayContent& content, const SpriteL
   s.hints = std::move(hints);
   world.scenes().Register(scene::kEditor, BuildEditor);
   World* w = &world;
-  StudioLink::openEditor = [w] { w->scenes().LoadScene(scene::kEditor); };
+  StudioLink::openEditor = [w] {
+    S().returnLevel = LevelFlowLink::Live() ? LevelFlowLink::Live()->CurrentLevel() : 0;
+    w->scenes().LoadScene(scene::kEditor);
+  };
   // Escape in a trial play comes back to the editor, with the design as it was.
   world.AddFrameHook([w] {
     if (w->scenes().activeSceneName() != scene::kEditorTrial || !StudioLink::Trial()) return;
@@ -1034,7 +1058,7 @@ bool OpenEditorFile(const std::filesystem::path& file, std::string* error) {
   Session& s = S();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    s.design = LevelDesign();
+    SetDesign(s, LevelDesign());
     s.file = file;
     s.status = "A new level, to be saved as " + file.string();
     return true;
@@ -1051,7 +1075,7 @@ bool OpenEditorFile(const std::filesystem::path& file, std::string* error) {
     for (const ContentError& e : r.errors) *error += (error->empty() ? "" : "\n") + e.ToString();
     return false;
   }
-  s.design = LevelDesign(std::move(*r.level), std::move(*text));
+  SetDesign(s, LevelDesign(std::move(*r.level), std::move(*text)));
   s.file = file;
   s.status = "Opened " + file.string();
   return true;
@@ -1063,7 +1087,7 @@ std::string EditorDesignText() { return S().design.Text(); }
 void ResetEditor() {
   Session& s = S();
   if (s.watch) s.watch->Cancel();
-  s.design = LevelDesign();
+  SetDesign(s, LevelDesign());
   s.file.clear();
   s.status = "A new level: pick a piece on the left, then a tile";
   s.tool = DesignTool::Energy;
@@ -1072,6 +1096,8 @@ void ResetEditor() {
   s.verdict.reset();
   s.lineStep = 0;
   s.checked = -1;
+  s.link.clear();
+  s.returnLevel.reset();
 }
 
 }  // namespace sf

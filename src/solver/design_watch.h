@@ -25,7 +25,7 @@ struct LevelDescription;
 namespace solver {
 
 struct DesignVerdict {
-  int version = 0;         // the design's version it was worked out for
+  int version = 0;         // the number it was submitted under
   std::string unsearched;  // why the level could not be searched at all (empty when it was)
   SolveResult result;
   // How players who look 1 to 4 towers ahead fare, and the 1-10 difficulty made from it (PlayerModel), as the table
@@ -44,7 +44,7 @@ class DesignWatch {
   DesignWatch(const DesignWatch&) = delete;
   DesignWatch& operator=(const DesignWatch&) = delete;
 
-  // Starts the search of `level` for `version`, stopping the one before; `text` is the level's file text, whose
+  // Starts the search of `level` under the number `version`, stopping the one before; `text` is its file text, whose
   // comments may silence a warning.
   void Submit(int version, const LevelDescription& level, std::string text);
   // The verdict as far as it has come: once with the solver's figures, once more with the lint's warnings.

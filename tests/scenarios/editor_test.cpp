@@ -206,6 +206,23 @@ TEST(Editor, TheMenuBarOpensIt) {
   EXPECT_FALSE(g.runner->VisibleElement("TowerButton"));
   EXPECT_FALSE(g.runner->VisibleElement("MenuTab"));
   EXPECT_TRUE(g.runner->VisibleElement("EditorCell0_0"));
+  // A trial play of a design numbered otherwise, then the way back leads to the level the player was on.
+  g.Do("ui:EditorToolHouse;ui:EditorCell2_3;ui:EditorToolEnergy;ui:EditorCell2_1;ui:EditorQueue0;ui:EditorLevelUp");
+  g.Do("ui:EditorTestPlay");
+  ASSERT_TRUE(g.InScene(scene::kEditorTrial));
+  std::string why;
+  ASSERT_TRUE(g.runner->WaitForLevel(&why)) << why;
+  EXPECT_EQ(GameManager::instance->currentLvl, 1);
+  g.world.input().PressKey(Key::Escape);
+  g.runner->Step();
+  g.world.input().ReleaseKey(Key::Escape);
+  ASSERT_TRUE(g.InScene(scene::kEditor, 5));
+  g.runner->Step(2);
+  g.Do("ui:EditorBack");
+  ASSERT_TRUE(g.InScene("LVL3", 5));
+  ASSERT_TRUE(g.runner->WaitForLevel(&why)) << why;
+  EXPECT_EQ(GameManager::instance->currentLvl, 3);
+  EXPECT_TRUE(g.runner->VisibleElement("TowerButton"));
 }
 
 TEST(Editor, RefusesToSaveALevelTheGameWouldRefuse) {

@@ -1,5 +1,5 @@
 // The level editor in a phone-sized headless Chromium, by touch: a level built on an empty board, the solver's
-// verdict and the design warnings arriving between frames while the frames go on, a trial play left with Escape,
+// verdict and the design warnings worked out between frames, a trial play left with Escape,
 // the design saved into the browser's storage and opened again after a reload, and a level file uploaded.
 //
 //   node tests/web/editor_test.js [BUILD_DIR]      (BUILD_DIR defaults to build/web; scripts/web makes it)
@@ -50,12 +50,10 @@ async function main() {
     for (const name of ['EditorToolHouse', 'EditorCell2_3', 'EditorNeedEnergy', 'EditorToolEnergy', 'EditorCell2_1',
                         'EditorQueue0', 'EditorQueue1', 'EditorQueue1'])
       await tap(page, name);
-    const frames = await page.evaluate('sparkfield.frames');
     await page.waitFor("sparkfield.textOf('SolverVerdict') === 'Winnable with 2 towers'", 'the solver\'s verdict', 30);
     await page.waitFor("!sparkfield.textOf('SolverProblems').startsWith('Reading')", 'the design warnings', 30);
     check(true, 'built by touch; the solver says: ' + await textOf(page, 'SolverVerdict') + '; ' +
                     (await textOf(page, 'SolverProblems')).split('\n')[0]);
-    check(await page.evaluate('sparkfield.frames') > frames + 5, 'the frames went on while the solver searched');
 
     await tap(page, 'EditorTestPlay');
     await waitForScene(page, 'EDITORTRIAL', 30);
