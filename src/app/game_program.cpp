@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_start.h"
+#include "app/level_studio.h"
 #include "app/render_command.h"
 #include "platform/audio.h"
 #include "platform/data_folder.h"
@@ -38,7 +39,15 @@ int PlayGame(const Options& o) {
     ReportFailure(data.Message());
     return 1;
   }
-  std::optional<UserFiles> files = OpenUserFiles(o);
+  // `play` puts one level in the window, on progress of its own.
+  std::unique_ptr<LevelStudio> studio;
+  if (o.command == "play") {
+    int status = 0;
+    studio = LevelStudio::Open(o, data.folder / "levels", &status);
+    if (!studio) return status;
+  }
+  const Options start = studio ? studio->GameOptions(o) : o;
+  std::optional<UserFiles> files = OpenUserFiles(start);
   if (!files) return 2;
 
   // The sound device, the art, the levels and the fonts are got ready while the window and its renderer are made,
@@ -84,10 +93,15 @@ int PlayGame(const Options& o) {
     return 1;
   }
 
+  MoreScenes more;
+  if (studio)
+    more = [&](World& w, const std::shared_ptr<solver::HintService>& hints) {
+      studio->Register(w, content.play->kinds, hints);
+    };
   int status = 0;
   {
     World world;
-    SetUpWorld(world, o, std::move(*files));
+    SetUpWorld(world, start, std::move(*files));
     if (window) {
       world.SetAudioBackend(std::move(audio));
       Debug::Log(std::string("Renderer ") + window->rendererName() + ", audio " + world.audio().name());
@@ -96,7 +110,8 @@ int PlayGame(const Options& o) {
       headless->Attach(world);
       if (o.width > 0) world.device().SetScreenSize(o.width, o.height);
     }
-    if (const int started = StartGame(world, content, o)) return started;
+    if (const int started = StartGame(world, content, start, more)) return started;
+    if (studio) studio->PlayMoves(world);
 
     if (window) {
       status = window->Run(world, o.frames, o.screenshot);

@@ -119,7 +119,7 @@ void SetUpWorld(World& world, const Options& o, UserFiles files) {
              device.localeCode + ")");
 }
 
-int StartGame(World& world, const GameContent& content, const Options& o) {
+int StartGame(World& world, const GameContent& content, const Options& o, const MoreScenes& more) {
   AttachSpriteAnimators(world, content.animations);
   WatchSaves(world);
   world.SetGameService(std::make_unique<LocalGameService>(
@@ -131,6 +131,7 @@ int StartGame(World& world, const GameContent& content, const Options& o) {
   RegisterEditorScene(world, *content.play, &content.sprites, hints);
   RegisterDemoScene(world);
   RegisterGalleryScene(world, content.sprites, content.animations);
+  if (more) more(world, hints);
   // The title shows the year of the first level not yet won and loads that level; --level opens one directly, as
   // the editor would.
   std::string first = scene::kTitle;

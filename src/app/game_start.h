@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@
 namespace sf {
 
 class World;
+namespace solver {
+class HintService;
+}
 
 struct GameContent {
   SpriteLibrary sprites;
@@ -50,9 +54,12 @@ bool LoadGameArt(const std::filesystem::path& root, GameContent& content, std::v
 bool LoadGamePlay(const std::filesystem::path& root, GameContent& content, std::vector<ContentError>* errors);
 // Storage, preferences, device facts and the random seed.
 void SetUpWorld(World& world, const Options& o, UserFiles files);
+// Scenes a start adds to the game's own, registered after them (so a level of the same name is this one), with the
+// hint service the levels share.
+using MoreScenes = std::function<void(World&, const std::shared_ptr<solver::HintService>&)>;
 // Registers every scene (a refused level file is reported) and asks for the first one: the title, or --level /
 // --scene. A save that fails is told to the player (on the screen and standard error). The exit status (2, after a
 // message) when that scene does not exist, else 0.
-int StartGame(World& world, const GameContent& content, const Options& o);
+int StartGame(World& world, const GameContent& content, const Options& o, const MoreScenes& more = {});
 
 }  // namespace sf

@@ -43,6 +43,8 @@ class SceneManager {
   int AddLoadedCallback(LoadedCallback cb);
   void RemoveLoadedCallback(int id);
 
+  // A load has been asked for and has not activated yet.
+  bool loading() const { return !pending_.empty(); }
   // Frames a background load takes to reach 0.9.
   int backgroundFrames = 6;
   // True while a background load is on its way to activating, which takes `backgroundFrames` frames and one more: a
