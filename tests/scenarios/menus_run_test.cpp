@@ -244,7 +244,7 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
   const RunResult fresh = Run("LVL3", "ui:MenuTab;ui:QuitButton");
   EXPECT_EQ(fresh.last()["quitRequested"], true) << "nothing to lose: no question";
 
-  const RunResult closed = Run("LVL3", "key:back;key:enter;key:back;key:back");
+  const RunResult closed = Run("LVL3", "key:back;key:down;key:enter;key:back;key:back");
   EXPECT_EQ(closed.last()["windows"]["levels"], false);
   EXPECT_EQ(closed.last()["windows"]["menu"], false);
   EXPECT_EQ(Focused(closed.last()), "");
