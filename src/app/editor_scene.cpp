@@ -1034,6 +1034,7 @@ void BuildEditor(World& world) {
 
 void RegisterEditorScene(World& world, const PlayContent& content, const SpriteLibrary* sprites,
                          std::shared_ptr<solver::HintService> hints) {
+  ResetEditor();  // a new world starts on an empty board
   Session& s = S();
   s.kinds = content.kinds;
   s.game = content.game;
@@ -1079,6 +1080,13 @@ bool OpenEditorFile(const std::filesystem::path& file, std::string* error) {
   s.file = file;
   s.status = "Opened " + file.string();
   return true;
+}
+
+void ForgetEditor() {
+  ResetEditor();
+  StudioLink::openEditor = nullptr;
+  StudioLink::trialWon = nullptr;
+  S().hints.reset();
 }
 
 const std::string& EditorStatus() { return S().status; }

@@ -33,5 +33,7 @@ const std::string& EditorStatus();
 std::string EditorDesignText();
 // Forgets the design and the file (a fresh empty board), as at the start of a run.
 void ResetEditor();
+// Before the world the editor was registered with goes: the menu's way in and a trial's return go with it.
+void ForgetEditor();
 
 }  // namespace sf

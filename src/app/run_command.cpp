@@ -170,6 +170,9 @@ int RunRunCommand(const Options& o) {
     RegisterPlayScenes(world, *content, levelsDir, hints, LevelReading::WhenBuilt);
     if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);
     RegisterEditorScene(world, *content, nullptr, hints);
+    struct EditorGoes {
+      ~EditorGoes() { ForgetEditor(); }
+    } editorGoes;
     if (!world.scenes().Has(scene)) {
       Debug::SetStderr(true);
       return BadArguments("no level file or scene named '" + args.level + "'");

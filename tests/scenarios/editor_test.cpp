@@ -33,11 +33,7 @@ class EditorGame : public LookGame {
     }
     RegisterEditorScene(world, *content, &art.sprites);
   }
-  ~EditorGame() {
-    ResetEditor();
-    StudioLink::trialWon = nullptr;
-    StudioLink::openEditor = nullptr;
-  }
+  ~EditorGame() { ForgetEditor(); }
 
   bool OpenEditor() {
     world.scenes().LoadScene(scene::kEditor);
