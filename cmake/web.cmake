@@ -19,7 +19,7 @@ foreach(dir platform store audio presentation board enemies placement flow conte
   file(GLOB sources CONFIGURE_DEPENDS src/${dir}/*.cpp)
   list(APPEND SF_WEB_SOURCES ${sources})
 endforeach()
-foreach(file game_start options demo_scene gallery_scene editor_scene web_main)
+foreach(file game_start options demo_scene gallery_scene editor_scene level_replay web_shared_level web_main)
   list(APPEND SF_WEB_SOURCES src/app/${file}.cpp)
 endforeach()
 
@@ -43,9 +43,6 @@ target_link_options(sparkfield PRIVATE
   -lidbfs.js
   --js-library ${SF_WEB_DIR}/web_library.js
   --pre-js ${SF_WEB_DIR}/web_pre.js
-  # zlib's format in the browser, for level links (platform/web/web_deflate.cpp). Put before the game's own script as
-  # it is: the optimiser that shrinks the game's script breaks pako's already minified code.
-  "SHELL:--extern-pre-js /usr/share/nodejs/pako/dist/pako.min.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/sparkfield/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/sparkfield/levels"
   "SHELL:--exclude-file *.md")

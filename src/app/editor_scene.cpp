@@ -1046,13 +1046,33 @@ void RegisterEditorScene(World& world, const PlayContent& content, const SpriteL
     S().returnLevel = LevelFlowLink::Live() ? LevelFlowLink::Live()->CurrentLevel() : 0;
     w->scenes().LoadScene(scene::kEditor);
   };
-  // Escape in a trial play comes back to the editor, with the design as it was.
+  // Escape in a trial play comes back to the editor, with the design as it was. A trial left for another scene (a
+  // level picked from the level select) is over: that level plays as the game's own again.
   world.AddFrameHook([w] {
-    if (w->scenes().activeSceneName() != scene::kEditorTrial || !StudioLink::Trial()) return;
-    if (!w->input().KeyDown(Key::Escape)) return;
+    if (!StudioLink::Trial()) return;
+    const std::string& active = w->scenes().activeSceneName();
+    if (active != scene::kEditorTrial && active != scene::kEditor) {
+      StudioLink::trialWon = nullptr;
+      return;
+    }
+    if (active != scene::kEditorTrial || !w->input().KeyDown(Key::Escape)) return;
     S().status = "Back from the trial play";
     w->scenes().LoadScene(scene::kEditor);
   });
+}
+
+bool OpenEditorText(const std::string& text, const std::string& name, std::string* error) {
+  LevelParseResult r = ParseLevel(text, name);
+  if (!r.ok()) {
+    *error = "";
+    for (const ContentError& e : r.errors) *error += (error->empty() ? "" : "\n") + e.ToString();
+    return false;
+  }
+  Session& s = S();
+  SetDesign(s, LevelDesign(std::move(*r.level), text));
+  s.file.clear();  // saved into the data folder's designs, as a new level is
+  s.status = "Opened " + name;
+  return true;
 }
 
 bool OpenEditorFile(const std::filesystem::path& file, std::string* error) {

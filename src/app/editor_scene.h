@@ -27,6 +27,10 @@ void RegisterEditorScene(World& world, const PlayContent& content, const SpriteL
 // check's messages in `error`, when it holds a level with errors), a new level saved there when it is not.
 bool OpenEditorFile(const std::filesystem::path& file, std::string* error);
 
+// The editor's design from a level's text (a level link's), to be saved as a new level; false, with the check's
+// messages in `error`, when the text has errors.
+bool OpenEditorText(const std::string& text, const std::string& name, std::string* error);
+
 // What the editor says on its status line (the last save, a refusal, a trial's win), for scripts and tests.
 const std::string& EditorStatus();
 // The text of the design as the editor would save it now.

@@ -3,14 +3,11 @@
 #include <cstdio>
 
 #include "app/game_start.h"
-#include "content/play_scenes.h"
-#include "flow/game_manager.h"
 #include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/year_splash_script.h"
-#include "solver/hint_service.h"
 
 namespace sf {
 
@@ -19,14 +16,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage = "Usage: sparkfield play FILE.lvl|LINK [--moves ACTIONS] [--data-dir DIR] [OPTIONS]\n";
-constexpr int kPollFrames = 15;      // a look at the file every quarter of a second
-constexpr float kReplayAfterWin = 4; // seconds after a win with no scene of the game's own: the level starts again
-constexpr size_t kShownErrors = 8;   // lines of errors the window has room for
+constexpr int kPollFrames = 15;     // a look at the file every quarter of a second
+constexpr size_t kShownErrors = 8;  // lines of errors the window has room for
 
-int Bad(const std::string& message, int* status) {
+std::unique_ptr<LevelStudio> Bad(const std::string& message, int* status) {
   std::fprintf(stderr, "sparkfield play: %s\n%s", message.c_str(), kUsage);
   *status = 2;
-  return 0;
+  return nullptr;
 }
 
 }  // namespace
@@ -38,26 +34,25 @@ std::unique_ptr<LevelStudio> LevelStudio::Open(const Options& o, const fs::path&
     const std::string& a = o.args[i];
     if (a == "--moves") {
       if (haveMoves || i + 1 >= o.args.size())
-        return Bad(haveMoves ? "--moves given twice" : "--moves needs a list of actions", status), nullptr;
+        return Bad(haveMoves ? "--moves given twice" : "--moves needs a list of actions", status);
       haveMoves = true;
       moves = o.args[++i];
     } else if (word.empty()) {
       word = a;
     } else {
-      return Bad("one level at a time, got '" + word + "' and '" + a + "'", status), nullptr;
+      return Bad("one level at a time, got '" + word + "' and '" + a + "'", status);
     }
   }
-  if (word.empty()) return Bad("no level file or level link given", status), nullptr;
+  if (word.empty()) return Bad("no level file or level link given", status);
   std::string error;
   auto actions = ParseRunActions(moves, &error);
-  if (!actions) return Bad("--moves: " + error, status), nullptr;
+  if (!actions) return Bad("--moves: " + error, status);
 
   std::unique_ptr<LevelStudio> studio(new LevelStudio());
   studio->source_ = LevelSource::Find(word, levelsDir);
   studio->moves_ = std::move(*actions);
-  if (studio->source_.kind == LevelSource::Kind::Scene) {
-    return Bad("'" + word + "' is neither a level file (.lvl) nor a level link (#level=...)", status), nullptr;
-  }
+  if (studio->source_.kind == LevelSource::Kind::Scene)
+    return Bad("'" + word + "' is neither a level file (.lvl) nor a level link (#level=...)", status);
   // The level played is the one the file holds now; one with errors is refused as `check` refuses it.
   studio->seen_ = studio->StampNow();
   if (studio->source_.kind == LevelSource::Kind::File) ReadContentFile(studio->source_.path, studio->lastText_);
@@ -89,27 +84,14 @@ Options LevelStudio::GameOptions(const Options& o) const {
 }
 
 void LevelStudio::Register(World& world, const TowerKinds& kinds, std::shared_ptr<solver::HintService> hints) {
-  kinds_ = &kinds;
-  hints_ = std::move(hints);
-  if (hints_) hints_->AddLevel(source_.scene, level_);
-  RegisterPlayLevel(world, source_.scene, level_, kinds);
+  replay_.emplace(source_.scene, kinds);
+  replay_->Register(world, level_, std::move(hints));
   World* w = &world;
-  world.scenes().AddLoadedCallback([this, w](const std::string& scene) {
-    // The game goes on to its next level after a win; here the level starts again.
-    if (scene != source_.scene && wonHere_) w->scenes().LoadScene(source_.scene);
-    wonHere_ = false;
+  // The panel of errors belongs to the scene; a scene that comes (a win played again) shows it anew.
+  world.scenes().AddLoadedCallback([this, w](const std::string&) {
     if (!errors_.empty()) ShowErrors(*w);
   });
   world.AddFrameHook([this, w] {
-    const GameManager* gm = GameManager::instance.get();
-    if (w->scenes().activeSceneName() == source_.scene && gm && gm->allPowered && !wonHere_) {
-      wonHere_ = true;
-      wonAt_ = w->time();
-    }
-    if (wonHere_ && w->time() - wonAt_ > kReplayAfterWin && !w->scenes().loading()) {
-      wonHere_ = false;
-      w->scenes().LoadScene(source_.scene);
-    }
     if (++frames_ % kPollFrames == 0) Poll(*w);
   });
 }
@@ -176,15 +158,7 @@ void LevelStudio::Poll(World& world) {
   errors_.clear();
   HideErrors(world);
   std::fprintf(stderr, "sparkfield play: %s changed; the level starts again\n", source_.path.string().c_str());
-  Load(world, std::make_shared<const LevelDescription>(std::move(*parsed.level)));
-}
-
-void LevelStudio::Load(World& world, std::shared_ptr<const LevelDescription> level) {
-  level_ = std::move(level);
-  if (hints_) hints_->AddLevel(source_.scene, level_);
-  RegisterPlayLevel(world, source_.scene, level_, *kinds_);
-  wonHere_ = false;
-  world.scenes().LoadScene(source_.scene);
+  replay_->Replace(world, std::make_shared<const LevelDescription>(std::move(*parsed.level)));
 }
 
 void LevelStudio::ShowErrors(World& world) {

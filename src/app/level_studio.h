@@ -2,7 +2,7 @@
 // on one level, on a scratch progress folder unless --data-dir says otherwise. It watches the file: once a save has
 // settled, the level starts again in place with what the file says now; a file with errors keeps the last good
 // version in play, with the errors over it (and on standard error) until the file is fixed. A win plays the level
-// again rather than going on to the game's next one.
+// again (LevelReplay) rather than going on to the game's next one.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_replay.h"
 #include "app/level_runner.h"
 #include "app/level_source.h"
 #include "app/options.h"
@@ -51,7 +52,6 @@ class LevelStudio {
     bool operator==(const Stamp&) const = default;
   };
   std::optional<Stamp> StampNow() const;
-  void Load(World& world, std::shared_ptr<const LevelDescription> level);
   void ShowErrors(World& world);
   void HideErrors(World& world);
 
@@ -59,15 +59,12 @@ class LevelStudio {
   std::vector<RunAction> moves_;
   std::optional<ScratchFolder> scratch_;
   std::string lastText_;                           // the text last read, good or not
-  std::shared_ptr<const LevelDescription> level_;  // the last good version
+  std::shared_ptr<const LevelDescription> level_;  // the version read at the start
   std::optional<Stamp> seen_, settling_;
   std::vector<std::string> errors_;                // of the file as it is now, when it has any
   Ref<Node> overlay_;
-  const TowerKinds* kinds_ = nullptr;
-  std::shared_ptr<solver::HintService> hints_;
+  std::optional<LevelReplay> replay_;
   int frames_ = 0;
-  bool wonHere_ = false;
-  float wonAt_ = 0;
 };
 
 }  // namespace sf

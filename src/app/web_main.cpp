@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/editor_scene.h"
 #include "app/game_start.h"
 #include "app/options.h"
+#include "app/web_shared_level.h"
+#include "content/level_link.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_backend.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 namespace {
@@ -22,6 +26,7 @@ struct WebGame {
   GameContent content;
   std::unique_ptr<WebBackend> backend;
   std::unique_ptr<World> world;
+  std::unique_ptr<WebSharedLevel> shared;
 };
 
 int Fail(const std::string& message, int status) {
@@ -57,9 +62,15 @@ int RunInPage() {
 
   const DataFolder::Lookup data = DataFolder::Find();
   if (!data.found()) return Fail(data.Message(), 1);
+  // A level link plays its level, on progress of its own; one that cannot be played says why on the page.
+  std::string failure;
+  std::unique_ptr<WebSharedLevel> shared = WebSharedLevel::FromPage(&failure);
+  if (!failure.empty()) return Fail(failure, 1);
+  if (shared) o = shared->GameOptions(o);
   std::optional<UserFiles> files = OpenUserFiles(o);
   if (!files) return Fail("the browser storage cannot be used", 2);
   auto* game = new WebGame();  // lives as long as the page
+  game->shared = std::move(shared);
   std::vector<ContentError> errors;
   if (!LoadGameContent(data.folder, game->content, &errors)) {
     for (const auto& e : errors) ReportFailure(e.ToString());
@@ -73,7 +84,18 @@ int RunInPage() {
   SetUpWorld(world, o, std::move(*files));
   world.SetAudioBackend(MakeWebAudioBackend());
   Debug::Log(std::string("Renderer WebGL, audio ") + world.audio().name());
-  if (const int status = StartGame(world, game->content, o)) return Fail("the first scene cannot be opened", status);
+  MoreScenes more;
+  if (WebSharedLevel* level = game->shared.get())
+    more = [level, game](World& w, const std::shared_ptr<solver::HintService>& hints) {
+      level->Register(w, game->content.play->kinds, hints);
+    };
+  if (const int status = StartGame(world, game->content, o, more)) return Fail("the first scene cannot be opened", status);
+  // The page's Edit control opens the link's level in the level editor.
+  WebSharedLevel::SetEditor([w = &world](const std::string& text) {
+    std::string error;
+    if (OpenEditorText(text, LevelLink::kName, &error)) w->scenes().LoadScene(scene::kEditor);
+    else ReportFailure(error);
+  });
   game->backend->Run(world);
   return 0;
 }

@@ -184,7 +184,8 @@ TEST_F(PlayWindow, ASavedFileRestartsTheLevelAndAFileWithErrorsShowsThem) {
 
   // A new version of the file: the same window, the level started again with water on every tile.
   std::ofstream(level) << BoardOf("~");
-  auto water = [](const Looks& l) { return l.water > 5000 && l.energy < 500; };
+  // (The arc on the gate, once it opens, is gold too.)
+  auto water = [](const Looks& l) { return l.water > 5000 && l.energy < 5000; };
   ASSERT_TRUE(WaitFor(x, water, &shot)) << Err();
   EXPECT_NE(Err().find("sparkfield play: " + level.string() + " changed; the level starts again"), std::string::npos)
       << Err();

@@ -38,11 +38,13 @@ TEST(LevelLink, EveryShippedLevelComesBackFromItsLink) {
 }
 
 TEST(LevelLink, ReadsWhatAnotherZlibWrote) {
-  // Python's zlib.compress at level 6, then base64url without padding.
+  // Python's zlib.compress at level 6, and the browser's pako.deflate at level 9, then base64url without padding.
   const std::string payload =
       "eJzLSS1LzVEw5SrJL08tKlYoLeBKyk8sSuFSUPDQU9BDIKCAHmEBbRSB1LwULg0DHWNNK4WM_NLiVIW81NSUYltXheLMqlRbQy4A-GMcTw";
+  const std::string pako =
+      "eNrLSS1LzVEw5SrJL08tKlYoLeBKyk8sSuFSUPDQU9BDIKCAHmEBbRSB1LwULg0DHWNNK4WM_NLiVIW81NSUYltXheLMqlRbQy4A-GMcTw";
   for (const std::string& link : {payload, payload + "==", "#level=" + payload, "http://127.0.0.1:8000/#level=" + payload,
-                                  "http://127.0.0.1:8000/#level=" + payload + "&edit"}) {
+                                  "http://127.0.0.1:8000/#level=" + payload + "&edit", pako}) {
     const LevelLink::Decoded d = LevelLink::Decode(link);
     ASSERT_TRUE(d.ok()) << link << ": " << d.error;
     EXPECT_EQ(*d.text, kLevel);

@@ -76,6 +76,13 @@ std::vector<std::string> WebBackend::PageArguments() {
   return words;
 }
 
+std::string WebBackend::PageFragment() {
+  std::string text(static_cast<size_t>(sf_web_fragment(nullptr, 0)) + 1, '\0');
+  sf_web_fragment(text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  return text;
+}
+
 void WebBackend::ShowFailure(const std::string& message) { sf_web_failed(message.c_str()); }
 
 void WebBackend::Run(World& world) {
@@ -135,8 +142,9 @@ void WebBackend::Frame() {
       }
     }
   }
-  if (const std::string& scene = world.scenes().activeSceneName(); draw && scene != drawnScene_) {
-    drawnScene_ = scene;
+  // Every load counts, a level started again included.
+  if (const std::string& scene = world.scenes().activeSceneName(); draw && world.scenes().activeScene() != drawnScene_) {
+    drawnScene_ = world.scenes().activeScene();
     sf_status_scene(scene.c_str());
     Debug::Log("First frame of " + scene + " drawn " + std::to_string(static_cast<long long>(emscripten_get_now())) +
                " ms after the page began loading");

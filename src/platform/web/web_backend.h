@@ -37,6 +37,8 @@ class WebBackend {
   static PlatformKind PagePlatform();
   // The options in the page's address (?dev&seed=3) as command-line words ("--dev", "--seed", "3").
   static std::vector<std::string> PageArguments();
+  // The page address's fragment ("#level=..."), or empty.
+  static std::string PageFragment();
   // Shows why the game cannot run, on the page.
   static void ShowFailure(const std::string& message);
 
@@ -73,7 +75,7 @@ class WebBackend {
   RedrawPolicy redraw_;
   CameraView shownView_;
   Color background_{-1, -1, -1, -1};
-  std::string drawnScene_;
+  int drawnScene_ = -1;  // the scene load whose first frame was drawn last
   std::deque<PendingPointer> pending_;
 };
 

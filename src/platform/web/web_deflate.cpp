@@ -1,5 +1,5 @@
-// The browser's Deflate: pako (linked ahead of the game with --pre-js, see cmake/web.cmake) does what zlib does on
-// the desktop, in the same format (web_library.js, sf_web_deflate).
+// The browser's Deflate: pako (which the page loads before the game, see scripts/web) does what zlib does on the
+// desktop, in the same format (web_library.js, sf_web_deflate).
 #include <cstdlib>
 
 #include "platform/deflate.h"

@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
     makeStatus: function() {
       var s = {
         scene: '',            // the active scene, once its first frame is drawn
-        scenes: [],           // every scene's first drawn frame: {name, ms} (ms since the page's navigation began)
+        scenes: [],           // every scene load's first drawn frame: {name, ms} (ms since the page's navigation began)
         frames: 0,            // frames run
         drawn: 0,             // frames drawn (a frame that shows nothing new is not)
         frameMs: [],          // main-thread time of the last frames run, oldest first
@@ -30,6 +30,7 @@ mergeInto(LibraryManager.library, {
         sounds: 0,            // sounds started on WebAudio
         storage: {ready: false, syncs: 0, busy: false, error: ''},
         failed: '',           // why the game could not start
+        sharedLevel: false,   // the level of a link (#level=...) is in play, on progress of its own
         // The page point (CSS pixels from the canvas' top left) of a node, found by name, or of a world point.
         pagePointOf: function(name) { return sfPage.pagePoint(name, 0, 0); },
         pagePointOfWorld: function(x, y) { return sfPage.pagePoint('', x, y); },
@@ -253,6 +254,25 @@ mergeInto(LibraryManager.library, {
     return lengthBytesUTF8(words.join('\n'));
   },
 
+  // The address's fragment, where a level link carries its level.
+  sf_web_fragment: function(out, size) {
+    var fragment = location.hash || '';
+    if (size > 0) stringToUTF8(fragment, out, size);
+    return lengthBytesUTF8(fragment);
+  },
+
+  // A level of a link is in play (its own progress, never the player's): scripts see it in the status, and the
+  // page's Edit control shows once an editor takes levels (it hands the level to Module._sf_web_edit_shared_level).
+  sf_web_shared_level__deps: ['$sfPage'],
+  sf_web_shared_level: function(playing, editable) {
+    if (!sfPage.status) sfPage.status = window['sparkfield'] = sfPage.makeStatus();
+    sfPage.status.sharedLevel = !!playing;
+    var edit = document.getElementById('edit-level');
+    if (!edit) return;
+    edit.hidden = !(playing && editable);
+    edit.onclick = function() { Module['_sf_web_edit_shared_level'](); };
+  },
+
   sf_web_background__deps: ['$sfPage'],
   sf_web_background: function(r, g, b) {
     // The page around the canvas (the safe area's margins) takes the scene's background.
@@ -284,7 +304,7 @@ mergeInto(LibraryManager.library, {
 
   // ---- deflate (level links) ---------------------------------------------------------------------------------------
 
-  // pako, linked ahead of the game, compresses and inflates in zlib's format. Returns a malloc'ed copy of the result
+  // pako, which the page loads before the game, compresses and inflates in zlib's format. Returns a malloc'ed copy of the result
   // and its length in *outLength, or 0 when the stream is not whole or would unpack to more than maxBytes.
   sf_web_deflate__deps: ['malloc'],
   sf_web_deflate: function(data, size, inflate, maxBytes, outLength) {

@@ -21,6 +21,8 @@ int sf_web_page_address(char* out, int size);
 int sf_web_download(const char* name, const char* data, int size);
 int sf_web_pick_file(const char* extension);
 char* sf_web_take_file(char* name, int nameSize, int* outLength);
+int sf_web_fragment(char* out, int size);
+void sf_web_shared_level(int playing, int editable);
 
 // Deflate, by pako.
 char* sf_web_deflate(const char* data, int size, int inflate, double maxBytes, int* outLength);
