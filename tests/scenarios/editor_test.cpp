@@ -221,6 +221,19 @@ TEST(Editor, TheMenuBarOpensIt) {
   EXPECT_TRUE(g.runner->VisibleElement("TowerButton"));
 }
 
+// A level of the game's picked from a trial play (the level select) plays as the game's own: its progress counts.
+TEST(Editor, ATrialLeftForALevelOfTheGameIsOver) {
+  EditorGame g;
+  ASSERT_TRUE(g.OpenEditor());
+  g.Do("ui:EditorToolHouse;ui:EditorCell2_3;ui:EditorToolEnergy;ui:EditorCell2_1;ui:EditorQueue0;ui:EditorTestPlay");
+  ASSERT_TRUE(g.InScene(scene::kEditorTrial));
+  EXPECT_TRUE(StudioLink::Trial());
+  g.world.scenes().LoadScene("LVL0");
+  ASSERT_TRUE(g.InScene("LVL0", 5));
+  g.runner->Step(2);
+  EXPECT_FALSE(StudioLink::Trial());
+}
+
 TEST(Editor, RefusesToSaveALevelTheGameWouldRefuse) {
   EditorGame g;
   ASSERT_TRUE(g.OpenEditor());
