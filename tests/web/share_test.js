@@ -93,19 +93,19 @@ async function main() {
                                  (kept.join(', ') || stored.length + ' other files') + ')');
     check(page.errors.length === 0, 'no script errors' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
 
+    // Edit: the link's level in the level editor, whose solver finds its win.
+    await page.evaluate("document.getElementById('edit-level').click()");
+    await page.waitFor("sparkfield.scene === 'EDITOR'", 'the level editor', 30);
+    await page.waitFor("sparkfield.textOf('EditorStatus') === 'Opened level link' && " +
+                       "sparkfield.textOf('EditorName') === 'name \"Shared\"'", 'the link\'s level in the editor', 10);
+    await page.waitFor("sparkfield.textOf('SolverVerdict') === 'Winnable with 2 towers'", 'the solver\'s verdict', 30);
+    check(true, 'Edit opens the link\'s level in the level editor');
+
     // A link pasted into the open page's address starts the page again on its level.
     await page.evaluate(`location.hash = ${JSON.stringify(link(level().replace('"Shared"', '"Pasted"')))}`);
     await page.waitFor("window.sparkfield && sparkfield.scene === 'SharedLevel' && sparkfield.scenes.length === 1 && " +
                        "sparkfield.sharedLevel", 'the page to start again on the pasted link', 40);
     check(true, 'a link pasted into the open page plays its level');
-
-    // Edit: the link's level in the level editor, whose solver finds its win.
-    await page.evaluate("document.getElementById('edit-level').click()");
-    await page.waitFor("sparkfield.scene === 'EDITOR'", 'the level editor', 30);
-    await page.waitFor("sparkfield.textOf('EditorStatus') === 'Opened level link' && " +
-                       "sparkfield.textOf('EditorName') === 'name \"Pasted\"'", 'the link\'s level in the editor', 10);
-    await page.waitFor("sparkfield.textOf('SolverVerdict') === 'Winnable with 2 towers'", 'the solver\'s verdict', 30);
-    check(true, 'Edit opens the link\'s level in the level editor');
 
     // The same browser context opened at the game itself: the player's own progress, which the win did not touch.
     await page.goto(server.url + '?');
