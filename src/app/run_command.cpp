@@ -198,6 +198,8 @@ int RunRunCommand(const Options& o) {
       std::fprintf(stderr, "sparkfield run: %s\n", why.c_str());
       status = 1;
     }
+    if (SaveControl* store = SaveControl::instance.get(); store && store->hasLoadNotice())
+      std::fprintf(stderr, "sparkfield run: the saved progress could not be read: %s\n", store->TakeLoadNotice().c_str());
     // A win the run could not save is no success: the progress is lost with the process.
     if (SaveControl* store = SaveControl::instance.get(); store && store->saveFailed()) {
       std::fprintf(stderr, "sparkfield run: progress was not saved: %s\n", store->TakeSaveProblem().c_str());

@@ -13,7 +13,8 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
   if (!::mkdtemp(dir.data())) return;
   dir_ = dir;
   sigemptyset(&signals_);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, kDone}) sigaddset(&signals_, s);
+  // Every signal whose default is to end the process and that another program may send to stop a run.
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGPIPE, SIGALRM, kDone}) sigaddset(&signals_, s);
   pthread_sigmask(SIG_BLOCK, &signals_, &before_);
   watcher_ = std::thread([this] {
     int sig = 0;
