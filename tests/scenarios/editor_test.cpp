@@ -5,7 +5,9 @@
 // editor-solver.png) when it is set, else to the temporary folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 
 #include "app/editor_scene.h"
@@ -39,6 +41,17 @@ class EditorGame : public LookGame {
     world.scenes().LoadScene(scene::kEditor);
     runner->Step(2);
     return world.scenes().activeSceneName() == scene::kEditor;
+  }
+  // Steps frames until `done`: the solver answers on a thread of its own, so this waits for it in real time, with a
+  // generous deadline, rather than for a number of frames.
+  template <class F>
+  bool Answered(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      runner->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
   }
   bool InScene(const std::string& name, float seconds = 30) {
     return StepUntil([&] { return world.scenes().activeSceneName() == name; }, seconds);
@@ -76,7 +89,7 @@ TEST(Editor, BuildsTestPlaysWinsAndSavesALevel) {
 
   // The solver watches: the arc on the spark gives the house its first spark and leaves energy on both sides, where
   // the second arc reaches it again.
-  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverVerdict").rfind("Winnable", 0) == 0; }, 20))
+  ASSERT_TRUE(g.Answered([&] { return g.TextOf("SolverVerdict").rfind("Winnable", 0) == 0; }))
       << g.TextOf("SolverVerdict") << "\n"
       << g.TextOf("SolverProblems") << "\n"
       << text;
@@ -136,7 +149,7 @@ TEST(Editor, ThePanelWarnsOfAPieceThatChangesNothingAndShareGivesALink) {
   ASSERT_TRUE(g.OpenEditor());
   g.Do("ui:EditorToolHouse;ui:EditorCell2_3;ui:EditorNeedEnergy;ui:EditorToolEnergy;ui:EditorCell2_1");
   g.Do("ui:EditorQueue0;ui:EditorQueue1;ui:EditorQueue1;ui:EditorToolRocks;ui:EditorCell4_0");
-  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverProblems").rfind("Design warnings:", 0) == 0; }, 60))
+  ASSERT_TRUE(g.Answered([&] { return g.TextOf("SolverProblems").rfind("Design warnings:", 0) == 0; }))
       << g.TextOf("SolverProblems");
   EXPECT_NE(g.TextOf("SolverProblems").find("removing the rocks at (4,0) changes nothing"), std::string::npos)
       << g.TextOf("SolverProblems");
@@ -150,7 +163,7 @@ TEST(Editor, ThePanelWarnsOfAPieceThatChangesNothingAndShareGivesALink) {
   ASSERT_TRUE(Storage::WriteFileAtomic(file, text));
   std::string error;
   ASSERT_TRUE(OpenEditorFile(file, &error)) << error;
-  ASSERT_TRUE(g.StepUntil([&] { return g.TextOf("SolverProblems") == "No design warnings"; }, 60))
+  ASSERT_TRUE(g.Answered([&] { return g.TextOf("SolverProblems") == "No design warnings"; }))
       << g.TextOf("SolverProblems");
 
   // Share: the web build's address with the level in its fragment, which reads back as this very level.
@@ -175,12 +188,11 @@ TEST(Editor, Pictures) {
   ASSERT_TRUE(OpenEditorFile(std::filesystem::path(SF_SOURCE_DIR) / "levels" / "LVL72.lvl", &error)) << error;
   ASSERT_TRUE(g.OpenEditor());
   g.Do("ui:EditorToolWormBody;ui:EditorCell3_2");
-  ASSERT_TRUE(g.StepUntil(
+  ASSERT_TRUE(g.Answered(
       [&] {
         return g.TextOf("SolverProblems").rfind("Reading", 0) != 0 &&
                g.TextOf("SolverVerdict").rfind("Winnable", 0) == 0;
-      },
-      120))
+      }))
       << g.TextOf("SolverVerdict") << g.TextOf("SolverProblems");
   g.Picture("editor.png");
   g.Do("ui:SolverShowLine;ui:SolverShowLine;ui:SolverShowLine");
