@@ -42,8 +42,9 @@ int Finish(int status) {
 }
 
 int RunOptions(const Options& o, char** argv, GameEntry playGame) {
-  // The commands that draw the game belong to the game program.
-  if (o.command.empty() || o.command == "render" || o.command == "play") return playGame(o, argv);
+  // The commands that draw the game belong to the game program; the editor is a scene of the game.
+  if (o.command.empty() || o.command == "render" || o.command == "play" || o.command == "edit")
+    return playGame(o, argv);
   const auto& commands = Commands();
   if (auto it = commands.find(o.command); it != commands.end()) return it->second(o);
   ReportFailure("the '" + o.command + "' command is not available yet");

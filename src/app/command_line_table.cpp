@@ -16,6 +16,7 @@ constexpr CommandInfo kCommands[] = {
     {"solve", "[LEVEL...] [OPTIONS]", "prove levels winnable and print their shortest lines"},
     {"render", "LEVEL|FILE|LINK OUT.png [OPTIONS]", "draw a level after a line of moves, headless"},
     {"play", "FILE|LINK [OPTIONS]", "play a level file (reloaded when it changes) or a level link"},
+    {"edit", "[FILE] [OPTIONS]", "make or change a level in the game's editor"},
 };
 
 constexpr CommandLineEntry kTable[] = {
@@ -73,6 +74,18 @@ constexpr CommandLineEntry kTable[] = {
     {"play", Kind::Option, "--headless", "", "no window and no sound device"},
     {"play", Kind::Option, "--frames", "N", "stop after N frames"},
     {"play", Kind::Option, "--screenshot", "FILE", "write the last frame to FILE as PNG"},
+
+    {"edit", Kind::Option, "--dev", "", "development build behaviour (log lines, F12 screenshots)"},
+    {"edit", Kind::Option, "--data-dir", "DIR", "keep progress, preferences and designs in DIR"},
+    {"edit", Kind::Option, "--cloud-dir", "DIR", "the local game service's saved games (phones)"},
+    {"edit", Kind::Option, "--platform", "KIND", "desktop, android or ios"},
+    {"edit", Kind::Option, "--seed", "N", "seed the random generator"},
+    {"edit", Kind::Option, "--fullscreen", "", "start full screen"},
+    {"edit", Kind::Option, "--windowed", "", "start in a window"},
+    {"edit", Kind::Option, "--size", "WxH", "the window's first size"},
+    {"edit", Kind::Option, "--headless", "", "no window and no sound device"},
+    {"edit", Kind::Option, "--frames", "N", "stop after N frames"},
+    {"edit", Kind::Option, "--screenshot", "FILE", "write the last frame to FILE as PNG"},
 
     {"progress", Kind::Option, "--json", "", "print it as one JSON object (with its format version)"},
     {"progress", Kind::Option, "--data-dir", "DIR", "read the progress kept in DIR"},

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/editor_scene.h"
 #include "app/game_start.h"
 #include "app/level_studio.h"
 #include "app/render_command.h"
@@ -124,6 +125,10 @@ int PlayGame(const Options& o) {
   int status = 0;
   {
     World world;
+    // The editor's hold on the world (the menu's way in, a search under way) ends before the world does.
+    struct EditorGoes {
+      ~EditorGoes() { ForgetEditor(); }
+    } editorGoes;
     SetUpWorld(world, start, std::move(*files));
     if (window) {
       world.SetAudioBackend(std::move(audio));

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/demo_scene.h"
+#include "app/editor_scene.h"
 #include "app/gallery_scene.h"
 #include "audio/sound_bank.h"
 #include "content/sprite_animator.h"
@@ -135,6 +136,7 @@ int StartGame(World& world, const GameContent& content, const Options& o, const 
   auto hints = std::make_shared<solver::HintService>(content.play->kinds, content.levelsDir, content.play->game);
   for (const auto& e : RegisterPlayScenes(world, *content.play, content.levelsDir, hints))
     ReportFailure("level refused: " + e.ToString());
+  RegisterEditorScene(world, *content.play, &content.sprites, hints);
   RegisterDemoScene(world);
   RegisterGalleryScene(world, content.sprites, content.animations);
   if (more) more(world, hints);
@@ -143,6 +145,14 @@ int StartGame(World& world, const GameContent& content, const Options& o, const 
   std::string first = scene::kTitle;
   if (o.level) first = scene::Level(*o.level);
   if (!o.scene.empty()) first = o.scene;
+  if (o.command == "edit") {
+    std::string error;
+    if (!o.args.empty() && !OpenEditorFile(o.args.front(), &error)) {
+      ReportFailure(error);
+      return 1;
+    }
+    first = scene::kEditor;
+  }
   GameManager::IS_DEV = o.level.has_value() || !o.scene.empty();
   if (!world.scenes().Has(first)) {
     ReportFailure((o.level ? "--level " + std::to_string(*o.level) : "--scene " + first) + ": no such scene");

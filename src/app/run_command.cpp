@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/editor_scene.h"
 #include "app/level_runner.h"
 #include "app/level_source.h"
 #include "app/run_language.h"
@@ -168,6 +169,10 @@ int RunRunCommand(const Options& o) {
     if (levelFile) hints->AddLevel(scene, levelFile);
     RegisterPlayScenes(world, *content, levelsDir, hints, LevelReading::WhenBuilt);
     if (levelFile) RegisterPlayLevel(world, scene, levelFile, content->kinds);
+    RegisterEditorScene(world, *content, nullptr, hints);
+    struct EditorGoes {
+      ~EditorGoes() { ForgetEditor(); }
+    } editorGoes;
     if (!world.scenes().Has(scene)) {
       Debug::SetStderr(true);
       return BadArguments("no level file or scene named '" + args.level + "'");

@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/editor_scene.h"
 #include "app/game_start.h"
 #include "app/options.h"
 #include "app/web_shared_level.h"
+#include "content/level_link.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_backend.h"
 #include "platform/world.h"
+#include "presentation/scene_names.h"
 
 namespace sf {
 namespace {
@@ -87,6 +90,12 @@ int RunInPage() {
       level->Register(w, game->content.play->kinds, hints);
     };
   if (const int status = StartGame(world, game->content, o, more)) return Fail("the first scene cannot be opened", status);
+  // The page's Edit control opens the link's level in the level editor.
+  WebSharedLevel::SetEditor([w = &world](const std::string& text) {
+    std::string error;
+    if (OpenEditorText(text, LevelLink::kName, &error)) w->scenes().LoadScene(scene::kEditor);
+    else ReportFailure(error);
+  });
   game->backend->Run(world);
   return 0;
 }

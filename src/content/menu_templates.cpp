@@ -5,6 +5,7 @@
 #include "audio/toggle_sfx.h"
 #include "flow/game_manager.h"
 #include "flow/menu_navigator.h"
+#include "flow/studio_link.h"
 #include "placement/disable_on_device.h"
 #include "platform/collider.h"
 #include "platform/device.h"
@@ -104,16 +105,27 @@ void BuildMenuBar(Ui& ui, Node* menus) {
   ui.Catch(tab->node(), tag::kMenuButtons, {14, 14});
   ui.OnClick(tab, [](GameManager& m) { m.ShowMenu(); });
 
-  Node* bar = ui.NodeAt(edge, "MenuBtnHolder", {-136, 80});
+  // Where the game has the level editor, the bar has a fourth bay on top for its button, and hangs lower to keep
+  // clear of the tab.
+  const bool editor = static_cast<bool>(StudioLink::openEditor);
+  const float bay = editor ? 44 : 88;  // the levels button; the bays are 88 apart
+  Node* bar = ui.NodeAt(edge, "MenuBtnHolder", {-136, editor ? 35.0f : 80.0f});
   ui.gm.MenuBtnHolder = bar;
-  ui.Picture(bar, "MenuBar", "menu_bar", {-32, 0}, {18, 54}, kMenuOrder, true);
-  ui.Catch(bar, tag::kMenuButtons, {18, 54});
+  const Vec2 barPx{18, editor ? 72.0f : 54.0f};
+  ui.Picture(bar, "MenuBar", editor ? "menu_bar_tall" : "menu_bar", {-32, 0}, barPx, kMenuOrder, true);
+  ui.Catch(bar, tag::kMenuButtons, barPx);
   bar->GetComponent<BoxCollider2D>()->offset = {-32, 0};
-  Button* levels = ui.Control(bar, "LevelsButton", "icon_levels", {-32, 88}, {14, 14}, kMenuOrder + 1);
+  if (editor) {
+    Button* edit = ui.Control(bar, "EditorButton", "icon_editor", {-32, bay + 88}, {14, 14}, kMenuOrder + 1);
+    edit->onClick.push_back([] {
+      if (StudioLink::openEditor) StudioLink::openEditor();
+    });
+  }
+  Button* levels = ui.Control(bar, "LevelsButton", "icon_levels", {-32, bay}, {14, 14}, kMenuOrder + 1);
   ui.OnClick(levels, [](GameManager& m) { m.ShowLevels(); });
-  Button* options = ui.Control(bar, "OptionsButton", "icon_options", {-32, 0}, {14, 14}, kMenuOrder + 1);
+  Button* options = ui.Control(bar, "OptionsButton", "icon_options", {-32, bay - 88}, {14, 14}, kMenuOrder + 1);
   ui.OnClick(options, [](GameManager& m) { m.ShowOptions(); });
-  Button* quit = ui.Control(bar, "QuitButton", "icon_quit", {-32, -88}, {14, 14}, kMenuOrder + 1);
+  Button* quit = ui.Control(bar, "QuitButton", "icon_quit", {-32, bay - 176}, {14, 14}, kMenuOrder + 1);
   ui.OnClick(quit, [](GameManager& m) { m.AskQuit(); });
   quit->node()->AddComponent<DisableOnDevice>();
   ui.gm.exitBtn = quit->node();

@@ -12,6 +12,7 @@
 #include "board/tileset.h"
 #include "flow/keyboard_play.h"
 #include "flow/progress.h"
+#include "flow/studio_link.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
@@ -97,7 +98,7 @@ void GameManager::Start() {
   }
   specialWins.RememberFigure();
   const std::string open = world().scenes().activeSceneName();
-  if (!OPENlastLEVEL || IS_DEV) {
+  if (!OPENlastLEVEL || IS_DEV || StudioLink::Trial()) {
     PrepareScene(open, 0);
   } else {
     int n = Progress::LastWonLevel();
@@ -209,7 +210,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   Debug::Log("Preparing scene '" + scene + "'");
   ++boardVersion;
   canHideOptions = true;
-  ShowLevelInterface(!scene::IsEnding(scene));
+  ShowLevelInterface(!scene::IsOutsidePlay(scene));
   {
     LevelSession fresh;
     if (scene::IsEnding(scene)) fresh.KeepRecordOf(session_);
@@ -221,7 +222,7 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
   // other, and takes its number from its settings again.
   if (currentLvl != lastLevelId + 1 || scene != scene::kEnd) {
-    if (scene::IsEnding(scene)) {
+    if (scene::IsOutsidePlay(scene)) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
       if (scene == scene::kFakeEnd && flowTemplates.blooms.size() > 4 && !flowTemplates.blooms[4].empty())
@@ -350,7 +351,9 @@ void GameManager::Update() {
   const float dt = world().deltaTime();
   if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
   // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
-  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // In a trial play it goes back to the editor instead (the editor's own hook).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting && !StudioLink::Trial())
+    QuitApplication();
   // The window's close button asks like the quit control; a second close while asking quits.
   if (Device& d = world().device(); d.closeRequested) {
     d.closeRequested = false;

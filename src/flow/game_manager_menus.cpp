@@ -6,6 +6,7 @@
 #include "audio/sounds.h"
 #include "flow/game_manager.h"
 #include "flow/progress.h"
+#include "flow/studio_link.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/debug.h"
@@ -362,6 +363,7 @@ void GameManager::Warp(const std::string& scene) {
     Debug::LogError("Warping to " + scene + ": there is no such level");
     return;
   }
+  if (StudioLink::Trial()) return;  // a design's gate leads nowhere yet
   warpzone = true;
   Sounds::VolumeMusic(0);
   Debug::Log("Warping to " + scene);

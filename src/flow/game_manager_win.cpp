@@ -9,6 +9,7 @@
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/progress.h"
+#include "flow/studio_link.h"
 #include "placement/warp_switch.h"
 #include "platform/node.h"
 #include "platform/ui.h"
@@ -44,6 +45,13 @@ void GameManager::WinCheck() {
     if (Text* t = specialWins.textStrawberriesFinal.get()) t->node()->SetActive(false);
     for (const Ref<Node>& pic : specialWins.intermissions)
       if (Node* p = pic.get()) p->SetActive(false);
+    if (StudioLink::Trial()) {
+      // A design's trial play goes back to the editor, not on through the game.
+      timer = 0;
+      preparedScene = false;
+      StudioLink::trialWon();
+      return;
+    }
     CheckSave();
     changeTierOrScene();
     timer = 0;
@@ -82,6 +90,7 @@ void GameManager::FinishedTweens(float markerDelay) {
 void GameManager::CheckSave() { SaveProgress(true); }
 
 void GameManager::SaveProgress(bool won) {
+  if (StudioLink::Trial()) return;  // a level being designed is no level of the player's
   Progress::Record(currentLvl, session_.strawberryGot, session_.warpGot, session_.easterGot, languageChosen, won);
 }
 

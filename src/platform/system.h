@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace sf::system {
@@ -18,5 +19,19 @@ std::string PageAddress();
 // Called after a file under the user folders was written in full, so the backend can make it last where files live
 // in memory first (the browser's storage).
 void FileWritten(const std::filesystem::path& path);
+
+// Files handed to and taken from the person, where the game cannot name a path (the browser): a download of
+// `bytes` under `name`, and a file the person picks. Both false where there is no such thing (the desktop, which
+// names its files by path).
+bool OffersFiles();
+bool OfferDownload(const std::string& name, const std::string& bytes);
+// Asks the person for a file (ending in `extension`, e.g. ".lvl"); it arrives later, through TakePickedFile.
+bool PickFile(const std::string& extension);
+// The file picked since the last call, if any: its name and its bytes (at most 1 MB; a larger one is refused).
+struct PickedFile {
+  std::string name, bytes;
+  bool tooLarge = false;  // refused for its size: `bytes` is empty
+};
+std::optional<PickedFile> TakePickedFile();
 
 }  // namespace sf::system

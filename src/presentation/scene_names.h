@@ -25,6 +25,11 @@ inline constexpr std::string_view kWarpPrefix = "LVLwarp";
 // The three picture scenes outside the level sequence (the fake ending, the review request, the end screen): no
 // board and none of a level's interface.
 inline bool IsEnding(std::string_view name) { return name == kFakeEnd || name == kEnd || name == kRateMe; }
+// The level editor, and the scene its trial play plays the design in.
+inline constexpr const char* kEditor = "EDITOR";
+inline constexpr const char* kEditorTrial = "EDITORTRIAL";
+// The scenes without a board or a level's interface: the three pictures and the editor.
+inline bool IsOutsidePlay(std::string_view name) { return IsEnding(name) || name == kEditor; }
 
 inline std::string Level(int number) { return std::string(kLevelPrefix) + std::to_string(number); }
 inline std::string Warp(int zone) { return std::string(kWarpPrefix) + std::to_string(zone); }

@@ -151,6 +151,7 @@ TEST(CommandLineTable, TheReadmeAndTheManualPageNameEveryOptionAndAction) {
       {"check", Section(readme, "### Design warnings: `sparkfield check --design`")},
       {"render", Section(readme, "### A level's picture: `sparkfield render`")},
       {"play", Section(readme, "### Playing a level file in the window: `sparkfield play`")},
+      {"edit", Section(readme, "### The level editor: `sparkfield edit`")},
   };
   for (const auto& [command, text] : sections) EXPECT_FALSE(text.empty()) << "the README has no section for " << command;
   for (const CommandLineEntry& e : CommandLineTable()) {

@@ -180,7 +180,7 @@ TEST_F(MenusRun, TheBackKeyOpensTheMenuOnDesktopAndQuitsOnAndroidWhenPressedTwic
   }
 }
 
-// Escape opens the bar on its first button; the arrows and Tab move, Enter opens; Escape closes one window at a
+// Escape opens the bar on its first button (the level editor's); the arrows and Tab move, Enter opens; Escape closes one window at a
 // time; the level select opens a level and the quit question is answered from the keyboard alone.
 TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
   WinFirstLevels();
@@ -190,7 +190,8 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
     const char* open;  // the window on top afterwards
   };
   const Step steps[] = {
-      {"key:back", "LevelsButton", "menu"},
+      {"key:back", "EditorButton", "menu"},
+      {"key:down", "LevelsButton", "menu"},
       {"key:down", "OptionsButton", "menu"},
       {"key:enter", "SoundButton", "options"},
       {"key:tab", "ResetButton", "options"},
@@ -226,15 +227,15 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
   ASSERT_EQ(picked.status, 0) << picked.err;
   EXPECT_EQ(picked.last()["scene"], "LVL2");
   // With a tower placed, quitting asks first; the answer offered first is to stay.
-  const RunResult asked = Run("LVL3", "4,0;key:back;key:down;key:down;key:enter;key:left;key:right;key:enter",
+  const RunResult asked = Run("LVL3", "4,0;key:back;key:down;key:down;key:down;key:enter;key:left;key:right;key:enter",
                               PlatformKind::Desktop, true);
   ASSERT_EQ(asked.status, 0) << asked.err;
-  ASSERT_EQ(asked.states.size(), 9u);
-  EXPECT_EQ(Focused(asked.states[3]), "QuitButton");
-  EXPECT_EQ(asked.states[4]["windows"]["quit"], true);
-  EXPECT_EQ(Focused(asked.states[4]), "QuitNo");
-  EXPECT_EQ(Focused(asked.states[5]), "QuitYes");
-  EXPECT_EQ(Focused(asked.states[6]), "QuitNo");
+  ASSERT_EQ(asked.states.size(), 10u);
+  EXPECT_EQ(Focused(asked.states[4]), "QuitButton");
+  EXPECT_EQ(asked.states[5]["windows"]["quit"], true);
+  EXPECT_EQ(Focused(asked.states[5]), "QuitNo");
+  EXPECT_EQ(Focused(asked.states[6]), "QuitYes");
+  EXPECT_EQ(Focused(asked.states[7]), "QuitNo");
   EXPECT_EQ(asked.last()["windows"]["quit"], false);
   EXPECT_EQ(asked.last()["quitRequested"], false);
   EXPECT_EQ(asked.last()["turnId"], 1) << "the level goes on as it was";
@@ -243,7 +244,7 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
   const RunResult fresh = Run("LVL3", "ui:MenuTab;ui:QuitButton");
   EXPECT_EQ(fresh.last()["quitRequested"], true) << "nothing to lose: no question";
 
-  const RunResult closed = Run("LVL3", "key:back;key:enter;key:back;key:back");
+  const RunResult closed = Run("LVL3", "key:back;key:down;key:enter;key:back;key:back");
   EXPECT_EQ(closed.last()["windows"]["levels"], false);
   EXPECT_EQ(closed.last()["windows"]["menu"], false);
   EXPECT_EQ(Focused(closed.last()), "");

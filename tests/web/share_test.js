@@ -1,8 +1,9 @@
 // Level links in the web build, in a phone-sized headless Chromium: the page opened with #level=... plays the level
 // the link carries (made here with Node's zlib, as the desktop makes them), by touch, to its win, after which it
 // plays again; the player's progress in the browser's storage is never touched (the game itself still starts at
-// level 0 afterwards); a link that does not decode and one whose level has errors say so on the page (the last one's
-// page is kept as share-broken-link.png in $SF_SCREENSHOT_DIR, else build/web-test/).
+// level 0 afterwards); its Edit control opens it in the level editor; a link that does not decode and one whose level
+// has errors say so on the page (the last one's page is kept as share-broken-link.png in $SF_SCREENSHOT_DIR, else
+// build/web-test/).
 //
 //   node tests/web/share_test.js [BUILD_DIR]      (BUILD_DIR defaults to build/web; scripts/web makes it)
 'use strict';
@@ -79,8 +80,8 @@ async function main() {
     let s = await status(page);
     check(!s.failed && s.scene === 'SharedLevel', 'the link opens its level (' + (s.failed || s.scene) + ')');
     check(s.sharedLevel === true, 'the page knows a shared level is in play');
-    check(await page.evaluate("document.getElementById('edit-level').hidden"),
-          'no Edit control while no editor takes levels');
+    check(!(await page.evaluate("document.getElementById('edit-level').hidden")),
+          'the page shows its Edit control: the game has the level editor');
     const shot = await page.screenshot();
     check(coloursIn(shot) > 50, 'the level is drawn (' + coloursIn(shot) + ' colours)');
     await drop(page, 0, 1);
@@ -105,6 +106,14 @@ async function main() {
     check(kept.length === 0, 'no save or preferences of the shared level in the browser\'s storage (' +
                                  (kept.join(', ') || stored.length + ' other files') + ')');
     check(page.errors.length === 0, 'no script errors' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
+
+    // Edit: the link's level in the level editor, whose solver finds its win.
+    await page.evaluate("document.getElementById('edit-level').click()");
+    await page.waitFor("sparkfield.scene === 'EDITOR'", 'the level editor', 30);
+    await page.waitFor("sparkfield.textOf('EditorStatus') === 'Opened level link' && " +
+                       "sparkfield.textOf('EditorName') === 'name \"Shared\"'", 'the link\'s level in the editor', 10);
+    await page.waitFor("sparkfield.textOf('SolverVerdict') === 'Winnable with 2 towers'", 'the solver\'s verdict', 30);
+    check(true, 'Edit opens the link\'s level in the level editor');
 
     // A link pasted into the open page's address starts the page again on its level.
     // (Set after the call returns: the page goes while it answers otherwise.)

@@ -21,4 +21,10 @@ std::string PageAddress() { return {}; }
 // The file was synced and renamed into place already; nothing is held back in memory.
 void FileWritten(const std::filesystem::path&) {}
 
+// The desktop's files have paths; the game reads and writes them itself.
+bool OffersFiles() { return false; }
+bool OfferDownload(const std::string&, const std::string&) { return false; }
+bool PickFile(const std::string&) { return false; }
+std::optional<PickedFile> TakePickedFile() { return std::nullopt; }
+
 }  // namespace sf::system

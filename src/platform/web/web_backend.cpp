@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/background.h"
@@ -13,6 +14,7 @@
 #include "platform/node.h"
 #include "platform/canvas_resolution.h"
 #include "platform/redraw_policy.h"
+#include "platform/ui.h"
 #include "platform/web/web_page.h"
 #include "platform/world.h"
 
@@ -238,6 +240,14 @@ bool WebBackend::OutputPointOf(const std::string& name, Vec2 world, Vec2* out) c
   return true;
 }
 
+bool WebBackend::TextOf(const std::string& name, std::string* out) const {
+  const Node* node = world_ ? world_->Find(name) : nullptr;
+  const Text* text = node ? node->GetComponent<Text>() : nullptr;
+  if (!text) return false;
+  *out = text->text();
+  return true;
+}
+
 }  // namespace sf
 
 // What the page calls (web_library.js).
@@ -258,6 +268,12 @@ EMSCRIPTEN_KEEPALIVE void sf_web_visibility(int visible) {
 
 EMSCRIPTEN_KEEPALIVE void sf_web_context_restored() {
   if (sf::live) sf::live->ContextRestored();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sf_web_text_of(const char* name) {
+  static std::string text;
+  if (!sf::live || !sf::live->TextOf(name ? name : "", &text)) return nullptr;
+  return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* sf_web_page_point(const char* name, float x, float y) {

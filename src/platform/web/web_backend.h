@@ -50,6 +50,8 @@ class WebBackend {
   // The output point of a node found by name, or of a world point when the name is empty; false without a camera or
   // such a node.
   bool OutputPointOf(const std::string& name, Vec2 world, Vec2* out) const;
+  // The text of the text element on the node found by name; false when there is none.
+  bool TextOf(const std::string& name, std::string* out) const;
 
  private:
   struct PendingPointer {

@@ -34,8 +34,19 @@ mergeInto(LibraryManager.library, {
         // The page point (CSS pixels from the canvas' top left) of a node, found by name, or of a world point.
         pagePointOf: function(name) { return sfPage.pagePoint(name, 0, 0); },
         pagePointOfWorld: function(x, y) { return sfPage.pagePoint('', x, y); },
+        // The text shown by a node found by name (null when it has no text element).
+        textOf: function(name) { return sfPage.textOf(name); },
       };
       return s;
+    },
+
+    textOf: function(name) {
+      var len = lengthBytesUTF8(name) + 1;
+      var ptr = _malloc(len);
+      stringToUTF8(name, ptr, len);
+      var out = Module['_sf_web_text_of'](ptr);
+      _free(ptr);
+      return out ? UTF8ToString(out) : null;
     },
 
     pagePoint: function(name, x, y) {
@@ -340,6 +351,60 @@ mergeInto(LibraryManager.library, {
     var address = location.origin + location.pathname + location.search;
     stringToUTF8(address, out, size);
     return lengthBytesUTF8(address);
+  },
+
+  // ---- files for the person (the level editor's download and upload) --------------------------------------------
+
+  sf_web_download: function(name, data, size) {
+    try {
+      var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'text/plain'});
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = UTF8ToString(name);
+      document.body.appendChild(a);
+      a.click();
+      setTimeout(function() { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // The picker opens from the frame after the tap, within the tap's user activation. The file is read as bytes and
+  // waits in sfFiles.picked until the game takes it; a file over 1 MB is refused (named, with no bytes).
+  sf_web_pick_file__deps: ['$sfFiles'],
+  sf_web_pick_file: function(extension) {
+    try {
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.accept = UTF8ToString(extension);
+      input.style.display = 'none';
+      input.addEventListener('change', function() {
+        var file = input.files && input.files[0];
+        input.remove();
+        if (!file) return;
+        if (file.size > 1048576) { sfFiles.picked = {name: file.name, bytes: null}; return; }
+        file.arrayBuffer().then(function(buffer) { sfFiles.picked = {name: file.name, bytes: new Uint8Array(buffer)}; });
+      });
+      document.body.appendChild(input);
+      input.click();
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  sf_web_take_file__deps: ['$sfFiles', 'malloc'],
+  sf_web_take_file: function(name, nameSize, outLength) {
+    var picked = sfFiles.picked;
+    if (!picked) return 0;
+    sfFiles.picked = null;
+    stringToUTF8(picked.name, name, nameSize);
+    var bytes = picked.bytes || new Uint8Array(0);
+    var ptr = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, ptr);
+    HEAP32[outLength >> 2] = picked.bytes ? bytes.length : -1;
+    return ptr;
   },
 
   // ---- status for scripts ------------------------------------------------------------------------------------------
@@ -806,6 +871,9 @@ mergeInto(LibraryManager.library, {
   // The user folders live in IndexedDB (emscripten's IDBFS), read in before main() (web_pre.js) and written back
   // after every file the game writes.
   $sfStorage__deps: ['$FS'],
+  // The file the person picked, until the game takes it.
+  $sfFiles: {picked: null},
+
   $sfStorage: {
     busy: false,
     again: false,

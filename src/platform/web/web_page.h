@@ -18,6 +18,10 @@ void sf_web_failed(const char* message);
 void sf_status_scene(const char* name);
 void sf_status_frame(double ms, int drawn);
 int sf_web_page_address(char* out, int size);
+// Files for the person: a download, a picker, and the picked file once it has been read (malloc'ed; 0 when none).
+int sf_web_download(const char* name, const char* data, int size);
+int sf_web_pick_file(const char* extension);
+char* sf_web_take_file(char* name, int nameSize, int* outLength);
 int sf_web_fragment(char* out, int size);
 void sf_web_shared_level(int playing, int editable);
 
