@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "store/nrbf_reader.h"
 #include "store/nrbf_writer.h"
+#include "store/progress_merge.h"
 
 namespace sf {
 
@@ -77,6 +78,27 @@ std::filesystem::path SaveControl::SaveFilePath() const {
   return world().storage().persistentDataPath() / ("playerInfo" + saveVersion + ".dat");
 }
 
+std::filesystem::path SaveControl::StampsFilePath() const {
+  return world().storage().persistentDataPath() / ("playerInfo" + saveVersion + ".stamps.json");
+}
+
+// A stamps file that cannot be read costs only the merge's knowledge of when things changed: the progress counts as
+// made before any reset, and the file is kept aside like a refused save.
+void SaveControl::LoadStamps() {
+  const auto path = StampsFilePath();
+  std::string error;
+  bool missing = false;
+  const auto text = Storage::ReadFile(path, kMaxSaveFileBytes, &error, &missing);
+  std::optional<ProgressStamps> stamps;
+  if (text) stamps = ReadStamps(*text, &error);
+  if (stamps) {
+    written_.stamps = std::move(*stamps);
+  } else if (!missing) {
+    Debug::Log("Failed to load the progress stamps " + error);
+    if (!readOnly) Storage::SetAside(path);
+  }
+}
+
 int SaveControl::Entry(const std::vector<int32_t>& list, int level) {
   return level >= 0 && static_cast<size_t>(level) < list.size() ? list[level] : -1;
 }
@@ -95,8 +117,12 @@ void SaveControl::Load() {
     return;
   } else {
     lastLoad_ = {FileState::Read, {}, {}};
+    LoadStamps();
+    written_.data = *data;
+    written_.Normalize();
     ProcessPlayerData(*data);
   }
+  if (missing) LoadStamps();
   loaded = true;
 }
 
@@ -166,9 +192,39 @@ bool SaveControl::WriteSaveFile(const PlayerData& record, std::string* error) {
   return false;
 }
 
+ProgressRecord SaveControl::Record() {
+  Load();
+  return StampChanges();
+}
+
+ProgressRecord SaveControl::StampChanges() {
+  ProgressRecord now{MakePlayerData(), written_.stamps};
+  if (resetPending_) {
+    now.ResetAll(WallClockMs());
+    resetPending_ = false;
+  } else {
+    now.StampChangesSince(written_, WallClockMs());
+  }
+  written_ = now;
+  return now;
+}
+
+bool SaveControl::MergeIn(const ProgressRecord& other) {
+  Load();
+  const ProgressRecord mine = StampChanges();
+  ProgressRecord merged = MergeProgress(mine, other);
+  if (merged == mine) return false;
+  // The stamps go first: the record applied below then differs from them in nothing, and the save stamps nothing.
+  written_ = merged;
+  ProcessPlayerData(merged.data);
+  Save();
+  return true;
+}
+
 void SaveControl::Save() {
   if (readOnly) return;
-  const PlayerData record = MakePlayerData();
+  const PlayerData record = StampChanges().data;
+  ++saveCount_;
   std::string error;
   bool saved = WriteSaveFile(record, &error);
   if (!saved) {
@@ -178,6 +234,9 @@ void SaveControl::Save() {
   }
   // The progress is still in memory, but the player must know it will not be there next time.
   saveProblem_ = saved ? std::string() : error.empty() ? "the save file could not be written" : error;
+  std::string stampsError;
+  if (saved && !Storage::WriteFileAtomic(StampsFilePath(), WriteStamps(written_.stamps), &stampsError))
+    Debug::Log("Failed to save the progress stamps " + stampsError);
   TrySaveCloud(record);
 }
 
@@ -227,6 +286,8 @@ void SaveControl::ResetProgress() {
     const size_t end = std::min(list->size(), static_cast<size_t>(kLevelCount));
     std::fill(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(end), -1);
   }
+  // The other devices follow the reset, for everything stamped up to it.
+  store.resetPending_ = true;
   store.Save();
 }
 
