@@ -14,7 +14,7 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == end;
 }
 
-const std::set<std::string> kCommands = {"check", "run", "progress", "solve"};
+const std::set<std::string> kCommands = {"check", "run", "progress", "solve", "sync"};
 
 // The shared options each tool command honours; the others belong to the game's window, and a command given one
 // refuses it rather than leave the caller believing it took effect (a screenshot that never gets written).
@@ -22,6 +22,7 @@ const std::map<std::string, std::set<std::string>> kCommandOptions = {
     {"check", {}},
     {"solve", {}},
     {"progress", {"--data-dir"}},
+    {"sync", {"--data-dir"}},
     {"run", {"--data-dir", "--platform", "--seed"}},
 };
 
@@ -29,7 +30,7 @@ const std::map<std::string, std::set<std::string>> kCommandOptions = {
 bool IsSharedOption(const std::string& s) {
   static const std::set<std::string> kShared = {"--dev",   "--headless",  "--fullscreen", "--windowed", "--data-dir",
                                                 "--cloud-dir", "--screenshot", "--scene", "--platform", "--seed",
-                                                "--level", "--size",      "--frames"};
+                                                "--level", "--size",      "--frames", "--sync-dir"};
   return kShared.count(s) > 0;
 }
 
@@ -41,13 +42,17 @@ std::string UsageText() {
          "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
          "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
          "       sparkfield solve [LEVEL...]     prove levels winnable and print their shortest lines\n"
+         "       sparkfield progress --export FILE | --import FILE   write the progress to a file, merge one in\n"
+         "       sparkfield sync (--url URL --user NAME --password-file F | --folder DIR) [OPTIONS]\n"
+         "                                       one sync round with a WebDAV server or a synced folder\n"
          "\n"
          "Options:\n"
          "  --help                 show this text and exit\n"
          "  --version              show the version and exit\n"
          "  --dev                  development build behaviour (log lines, --level, F12 screenshots)\n"
          "  --data-dir DIR         keep progress and preferences in DIR\n"
-         "  --cloud-dir DIR        the local game service's saved games (phones)\n"
+         "  --cloud-dir DIR        the local game service's saved games (with --platform android or ios)\n"
+         "  --sync-dir DIR         keep the progress in step with a copy in DIR (a Syncthing or Nextcloud folder)\n"
          "  --platform KIND        desktop, android or ios (switches the phone behaviours on)\n"
          "  --seed N               seed the random generator\n"
          "  --fullscreen           start full screen\n"
@@ -85,6 +90,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     else if (s == "--windowed") o.fullscreen = false;
     else if (s == "--data-dir") { if (auto v = value(i, s)) o.dataDir = *v; }
     else if (s == "--cloud-dir") { if (auto v = value(i, s)) o.cloudDir = *v; }
+    else if (s == "--sync-dir") { if (auto v = value(i, s)) o.syncDir = *v; }
     else if (s == "--screenshot") { if (auto v = value(i, s)) o.screenshot = *v; }
     else if (s == "--scene") { if (auto v = value(i, s)) o.scene = *v; }
     else if (s == "--platform") {
@@ -130,12 +136,23 @@ ParseResult ParseOptions(int argc, char** argv) {
     } else if (o.command == "solve" && (s == "--json" || s == "--stats" || s == "--max-seconds" || s == "--max-towers")) {
       o.args.push_back(s);
       if (s == "--max-seconds" || s == "--max-towers") { if (auto v = value(i, s)) o.args.push_back(*v); }
+    } else if (o.command == "progress" && (s == "--export" || s == "--import")) {
+      o.args.push_back(s);
+      if (auto v = value(i, s)) o.args.push_back(*v);
+    } else if (o.command == "sync" && (s == "--url" || s == "--user" || s == "--password-file" || s == "--folder" ||
+                                       s == "--ca-file" || s == "--accept-plain-http")) {
+      o.args.push_back(s);
+      if (s != "--accept-plain-http") { if (auto v = value(i, s)) o.args.push_back(*v); }
     } else if (s.rfind("-", 0) == 0) {
       r.error = "unknown option '" + s + "'";
     } else {
       r.error = "unknown command '" + s + "'";
     }
   }
+  // The desktop has no game service: its saved games would be written and never read by anything.
+  if (r.error.empty() && !o.cloudDir.empty() && o.platform == PlatformKind::Desktop)
+    r.error = "--cloud-dir is the phone's game service (add --platform android or ios); on the desktop, --sync-dir DIR "
+              "keeps the progress in step with a synced folder";
   if (r.error.empty() && !o.command.empty() && !o.help && !o.version) {
     const std::set<std::string>& honoured = kCommandOptions.at(o.command);
     for (const std::string& s : shared)

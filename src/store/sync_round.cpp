@@ -1,6 +1,9 @@
 #include "store/sync_round.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "store/progress_merge.h"
 
@@ -106,7 +109,10 @@ SyncOutcome RunSyncRound(SyncPlace& place, const ProgressRecord& local, int maxT
       out.merged = std::move(merged);
       return out;
     }
-    SyncAnswer put = place.Store(WriteProgressFile(merged), remote ? got.etag : std::string());
+    // A copy without a tag cannot be guarded; it is written anyway, as every device keeps its own progress and the
+    // next round merges again what a write at the same moment may have replaced.
+    const std::string tag = !remote ? std::string() : got.etag.empty() ? std::string("*") : got.etag;
+    SyncAnswer put = place.Store(WriteProgressFile(merged), tag);
     answer("PUT", put);
     if ((put.status == 404 || put.status == 409) && !madeFolder) {
       madeFolder = true;
@@ -114,10 +120,17 @@ SyncOutcome RunSyncRound(SyncPlace& place, const ProgressRecord& local, int maxT
       answer("MKCOL", made);
       if (made.status == 0) return fail(NoAnswer(place, made));
       if (made.status != 201 && made.status != 405) return fail(StatusWords(made.status));
-      put = place.Store(WriteProgressFile(merged), remote ? got.etag : std::string());
+      put = place.Store(WriteProgressFile(merged), tag);
       answer("PUT", put);
     }
-    if (put.status == 412) continue;  // another device wrote in between: read its copy and merge again
+    if (put.status == 412) {
+      // Another device wrote in between: read its copy and merge again, after a short random pause so that two
+      // devices writing in step fall out of step.
+      thread_local std::minstd_rand random(std::random_device{}());
+      const int ceiling = std::min(400, 10 << std::min(attempt, 6));
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, ceiling)(random)));
+      continue;
+    }
     if (put.status == 0) return fail(NoAnswer(place, put));
     if (put.status != 200 && put.status != 201 && put.status != 204) return fail(StatusWords(put.status));
     report["written"] = {{"status", put.status}, {"bytes", WriteProgressFile(merged).size()}};

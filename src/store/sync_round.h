@@ -27,7 +27,7 @@ class SyncPlace {
   virtual std::string Describe() const = 0;
   // 200 with the copy and its tag, 404 when there is none yet.
   virtual SyncAnswer Fetch() = 0;
-  // Writes the copy if it is still the one tagged `ifMatch` (or, with an empty tag, if there is none yet); 412 when
+  // Writes the copy if it is still the one tagged `ifMatch` ("*": any copy; empty: only if there is none yet); 412 when
   // it is not. 200, 201 or 204 when written.
   virtual SyncAnswer Store(const std::string& body, const std::string& ifMatch) = 0;
   // Makes the folder the copy lives in (after a write found it missing); true when it is there now.

@@ -61,7 +61,16 @@ SyncAnswer WebDavPlace::Store(const std::string& body, const std::string& ifMatc
   r.method = "PUT";
   r.url = FileUrl();
   r.body = body;
-  r.headers = {"Content-Type: application/json", ifMatch.empty() ? "If-None-Match: *" : "If-Match: " + ifMatch};
+  r.headers = {"Content-Type: application/json"};
+  if (ifMatch.empty()) {
+    r.headers.push_back("If-None-Match: *");
+  } else if (ifMatch.rfind("W/", 0) == 0) {
+    // If-Match compares strongly, and a server that tags a file changed within the last second weakly (Apache) would
+    // refuse every write then. WebDAV's own If header matches such a tag.
+    r.headers.push_back("If: ([" + ifMatch + "])");
+  } else {
+    r.headers.push_back("If-Match: " + ifMatch);
+  }
   return Send(r);
 }
 
