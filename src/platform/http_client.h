@@ -3,6 +3,7 @@
 // followed (the password would go along), and certificates are checked against the system's (or one given file).
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct HttpRequest {
   std::string caFile;                // a certificate file to trust instead of the system's (a self-signed server)
   long timeoutMs = 20000;
   size_t maxBodyBytes = 4 << 20;     // a longer answer is cut off and fails
+  const std::atomic<bool>* cancel = nullptr;  // set: the request stops as soon as it can (the game quits)
 };
 
 struct HttpResponse {

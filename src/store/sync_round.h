@@ -3,6 +3,7 @@
 // writing at the same moment is never overwritten: a refused write (412) reads and merges again.
 #pragma once
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ class SyncPlace {
   };
   virtual std::vector<Conflict> Conflicts() { return {}; }
   virtual void RemoveConflict(const std::string&) {}
+  // A flag that, once set, makes a request under way give up (the game is quitting).
+  virtual void SetCancel(const std::atomic<bool>*) {}
 };
 
 struct SyncOutcome {

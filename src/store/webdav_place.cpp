@@ -40,6 +40,7 @@ SyncAnswer WebDavPlace::Send(HttpRequest request) {
   request.user = account_.user;
   request.password = account_.password;
   request.caFile = account_.caFile;
+  request.cancel = cancel_;
   HttpResponse r = http_.Send(request);
   a.status = r.status;
   a.etag = std::move(r.etag);

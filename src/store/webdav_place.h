@@ -34,6 +34,7 @@ class WebDavPlace : public SyncPlace {
   SyncAnswer Fetch() override;
   SyncAnswer Store(const std::string& body, const std::string& ifMatch) override;
   SyncAnswer MakeFolder() override;
+  void SetCancel(const std::atomic<bool>* cancel) override { cancel_ = cancel; }
 
   std::string FolderUrl() const;
   std::string FileUrl() const;
@@ -43,6 +44,7 @@ class WebDavPlace : public SyncPlace {
 
   WebDavAccount account_;
   HttpClient http_;
+  const std::atomic<bool>* cancel_ = nullptr;
 };
 
 }  // namespace sf

@@ -197,7 +197,10 @@ void WebBackend::Key(int key, bool down, bool ctrl, bool shift) {
 void WebBackend::Visibility(bool visible) {
   if (!world_) return;
   world_->audio().SetPaused(!visible);
-  if (visible) mustRedraw_ = true;
+  if (visible) {
+    mustRedraw_ = true;
+    ++world_->device().focusGains;
+  }
 }
 
 void WebBackend::ContextRestored() {
