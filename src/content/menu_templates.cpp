@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/toggle_sfx.h"
+#include "content/sync_page_template.h"
 #include "flow/game_manager.h"
 #include "flow/menu_navigator.h"
 #include "placement/disable_on_device.h"
@@ -211,7 +212,8 @@ void BuildOptions(Ui& ui, Node* menus) {
   ui.Catch(window, tag::kOptionsWindow, {150, 112});
   gm.optionsMenu = window;
   OptionsWindow* texts = window->AddComponent<OptionsWindow>();
-  ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
+  Image* background =
+      ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
   Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 236}, {9, 9}, kOptionsOrder + 2);
   ui.OnClick(close, [](GameManager& m) { m.HideOptions(); });
 
@@ -292,6 +294,7 @@ void BuildOptions(Ui& ui, Node* menus) {
     line->align = TextAlign::Left;
     texts->*credits[i].role = role;
   }
+  BuildSyncPage(ui.w, *window, kOptionsOrder, background->node(), close->node());
   window->SetActive(false);
 }
 

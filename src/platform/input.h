@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -56,10 +58,28 @@ class Input {
     up_ = true;
     held_ = false;
   }
+  // While a text field takes the keyboard, Backspace, Enter and Tab go to it as typed '\b', '\n' and '\t', Escape
+  // stays a key (it closes the window, and so ends the typing), and every other key is the field's text alone.
   void PressKey(Key k) {
+    if (textEntry_ && k != Key::Escape) {
+      if (k == Key::Backspace) typed_ += '\b';
+      else if (k == Key::Enter) typed_ += '\n';
+      else if (k == Key::Tab) typed_ += '\t';
+      return;
+    }
     keysDown_.insert(k);
     keysHeld_.insert(k);
   }
+  // Text typed (or pasted) this frame, in UTF-8; dropped unless a text field takes the keyboard.
+  void Type(std::string_view text) {
+    if (textEntry_) typed_ += text;
+  }
+  std::string TakeTyped() { return std::exchange(typed_, std::string()); }
+  void SetTextEntry(bool on) {
+    textEntry_ = on;
+    if (!on) typed_.clear();
+  }
+  bool textEntry() const { return textEntry_; }
   void ReleaseKey(Key k) {
     if (keysHeld_.erase(k)) keysUp_.insert(k);
   }
@@ -86,6 +106,8 @@ class Input {
   bool touchSupported_ = false;
   std::vector<Touch> touches_;
   std::set<Key> keysDown_, keysHeld_, keysUp_;
+  bool textEntry_ = false;
+  std::string typed_;
 };
 
 }  // namespace sf

@@ -1,0 +1,122 @@
+#include "presentation/sync_window.h"
+
+#include "platform/http_client.h"
+#include "platform/node.h"
+#include "platform/text_field.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#ifndef __EMSCRIPTEN__
+#include "store/progress_sync.h"
+#endif
+
+namespace sf {
+
+namespace {
+
+bool NeedsPlainHttpWord(const std::string& url) {
+  return url.rfind("http://", 0) == 0 && !IsLoopbackUrl(url);
+}
+
+}  // namespace
+
+bool SyncWindow::Available() {
+#ifndef __EMSCRIPTEN__
+  return ProgressSync::live != nullptr;
+#else
+  return false;
+#endif
+}
+
+bool SyncWindow::isOpen() const { return page && page->activeSelf(); }
+
+void SyncWindow::Open() {
+#ifndef __EMSCRIPTEN__
+  ProgressSync* sync = ProgressSync::live;
+  if (!sync || !page) return;
+  const SyncSettings s = sync->settings();
+  if (address) address->SetValue(s.url);
+  if (user) user->SetValue(s.user);
+  if (password) {
+    password->placeholder = sync->hasPassword() || s.webdav() ? "(kept; type to change)" : "app password";
+    password->SetValue("");
+  }
+  if (folder) {
+    if (sync->folderFromCommandLine()) folder->placeholder = "(--sync-dir given)";
+    folder->SetValue(s.folder);
+  }
+  plainHttp_ = s.plainHttpAccepted;
+  hidden_.clear();
+  for (const Ref<Node>& n : optionsContent)
+    if (n && n->activeSelf()) {
+      hidden_.push_back(n);
+      n->SetActive(false);
+    }
+  page->SetActive(true);
+  sinceRefresh_ = 1;
+  Refresh();
+#endif
+}
+
+void SyncWindow::Back() {
+  if (page) page->SetActive(false);
+  for (const Ref<Node>& n : hidden_)
+    if (n) n->SetActive(true);
+  hidden_.clear();
+}
+
+void SyncWindow::SyncNow() {
+#ifndef __EMSCRIPTEN__
+  ProgressSync* sync = ProgressSync::live;
+  if (!sync) return;
+  SyncSettings s = sync->settings();
+  s.url = address ? address->value() : s.url;
+  s.user = user ? user->value() : s.user;
+  s.folder = folder ? folder->value() : s.folder;
+  s.plainHttpAccepted = plainHttp_ && NeedsPlainHttpWord(s.url);
+  std::optional<std::string> typed;
+  if (password && !password->value().empty()) typed = password->value();
+  sync->Configure(s, typed);
+  if (password) {
+    if (typed && s.webdav()) password->placeholder = "(kept; type to change)";
+    password->SetValue("");
+  }
+  sync->SyncNow();
+  Refresh();
+#endif
+}
+
+void SyncWindow::TogglePlainHttp() {
+  plainHttp_ = !plainHttp_;
+  Refresh();
+}
+
+void SyncWindow::Update() {
+  if (!isOpen()) return;
+  sinceRefresh_ += world().unscaledDeltaTime();
+  if (sinceRefresh_ >= 0.5f) Refresh();
+}
+
+void SyncWindow::Refresh() {
+  sinceRefresh_ = 0;
+#ifndef __EMSCRIPTEN__
+  ProgressSync* sync = ProgressSync::live;
+  if (!sync) return;
+  if (stateLine) {
+    std::string state = sync->StateText();
+    if (state != stateLine->text()) stateLine->SetText(state);
+  }
+  if (secretLine) {
+    std::string where = sync->SecretText();
+    if (where != secretLine->text()) secretLine->SetText(where);
+  }
+  const bool ask = address && NeedsPlainHttpWord(address->value());
+  if (plainHttpButton) plainHttpButton->node()->SetActive(ask);
+  if (plainHttpLabel) {
+    const std::string words = plainHttp_ ? "Yes: send my password unencrypted over http"
+                                         : "Send my password unencrypted over http?";
+    if (words != plainHttpLabel->text()) plainHttpLabel->SetText(words);
+  }
+#endif
+}
+
+}  // namespace sf
