@@ -97,11 +97,19 @@ void BuildSyncPage(World& world, Node& window, int order, const Node* keepBackgr
     if (SyncWindow* s = ref.get()) s->TogglePlainHttp();
   });
 
-  Button* now = p.Control(page, "SyncNow", "wide_button", {150, -140}, {48, 12}, "Sync now", 24);
+  Button* now = p.Control(page, "SyncNow", "wide_button", {245, -140}, {36, 12}, "Sync now", 24);
   now->onClick.push_back([ref] {
     if (SyncWindow* s = ref.get()) s->SyncNow();
   });
-  Button* back = p.Control(page, "SyncBack", "lang_button", {-150, -140}, {28, 11}, "Back", 24);
+  Button* exportButton = p.Control(page, "SyncExport", "lang_button", {-95, -140}, {28, 11}, "Export", 24);
+  exportButton->onClick.push_back([ref] {
+    if (SyncWindow* s = ref.get()) s->Export();
+  });
+  Button* importButton = p.Control(page, "SyncImport", "lang_button", {60, -140}, {28, 11}, "Import", 24);
+  importButton->onClick.push_back([ref] {
+    if (SyncWindow* s = ref.get()) s->Import();
+  });
+  Button* back = p.Control(page, "SyncBack", "lang_button", {-255, -140}, {28, 11}, "Back", 24);
   back->onClick.push_back([ref] {
     if (SyncWindow* s = ref.get()) s->Back();
   });

@@ -1,10 +1,17 @@
 #include "presentation/sync_window.h"
 
+#include <cstdlib>
+
 #include "platform/http_client.h"
+#include "platform/storage.h"
 #include "platform/node.h"
 #include "platform/text_field.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "store/nrbf_reader.h"
+#include "store/progress_record.h"
+#include "store/save_control.h"
+#include "store/sync_round.h"
 #ifndef __EMSCRIPTEN__
 #include "store/progress_sync.h"
 #endif
@@ -85,6 +92,49 @@ void SyncWindow::SyncNow() {
 #endif
 }
 
+std::filesystem::path SyncWindow::ExportFile() {
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / "sparkfield-progress.json";
+}
+
+void SyncWindow::Say(std::string words) {
+  said_ = std::move(words);
+  saidFor_ = 6;
+  Refresh();
+}
+
+void SyncWindow::Export() {
+  SaveControl* store = SaveControl::instance.get();
+  if (!store) return;
+  std::string error;
+  const auto file = ExportFile();
+  if (Storage::WriteFileAtomic(file, WriteProgressFile(store->Record()), &error)) Say("Exported to " + file.string() + ".");
+  else Say("Could not export to " + file.string() + ": " + error + ".");
+}
+
+void SyncWindow::Import() {
+  SaveControl* store = SaveControl::instance.get();
+  if (!store) return;
+  const auto file = ExportFile();
+  std::string error;
+  bool missing = false;
+  const auto bytes = Storage::ReadFile(file, kMaxSaveFileBytes, &error, &missing);
+  if (!bytes) {
+    Say("Nothing to import: " + (missing ? "there is no " + file.string() : error) + ".");
+    return;
+  }
+  const auto other = ReadProgressFile(*bytes, &error);
+  if (!other) {
+    Say("Could not import " + file.string() + ": " + error + ".");
+    return;
+  }
+  const bool changed = store->MergeIn(*other);
+  const auto now = SummarizeProgress(store->Record());
+  Say(std::string(changed ? "Imported" : "Nothing new in") + " " + file.filename().string() + ": " +
+      std::to_string(now["levelsWon"].get<int>()) + " levels won, " + std::to_string(now["strawberries"].get<int>()) +
+      " strawberries now.");
+}
+
 void SyncWindow::TogglePlainHttp() {
   plainHttp_ = !plainHttp_;
   Refresh();
@@ -93,6 +143,7 @@ void SyncWindow::TogglePlainHttp() {
 void SyncWindow::Update() {
   if (!isOpen()) return;
   sinceRefresh_ += world().unscaledDeltaTime();
+  if (saidFor_ > 0 && (saidFor_ -= world().unscaledDeltaTime()) <= 0) said_.clear();
   if (sinceRefresh_ >= 0.5f) Refresh();
 }
 
@@ -102,7 +153,7 @@ void SyncWindow::Refresh() {
   ProgressSync* sync = ProgressSync::live;
   if (!sync) return;
   if (stateLine) {
-    std::string state = sync->StateText();
+    std::string state = said_.empty() ? sync->StateText() : said_;
     if (state != stateLine->text()) stateLine->SetText(state);
   }
   if (secretLine) {

@@ -3,6 +3,8 @@
 // It opens over the options' own controls and hands back to them; it talks to the running game's ProgressSync.
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -31,6 +33,11 @@ class SyncWindow : public Behaviour {
   void Back();
   void SyncNow();
   void TogglePlainHttp();
+  // The progress to a file in the home folder (ExportFile), and that file merged back in; the state line says how
+  // it went.
+  void Export();
+  void Import();
+  static std::filesystem::path ExportFile();
   bool isOpen() const;
 
   void OnEnable() override { Back(); }
@@ -40,8 +47,11 @@ class SyncWindow : public Behaviour {
 
  private:
   std::vector<Ref<Node>> hidden_;  // what Open put away, for Back to bring back
+  void Say(std::string words);
   bool plainHttp_ = false;
   float sinceRefresh_ = 0;
+  std::string said_;       // the outcome of an export or import, shown for a while instead of the state
+  float saidFor_ = 0;
 };
 
 }  // namespace sf

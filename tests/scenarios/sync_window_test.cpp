@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/input.h"
+#include "platform/storage.h"
 #include "platform/text_field.h"
 #include "scenarios/look_game.h"
 #include "store/folder_place.h"
@@ -64,6 +65,22 @@ TEST(SyncWindow, TypedSettingsSyncNowAndTheStateInWords) {
   if (const char* docs = std::getenv("SF_SCREENSHOT_DIR"); docs && *docs) {
     ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / "sync-window.png", &error)) << error;
   }
+
+  // Export writes the progress to the home folder; Import merges it back (nothing new on the same device).
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
+  setenv("HOME", g.dataDir.c_str(), 1);
+  g.Do("ui:SyncExport");
+  std::string words = g.world.Find("SyncState")->GetComponent<Text>()->text();
+  EXPECT_EQ(words.rfind("Exported to ", 0), 0u) << words;
+  std::string readError;
+  const auto exported = ReadProgressFile(Storage::ReadFile(g.dataDir / "sparkfield-progress.json").value_or(""), &readError);
+  ASSERT_TRUE(exported) << readError;
+  EXPECT_EQ(exported->List(0)[2], 1);
+  g.Do("ui:SyncImport");
+  words = g.world.Find("SyncState")->GetComponent<Text>()->text();
+  EXPECT_EQ(words.rfind("Nothing new in sparkfield-progress.json", 0), 0u) << words;
+  setenv("HOME", oldHome.c_str(), 1);
 
   // Back, and the options are as they were.
   g.Do("ui:SyncBack");
