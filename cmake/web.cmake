@@ -21,7 +21,6 @@ foreach(dir platform store audio presentation board enemies placement flow conte
 endforeach()
 # The progress sync (libcurl, libsecret, a worker thread) is the desktop's alone.
 list(FILTER SF_WEB_SOURCES EXCLUDE REGEX ".*/src/store/(progress_sync|sync_worker|webdav_place)\\.cpp$")
-list(FILTER SF_WEB_SOURCES EXCLUDE REGEX ".*/src/platform/http_client\\.cpp$")
 foreach(file game_start options demo_scene gallery_scene web_main)
   list(APPEND SF_WEB_SOURCES src/app/${file}.cpp)
 endforeach()

@@ -18,6 +18,7 @@
 
 namespace sf {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 bool NeedsPlainHttpWord(const std::string& url) {
@@ -25,6 +26,7 @@ bool NeedsPlainHttpWord(const std::string& url) {
 }
 
 }  // namespace
+#endif
 
 bool SyncWindow::Available() {
 #ifndef __EMSCRIPTEN__
