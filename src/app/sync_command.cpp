@@ -72,7 +72,8 @@ int RunSyncCommand(const Options& options) {
     }
     WebDavAccount account{url, user, *password, caFile, plainHttp};
     if (const std::string problem = account.Problem(); !problem.empty()) {
-      std::fprintf(stderr, "sparkfield sync: --url %s: %s\n", url.c_str(), problem.c_str());
+      // The address itself is not repeated: it may be the password that is wrong with it.
+      std::fprintf(stderr, "sparkfield sync: --url: %s\n", problem.c_str());
       return 1;
     }
     place = std::make_unique<WebDavPlace>(std::move(account));

@@ -12,7 +12,12 @@ constexpr size_t kMaxBytes = 4 << 20;
 
 // The folder copy's tag: its bytes' hash, so a change by anyone in between shows.
 std::string Tag(const std::string& bytes) {
-  return "\"" + std::to_string(bytes.size()) + "-" + std::to_string(std::hash<std::string>{}(bytes)) + "\"";
+  std::string tag(1, '"');
+  tag += std::to_string(bytes.size());
+  tag += '-';
+  tag += std::to_string(std::hash<std::string>{}(bytes));
+  tag += '"';
+  return tag;
 }
 
 }  // namespace

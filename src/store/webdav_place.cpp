@@ -10,6 +10,12 @@ std::string WebDavAccount::Problem() const {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   if (url.empty()) return "no server address";
   if (url.find_first_of(" \t\r\n") != std::string::npos) return "the server address holds a space";
+  // A password inside the address would show wherever the address does (the Sync page, the command's report).
+  const size_t scheme = lower.find("://");
+  const std::string authority =
+      scheme == std::string::npos ? std::string() : url.substr(scheme + 3, url.find_first_of("/?#", scheme + 3) - scheme - 3);
+  if (authority.find('@') != std::string::npos)
+    return "the server address holds a user name or password: give them in their own fields";
   if (lower.rfind("https://", 0) == 0) return {};
   if (lower.rfind("http://", 0) == 0) {
     if (IsLoopbackUrl(url) || plainHttpAccepted) return {};

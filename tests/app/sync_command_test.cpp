@@ -233,6 +233,12 @@ TEST_F(SyncTest, PlainHttpToAnotherMachineIsRefusedAndThePasswordNeverGoesOnTheC
                                "' --url http://192.0.2.1/dav/ --user anna --password-file '" + passwordFile.string() + "'");
   EXPECT_EQ(plain.status, 1);
   EXPECT_NE(plain.err.find("sends the password unencrypted"), std::string::npos) << plain.err;
+  const Ran inAddress = Sparkfield("sync --data-dir '" + Device("phone").string() +
+                                   "' --url https://anna:secret@192.0.2.1/ --user anna --password-file '" +
+                                   passwordFile.string() + "'");
+  EXPECT_EQ(inAddress.status, 1);
+  EXPECT_NE(inAddress.err.find("holds a user name or password"), std::string::npos) << inAddress.err;
+  EXPECT_EQ(inAddress.err.find("secret"), std::string::npos) << inAddress.err;
   const Ran password = Sparkfield("sync --url https://example.invalid/ --user anna --password secret");
   EXPECT_EQ(password.status, 2);
 }
