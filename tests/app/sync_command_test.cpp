@@ -228,6 +228,23 @@ TEST_F(SyncTest, FailingServersLeaveTheLocalProgressUntouchedAndSaySo) {
   EXPECT_EQ(Found(Progress("phone"), "towersUsedToWin"), (std::set<int>{0}));
 }
 
+// HTTPS checks the server's certificate: a self-signed server is refused until its certificate file is named.
+TEST_F(SyncTest, ASelfSignedServerIsTrustedOnlyThroughItsCertificateFile) {
+  std::string error;
+  ASSERT_TRUE(dav.Start(root / "server", &error, true)) << error;
+  Play("phone", 0, "2,1");
+  const std::string before = LocalFiles("phone");
+  const Ran refused = Sync("phone");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("certificate"), std::string::npos) << refused.err;
+  EXPECT_EQ(LocalFiles("phone"), before);
+  const Ran trusted = Sparkfield("sync --data-dir '" + Device("phone").string() + "' --url '" + dav.url() +
+                                 "' --user " + test::ApacheDav::kUser + " --password-file '" + passwordFile.string() +
+                                 "' --ca-file '" + dav.certificate().string() + "'");
+  EXPECT_EQ(trusted.status, 0) << trusted.err;
+  EXPECT_TRUE(fs::is_regular_file(dav.folder() / "Sparkfield" / "progress.json"));
+}
+
 TEST_F(SyncTest, PlainHttpToAnotherMachineIsRefusedAndThePasswordNeverGoesOnTheCommandLine) {
   const Ran plain = Sparkfield("sync --data-dir '" + Device("phone").string() +
                                "' --url http://192.0.2.1/dav/ --user anna --password-file '" + passwordFile.string() + "'");

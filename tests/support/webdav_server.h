@@ -103,8 +103,9 @@ class ApacheDav {
   static constexpr const char* kUser = "anna";
   static constexpr const char* kPassword = "app-password-1";
 
-  // Sets up and starts the server under `root` (made here); false with `error` when it would not start.
-  bool Start(const std::filesystem::path& root, std::string* error) {
+  // Sets up and starts the server under `root` (made here); false with `error` when it would not start. With `tls`
+  // it speaks HTTPS only, with a self-signed certificate for 127.0.0.1 (certificate()).
+  bool Start(const std::filesystem::path& root, std::string* error, bool tls = false) {
     namespace fs = std::filesystem;
     root_ = root;
     fs::create_directories(root / "dav");
@@ -115,7 +116,14 @@ class ApacheDav {
       return false;
     }
     port_ = FreePort();
+    tls_ = tls;
     const std::string r = root.string();
+    if (tls && std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                            "subjectAltName=IP:127.0.0.1 -keyout '" + r + "/key.pem' -out '" + r +
+                            "/cert.pem' >/dev/null 2>&1").c_str()) != 0) {
+      *error = "openssl could not make the test certificate";
+      return false;
+    }
     std::ofstream conf(root / "httpd.conf");
     const std::string mods = "/usr/lib/apache2/modules/";
     conf << "ServerRoot " << r << "\nServerName 127.0.0.1\nListen 127.0.0.1:" << port_ << "\nPidFile " << r
@@ -124,6 +132,10 @@ class ApacheDav {
     for (const char* m : {"mpm_event", "authn_core", "authn_file", "auth_basic", "authz_core", "authz_user", "dav",
                           "dav_fs", "headers"})
       conf << "LoadModule " << m << "_module " << mods << "mod_" << m << ".so\n";
+    if (tls)
+      conf << "LoadModule socache_shmcb_module " << mods << "mod_socache_shmcb.so\nLoadModule ssl_module " << mods
+           << "mod_ssl.so\nSSLEngine on\nSSLCertificateFile " << r << "/cert.pem\nSSLCertificateKeyFile " << r
+           << "/key.pem\n";
     conf << "DAVLockDB " << r << "/run/davlock\nDocumentRoot " << r << "/dav\n<Directory " << r
          << "/dav>\n  Dav On\n  AuthType Basic\n  AuthName \"Sparkfield test\"\n  AuthUserFile " << users
          << "\n  Require valid-user\n</Directory>\n";
@@ -147,13 +159,15 @@ class ApacheDav {
     return true;
   }
   void Stop() { process_.Stop(); }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string url() const { return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_) + "/"; }
   std::filesystem::path folder() const { return root_ / "dav"; }
+  std::filesystem::path certificate() const { return root_ / "cert.pem"; }
   int port() const { return port_; }
 
  private:
   std::filesystem::path root_;
   int port_ = 0;
+  bool tls_ = false;
   ServerProcess process_;
 };
 
