@@ -58,13 +58,14 @@ class Input {
     up_ = true;
     held_ = false;
   }
-  // While a text field takes the keyboard, Backspace, Enter and Tab go to it as typed '\b', '\n' and '\t', Escape
-  // stays a key (it closes the window, and so ends the typing), and every other key is the field's text alone.
+  // While a text field takes the keyboard, Backspace, Enter, Tab and Escape go to it as typed '\b', '\n', '\t' and
+  // '\x1b' (Escape ends the typing; the next one closes the window), and every other key is the field's text alone.
   void PressKey(Key k) {
-    if (textEntry_ && k != Key::Escape) {
+    if (textEntry_) {
       if (k == Key::Backspace) typed_ += '\b';
       else if (k == Key::Enter) typed_ += '\n';
       else if (k == Key::Tab) typed_ += '\t';
+      else if (k == Key::Escape) typed_ += '\x1b';
       return;
     }
     keysDown_.insert(k);

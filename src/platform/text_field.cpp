@@ -74,7 +74,7 @@ void TextField::Update() {
     if (c == '\b') {
       PopCharacter(value_);
       changed = true;
-    } else if (c == '\n' || c == '\t') {
+    } else if (c == '\n' || c == '\t' || c == '\x1b') {
       StopEditing();
       if (c == '\t' && next) next->StartEditing();
       break;

@@ -1,7 +1,7 @@
 // TextField: a line of text the player types into (a server address, a user name, a password), on a button that
 // gives it its box and takes the press that starts the typing. While one is being typed into it has the keyboard
-// (Input's text entry): Enter or Tab ends it (Tab goes on to `next`), Backspace takes back a character, a press
-// elsewhere or the window closing ends it too.
+// (Input's text entry): Enter, Tab or Escape ends it (Tab goes on to `next`), Backspace takes back a character, a
+// press elsewhere or the window closing ends it too.
 #pragma once
 
 #include <functional>

@@ -47,9 +47,13 @@ TEST(SyncWindow, TypedSettingsSyncNowAndTheStateInWords) {
   EXPECT_EQ(g.world.Find("SyncPassword")->GetComponentInChildren<Text>()->text().find("app-password"),
             std::string::npos) << "the password shows as dots";
 
+  // Escape ends the typing and leaves the window open; the next one would close it.
   g.Do("ui:SyncFolder");
   g.world.input().Type(folder.string());
-  g.Do("key:enter;ui:SyncNow");
+  g.Do("key:escape");
+  EXPECT_TRUE(page->activeInHierarchy());
+  EXPECT_FALSE(g.world.input().textEntry());
+  g.Do("ui:SyncNow");
   ASSERT_TRUE(sync.WaitIdle(std::chrono::seconds(30)));
   g.Do("wait:0.6");
   const std::string state = g.world.Find("SyncState")->GetComponent<Text>()->text();
