@@ -21,7 +21,7 @@ foreach(dir platform store audio presentation board enemies placement flow conte
 endforeach()
 # The progress sync (libcurl, libsecret, a worker thread) is the desktop's alone.
 list(FILTER SF_WEB_SOURCES EXCLUDE REGEX ".*/src/store/(progress_sync|sync_worker|webdav_place)\\.cpp$")
-foreach(file game_start options demo_scene gallery_scene web_main)
+foreach(file game_start options demo_scene gallery_scene web_main web_sync)
   list(APPEND SF_WEB_SOURCES src/app/${file}.cpp)
 endforeach()
 
@@ -44,8 +44,10 @@ target_link_options(sparkfield PRIVATE
   -sINITIAL_MEMORY=33554432
   -lidbfs.js
   --js-library ${SF_WEB_DIR}/web_library.js
-  --pre-js ${SF_WEB_DIR}/web_pre.js
+  "SHELL:--pre-js ${SF_WEB_DIR}/web_pre.js"
+  "SHELL:--pre-js ${SF_WEB_DIR}/web_sync.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/sparkfield/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/sparkfield/levels"
   "SHELL:--exclude-file *.md")
-set_property(TARGET sparkfield APPEND PROPERTY LINK_DEPENDS ${SF_WEB_DIR}/web_library.js ${SF_WEB_DIR}/web_pre.js)
+set_property(TARGET sparkfield APPEND PROPERTY LINK_DEPENDS ${SF_WEB_DIR}/web_library.js ${SF_WEB_DIR}/web_pre.js
+                                                            ${SF_WEB_DIR}/web_sync.js)

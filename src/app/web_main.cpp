@@ -8,6 +8,7 @@
 
 #include "app/game_start.h"
 #include "app/options.h"
+#include "app/web_sync.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/web/web_audio.h"
@@ -74,6 +75,7 @@ int RunInPage() {
   world.SetAudioBackend(MakeWebAudioBackend());
   Debug::Log(std::string("Renderer WebGL, audio ") + world.audio().name());
   if (const int status = StartGame(world, game->content, o)) return Fail("the first scene cannot be opened", status);
+  StartWebSync(world);
   game->backend->Run(world);
   return 0;
 }

@@ -71,6 +71,16 @@ struct Page {
 void BuildSyncPage(World& world, Node& window, int order, const Node* keepBackground, const Node* keepClose) {
   if (!SyncWindow::Available()) return;
   SyncWindow* sync = window.AddComponent<SyncWindow>();
+  Ref<SyncWindow> ref = sync;
+  // In the browser the page's own dialog does it all, with the browser's fields and keyboard.
+  if (!SyncWindow::InGame()) {
+    Page p{world, &window, order};
+    Button* open = p.Control(&window, "SyncButton", "lang_button", {-95, 180}, {26, 11}, "Sync", 24);
+    open->onClick.push_back([ref] {
+      if (SyncWindow* s = ref.get()) s->Open();
+    });
+    return;
+  }
   for (Node* child : window.children())
     if (child != keepBackground && child != keepClose) sync->optionsContent.emplace_back(child);
 
@@ -85,7 +95,6 @@ void BuildSyncPage(World& world, Node& window, int order, const Node* keepBackgr
   sync->address->next = sync->user.get();
   sync->user->next = sync->password.get();
   sync->password->next = sync->folder.get();
-  Ref<SyncWindow> ref = sync;
   sync->address->onChange = [ref] {
     if (SyncWindow* s = ref.get()) s->Refresh();
   };

@@ -12,7 +12,9 @@
 #include "store/progress_record.h"
 #include "store/save_control.h"
 #include "store/sync_round.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include "store/progress_sync.h"
 #endif
 
@@ -32,6 +34,14 @@ bool SyncWindow::Available() {
 #ifndef __EMSCRIPTEN__
   return ProgressSync::live != nullptr;
 #else
+  return true;
+#endif
+}
+
+bool SyncWindow::InGame() {
+#ifndef __EMSCRIPTEN__
+  return true;
+#else
   return false;
 #endif
 }
@@ -39,7 +49,9 @@ bool SyncWindow::Available() {
 bool SyncWindow::isOpen() const { return page && page->activeSelf(); }
 
 void SyncWindow::Open() {
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.sfSync) Module.sfSync.open(); });
+#else
   ProgressSync* sync = ProgressSync::live;
   if (!sync || !page) return;
   const SyncSettings s = sync->settings();

@@ -26,8 +26,10 @@ class SyncWindow : public Behaviour {
   Ref<Button> plainHttpButton;
   Ref<Text> plainHttpLabel;
 
-  // The options' button for this page shows only where the game syncs (the desktop).
+  // Whether the game syncs here at all, and whether the page is drawn in the game (the desktop) or is the browser
+  // page's own dialog (web_sync.js), which Open then opens.
   static bool Available();
+  static bool InGame();
 
   void Open();
   void Back();
