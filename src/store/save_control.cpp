@@ -5,6 +5,7 @@
 
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/folder_lock.h"
 #include "platform/node.h"
 #include "platform/storage.h"
 #include "platform/world.h"
@@ -106,29 +107,50 @@ int SaveControl::Entry(const std::vector<int32_t>& list, int level) {
 void SaveControl::Load() {
   if (loaded) return;
   const auto path = SaveFilePath();
+  std::optional<FolderLock> lock;
+  if (!readOnly) {
+    lock.emplace(path.parent_path());
+    // A write cut short by a kill leaves its temporary; under the lock no other copy of the game is writing one.
+    if (lock->held()) Storage::RemoveStaleTemporaries(path);
+  }
   std::string error;
-  bool missing = false;
-  const std::optional<PlayerData> data = ReadSaveFile(path, &error, &missing);
+  bool missing = false, unreadable = false;
+  const std::optional<PlayerData> data = ReadSaveFile(path, &error, &missing, &unreadable);
+  LoadStamps();
+  // Let go before anything here saves (the migration does), which takes the lock again.
+  lock.reset();
   if (missing) {
     lastLoad_ = {FileState::Absent, {}, {}};
+  } else if (unreadable) {
+    // The file may be fine and only out of reach (its permissions, something in its place): it is kept as it is and
+    // never written over; this run's progress stays in memory.
+    Debug::Log("Failed to load player info " + error);
+    lastLoad_ = {FileState::Unreadable, error, {}};
+    keepFile_ = true;
+    loadNotice_ = error + "; the file is left as it is and progress is not saved";
   } else if (!data) {
     Debug::Log("Failed to load player info " + error);
     SetAside(path, error);
-    return;
+    if (lastLoad_.state == FileState::MovedAside) {
+      loadNotice_ = error + "; it was moved to " + lastLoad_.movedTo.string() + " and progress starts again";
+      return;
+    }
+    keepFile_ = !readOnly;
+    loadNotice_ = error + "; it could not be moved aside, so it is left as it is and progress is not saved";
   } else {
     lastLoad_ = {FileState::Read, {}, {}};
-    LoadStamps();
     written_.data = *data;
     written_.Normalize();
     ProcessPlayerData(*data);
   }
-  if (missing) LoadStamps();
   loaded = true;
 }
 
-// An unreadable file may still hold progress someone can recover, and a later version might read it: it is moved
-// aside rather than deleted, never over an earlier one. The next Load finds no save file. A store that only reads
-// (the progress command) leaves it where it is.
+std::string SaveControl::TakeLoadNotice() { return std::exchange(loadNotice_, std::string()); }
+
+// A corrupt file may still hold progress someone can recover, and a later version might read it: it is moved aside
+// rather than deleted, never over an earlier one. The next Load finds no save file. A store that only reads (the
+// progress command) leaves it where it is.
 void SaveControl::SetAside(const std::filesystem::path& path, const std::string& error) {
   if (readOnly) {
     lastLoad_ = {FileState::Unreadable, error, {}};
@@ -222,8 +244,13 @@ bool SaveControl::MergeIn(const ProgressRecord& other) {
 }
 
 void SaveControl::Save() {
-  if (readOnly) return;
-  const PlayerData record = StampChanges().data;
+  if (readOnly || keepFile_) return;
+  // Another copy of the game on the same folder may have saved since this one read the file: what either found
+  // stays, so the file is read again and merged under the folder's lock before it is written.
+  FolderLock lock(SaveFilePath().parent_path());
+  StampChanges();
+  MergeFromFile();
+  const PlayerData record = MakePlayerData();
   ++saveCount_;
   std::string error;
   bool saved = WriteSaveFile(record, &error);
@@ -238,6 +265,30 @@ void SaveControl::Save() {
   if (saved && !Storage::WriteFileAtomic(StampsFilePath(), WriteStamps(written_.stamps), &stampsError))
     Debug::Log("Failed to save the progress stamps " + stampsError);
   TrySaveCloud(record);
+}
+
+// The file with its stamps is another device's progress like any other, so the one merge of devices decides: what
+// either copy found stays, and a reset made by either (this one's included) takes what was stamped before it.
+void SaveControl::MergeFromFile() {
+  std::string error;
+  const std::optional<PlayerData> disk = ReadSaveFile(SaveFilePath(), &error);
+  // A record from before the one-time migration was migrated when it was read; merging it again would undo that.
+  if (!disk || disk->ancientUpdateCheck == 0) return;
+  ProgressRecord theirs{*disk, {}};
+  if (const auto text = Storage::ReadFile(StampsFilePath(), kMaxSaveFileBytes, &error))
+    if (auto stamps = ReadStamps(*text, &error)) theirs.stamps = std::move(*stamps);
+  theirs.Normalize();
+  ProgressRecord merged = MergeProgress(written_, theirs);
+  if (merged == written_) return;
+  written_ = std::move(merged);
+  const PlayerData& d = written_.data;
+  towersUsedToWin = d.towersUsedToWin;
+  strawberryGot = *d.strawberryGot;
+  warpGot = *d.warpGot;
+  easterGot = *d.easterGot;
+  warpSwitchesUnlocked = d.warpSwitchesUnlocked;
+  languageChosen = d.languageChosen;
+  ancientUpdateCheck = d.ancientUpdateCheck;
 }
 
 std::string SaveControl::TakeSaveProblem() { return std::exchange(saveProblem_, std::string()); }
@@ -286,7 +337,8 @@ void SaveControl::ResetProgress() {
     const size_t end = std::min(list->size(), static_cast<size_t>(kLevelCount));
     std::fill(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(end), -1);
   }
-  // The other devices follow the reset, for everything stamped up to it.
+  // The other devices, and another copy of the game on this folder, follow the reset for everything stamped up to
+  // it; the save's merge with the file keeps only what was found after it.
   store.resetPending_ = true;
   store.Save();
 }

@@ -50,6 +50,24 @@ TEST_F(SaveStampsTest, MergeInKeepsBothSidesAndSavesOnlyWhenItAddsSomething) {
   EXPECT_EQ(store->CountStrawberries(), 1);
 }
 
+// Two copies of the game on one folder: a reset the other copy made reaches this one at its next save (what it had
+// read before goes), and its own win after the reset stays.
+TEST_F(SaveStampsTest, AResetByTheOtherCopyOnTheFolderStandsAndALaterWinStays) {
+  WriteFile(SavePath(), WritePlayerData(Record(4)));
+  SaveControl* store = NewRun();
+  store->Load();
+  ProgressRecord reset{Record(4), {}};
+  reset.ResetAll(WallClockMs());
+  WriteFile(SavePath(), WritePlayerData(reset.data));
+  WriteFile(dataDir / "playerInfoT.stamps.json", WriteStamps(reset.stamps));
+  store->UpdateSaveStatus(6, 0, 0, 0, 2, true);
+  store->Save();
+  std::vector<int32_t> won(100, -1);
+  won[6] = 1;
+  EXPECT_EQ(Decode(FileBytes(SavePath())).towersUsedToWin, won);
+  EXPECT_EQ(store->towersUsedToWin, won);
+}
+
 // A stamps file that cannot be read is kept aside; the progress itself is untouched.
 TEST_F(SaveStampsTest, AnUnreadableStampsFileCostsOnlyTheStamps) {
   WriteFile(SavePath(), WritePlayerData(Record(4)));
