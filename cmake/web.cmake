@@ -19,7 +19,9 @@ foreach(dir platform store audio presentation board enemies placement flow conte
   file(GLOB sources CONFIGURE_DEPENDS src/${dir}/*.cpp)
   list(APPEND SF_WEB_SOURCES ${sources})
 endforeach()
-foreach(file game_start options command_line_table demo_scene gallery_scene editor_scene level_replay web_shared_level web_main)
+# The progress sync (libcurl, libsecret, a worker thread) is the desktop's alone.
+list(FILTER SF_WEB_SOURCES EXCLUDE REGEX ".*/src/store/(progress_sync|sync_worker|webdav_place)\\.cpp$")
+foreach(file game_start options command_line_table demo_scene gallery_scene editor_scene level_replay web_shared_level web_main web_sync)
   list(APPEND SF_WEB_SOURCES src/app/${file}.cpp)
 endforeach()
 
@@ -42,8 +44,10 @@ target_link_options(sparkfield PRIVATE
   -sINITIAL_MEMORY=33554432
   -lidbfs.js
   --js-library ${SF_WEB_DIR}/web_library.js
-  --pre-js ${SF_WEB_DIR}/web_pre.js
+  "SHELL:--pre-js ${SF_WEB_DIR}/web_pre.js"
+  "SHELL:--pre-js ${SF_WEB_DIR}/web_sync.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/sparkfield/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/sparkfield/levels"
   "SHELL:--exclude-file *.md")
-set_property(TARGET sparkfield APPEND PROPERTY LINK_DEPENDS ${SF_WEB_DIR}/web_library.js ${SF_WEB_DIR}/web_pre.js)
+set_property(TARGET sparkfield APPEND PROPERTY LINK_DEPENDS ${SF_WEB_DIR}/web_library.js ${SF_WEB_DIR}/web_pre.js
+                                                            ${SF_WEB_DIR}/web_sync.js)

@@ -10,6 +10,7 @@
 #include "app/command_line_table.h"
 #include "app/game_start.h"
 #include "app/progress_command.h"
+#include "app/sync_command.h"
 #include "app/run_command.h"
 #include "app/solve_command.h"
 
@@ -23,6 +24,7 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"check", RunCheckCommand},
       {"progress", RunProgressCommand},
+      {"sync", RunSyncCommand},
       {"run", RunRunCommand},
       {"solve", RunSolveCommand},
   };

@@ -17,6 +17,8 @@ constexpr CommandInfo kCommands[] = {
     {"render", "LEVEL|FILE|LINK OUT.png [OPTIONS]", "draw a level after a line of moves, headless"},
     {"play", "FILE|LINK [OPTIONS]", "play a level file (reloaded when it changes) or a level link"},
     {"edit", "[FILE] [OPTIONS]", "make or change a level in the game's editor"},
+    {"sync", "(--url URL --user NAME --password-file F | --folder DIR) [OPTIONS]",
+     "one sync round with a WebDAV server or a synced folder"},
 };
 
 constexpr CommandLineEntry kTable[] = {
@@ -24,7 +26,8 @@ constexpr CommandLineEntry kTable[] = {
     {"", Kind::Option, "--version", "", "show the version and the licence and exit"},
     {"", Kind::Option, "--dev", "", "development build behaviour (log lines, --level, F12 screenshots)"},
     {"", Kind::Option, "--data-dir", "DIR", "keep progress and preferences in DIR"},
-    {"", Kind::Option, "--cloud-dir", "DIR", "the local game service's saved games (phones)"},
+    {"", Kind::Option, "--cloud-dir", "DIR", "the local game service's saved games (with --platform android or ios)"},
+    {"", Kind::Option, "--sync-dir", "DIR", "keep the progress in step with a copy in DIR (a Syncthing or Nextcloud folder)"},
     {"", Kind::Option, "--platform", "KIND", "desktop, android or ios (switches the phone behaviours on)"},
     {"", Kind::Option, "--seed", "N", "seed the random generator"},
     {"", Kind::Option, "--fullscreen", "", "start full screen"},
@@ -89,6 +92,16 @@ constexpr CommandLineEntry kTable[] = {
 
     {"progress", Kind::Option, "--json", "", "print it as one JSON object (with its format version)"},
     {"progress", Kind::Option, "--data-dir", "DIR", "read the progress kept in DIR"},
+    {"progress", Kind::Option, "--export", "FILE", "write the progress to FILE (the save and its stamps)"},
+    {"progress", Kind::Option, "--import", "FILE", "merge FILE (an exported file or a save file) in and save"},
+
+    {"sync", Kind::Option, "--data-dir", "DIR", "the progress to sync (else the player's)"},
+    {"sync", Kind::Option, "--url", "URL", "the WebDAV server's address (https, or http on loopback)"},
+    {"sync", Kind::Option, "--user", "NAME", "the user name on the server"},
+    {"sync", Kind::Option, "--password-file", "F", "read the (app) password from file F"},
+    {"sync", Kind::Option, "--folder", "DIR", "sync with a copy in DIR instead of a server"},
+    {"sync", Kind::Option, "--ca-file", "F", "also trust the certificate in F (a self-signed server's)"},
+    {"sync", Kind::Option, "--accept-plain-http", "", "allow plain HTTP to a server that is not on loopback"},
 
     {"solve", Kind::Option, "--json", "", "one JSON object per level instead of the text"},
     {"solve", Kind::Option, "--stats", "", "the difficulty table instead of the text"},

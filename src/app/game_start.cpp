@@ -21,6 +21,9 @@
 #include "presentation/scene_names.h"
 #include "solver/hint_service.h"
 #include "store/save_control.h"
+#ifndef __EMSCRIPTEN__
+#include "store/progress_sync.h"
+#endif
 
 namespace sf {
 
@@ -66,6 +69,20 @@ void WatchSaves(World& world) {
     ReportFailure("progress was not saved: " + problem);
     ShowNotice(*w, LanguageManager::SAVE_FAILED());
   });
+}
+
+// The progress sync polls once a frame; its rounds run on its own thread. It lives as long as the world does.
+void StartSync(World& world, const Options& o) {
+#ifndef __EMSCRIPTEN__
+  auto sync = std::make_shared<ProgressSync>(world.storage().configPath(), o.syncDir);
+  World* w = &world;
+  world.AddFrameHook([w, sync] {
+    if (SaveControl* store = SaveControl::instance.get()) sync->Poll(*store, w->device());
+  });
+#else
+  (void)world;
+  (void)o;
+#endif
 }
 
 }  // namespace
@@ -130,6 +147,7 @@ void SetUpWorld(World& world, const Options& o, UserFiles files) {
 int StartGame(World& world, const GameContent& content, const Options& o, const MoreScenes& more) {
   AttachSpriteAnimators(world, content.animations);
   WatchSaves(world);
+  StartSync(world, o);
   world.SetGameService(std::make_unique<LocalGameService>(
       LocalGameService::DirectoryFor(o.cloudDir, world.storage().persistentDataPath())));
   // A level file with errors makes no scene; the game plays the others and says which were refused.

@@ -33,7 +33,7 @@ bool IsLevelWord(const std::string& s) {
 bool IsSharedOption(const std::string& s) {
   static const std::set<std::string> kShared = {"--dev",   "--headless",  "--fullscreen", "--windowed", "--data-dir",
                                                 "--cloud-dir", "--screenshot", "--scene", "--platform", "--seed",
-                                                "--level", "--size",      "--frames"};
+                                                "--level", "--size",      "--frames", "--sync-dir"};
   return kShared.count(s) > 0;
 }
 
@@ -73,6 +73,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     else if (s == "--windowed") o.fullscreen = false;
     else if (s == "--data-dir") { if (auto v = value(i, s)) o.dataDir = *v; }
     else if (s == "--cloud-dir") { if (auto v = value(i, s)) o.cloudDir = *v; }
+    else if (s == "--sync-dir") { if (auto v = value(i, s)) o.syncDir = *v; }
     else if (s == "--screenshot") { if (auto v = value(i, s)) o.screenshot = *v; }
     else if (s == "--scene") { if (auto v = value(i, s)) o.scene = *v; }
     else if (s == "--platform") {
@@ -123,6 +124,10 @@ ParseResult ParseOptions(int argc, char** argv) {
       r.error = "unknown command '" + s + "'";
     }
   }
+  // The desktop has no game service: its saved games would be written and never read by anything.
+  if (r.error.empty() && !o.cloudDir.empty() && o.platform == PlatformKind::Desktop)
+    r.error = "--cloud-dir is the phone's game service (add --platform android or ios); on the desktop, --sync-dir DIR "
+              "keeps the progress in step with a synced folder";
   if (r.error.empty() && !o.command.empty() && !o.help && !o.version) {
     for (const std::string& s : shared)
       if (!FindOption(o.command, s)) {

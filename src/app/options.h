@@ -19,6 +19,7 @@ struct Options {
   std::optional<bool> fullscreen;  // --fullscreen / --windowed
   std::string dataDir;
   std::string cloudDir;
+  std::string syncDir;             // --sync-dir DIR: a synced folder's copy of the progress
   PlatformKind platform = PlatformKind::Desktop;
   uint64_t seed = 0;
   bool seedSet = false;

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/web_shared_level.h"
 #include "content/level_link.h"
+#include "app/web_sync.h"
 #include "platform/data_folder.h"
 #include "platform/debug.h"
 #include "platform/web/web_audio.h"
@@ -96,6 +97,7 @@ int RunInPage() {
     if (OpenEditorText(text, LevelLink::kName, &error)) w->scenes().LoadScene(scene::kEditor);
     else ReportFailure(error);
   });
+  StartWebSync(world);
   game->backend->Run(world);
   return 0;
 }

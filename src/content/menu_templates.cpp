@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/toggle_sfx.h"
+#include "content/sync_page_template.h"
 #include "flow/game_manager.h"
 #include "flow/menu_navigator.h"
 #include "flow/studio_link.h"
@@ -223,7 +224,8 @@ void BuildOptions(Ui& ui, Node* menus) {
   ui.Catch(window, tag::kOptionsWindow, {150, 112});
   gm.menuParts.optionsMenu = window;
   OptionsWindow* texts = window->AddComponent<OptionsWindow>();
-  ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
+  Image* background =
+      ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
   Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 236}, {9, 9}, kOptionsOrder + 2);
   ui.OnClick(close, [](GameManager& m) { m.HideOptions(); });
 
@@ -304,6 +306,7 @@ void BuildOptions(Ui& ui, Node* menus) {
     line->align = TextAlign::Left;
     texts->*credits[i].role = role;
   }
+  BuildSyncPage(ui.w, *window, kOptionsOrder, background->node(), close->node());
   window->SetActive(false);
 }
 

@@ -67,6 +67,8 @@ class Device {
   // the window then only raises `closeRequested` for the game to clear. Otherwise a close quits at once.
   bool answersClose = false;
   bool closeRequested = false;
+  // How often the window (or the page) came back to the front; whoever wants to act on it keeps the last value seen.
+  int focusGains = 0;
 };
 
 }  // namespace sf

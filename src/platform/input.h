@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -60,10 +62,29 @@ class Input {
     up_ = true;
     held_ = false;
   }
+  // While a text field takes the keyboard, Backspace, Enter, Tab and Escape go to it as typed '\b', '\n', '\t' and
+  // '\x1b' (Escape ends the typing; the next one closes the window), and every other key is the field's text alone.
   void PressKey(Key k) {
+    if (textEntry_) {
+      if (k == Key::Backspace) typed_ += '\b';
+      else if (k == Key::Enter) typed_ += '\n';
+      else if (k == Key::Tab) typed_ += '\t';
+      else if (k == Key::Escape) typed_ += '\x1b';
+      return;
+    }
     keysDown_.insert(k);
     keysHeld_.insert(k);
   }
+  // Text typed (or pasted) this frame, in UTF-8; dropped unless a text field takes the keyboard.
+  void Type(std::string_view text) {
+    if (textEntry_) typed_ += text;
+  }
+  std::string TakeTyped() { return std::exchange(typed_, std::string()); }
+  void SetTextEntry(bool on) {
+    textEntry_ = on;
+    if (!on) typed_.clear();
+  }
+  bool textEntry() const { return textEntry_; }
   void ReleaseKey(Key k) {
     if (keysHeld_.erase(k)) keysUp_.insert(k);
   }
@@ -90,6 +111,8 @@ class Input {
   bool touchSupported_ = false;
   std::vector<Touch> touches_;
   std::set<Key> keysDown_, keysHeld_, keysUp_;
+  bool textEntry_ = false;
+  std::string typed_;
 };
 
 }  // namespace sf

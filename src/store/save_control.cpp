@@ -11,6 +11,7 @@
 #include "platform/world.h"
 #include "store/nrbf_reader.h"
 #include "store/nrbf_writer.h"
+#include "store/progress_merge.h"
 
 namespace sf {
 
@@ -80,6 +81,27 @@ int SaveControl::Recorded(std::vector<int32_t> SaveControl::*list, int level) {
   return store ? Entry(store->*list, level) : -1;
 }
 
+std::filesystem::path SaveControl::StampsFilePath() const {
+  return world().storage().persistentDataPath() / ("playerInfo" + saveVersion + ".stamps.json");
+}
+
+// A stamps file that cannot be read costs only the merge's knowledge of when things changed: the progress counts as
+// made before any reset, and the file is kept aside like a refused save.
+void SaveControl::LoadStamps() {
+  const auto path = StampsFilePath();
+  std::string error;
+  bool missing = false;
+  const auto text = Storage::ReadFile(path, kMaxSaveFileBytes, &error, &missing);
+  std::optional<ProgressStamps> stamps;
+  if (text) stamps = ReadStamps(*text, &error);
+  if (stamps) {
+    written_.stamps = std::move(*stamps);
+  } else if (!missing) {
+    Debug::Log("Failed to load the progress stamps " + error);
+    if (!readOnly) Storage::SetAside(path);
+  }
+}
+
 int SaveControl::Entry(const std::vector<int32_t>& list, int level) {
   return level >= 0 && static_cast<size_t>(level) < list.size() ? list[level] : -1;
 }
@@ -96,6 +118,7 @@ void SaveControl::Load() {
   std::string error;
   bool missing = false, unreadable = false;
   const std::optional<PlayerData> data = ReadSaveFile(path, &error, &missing, &unreadable);
+  LoadStamps();
   // Let go before anything here saves (the migration does), which takes the lock again.
   lock.reset();
   if (missing) {
@@ -118,6 +141,8 @@ void SaveControl::Load() {
     loadNotice_ = error + "; it could not be moved aside, so it is left as it is and progress is not saved";
   } else {
     lastLoad_ = {FileState::Read, {}, {}};
+    written_.data = *data;
+    written_.Normalize();
     ProcessPlayerData(*data);
   }
   loaded = true;
@@ -191,13 +216,44 @@ bool SaveControl::WriteSaveFile(const PlayerData& record, std::string* error) {
   return false;
 }
 
+ProgressRecord SaveControl::Record() {
+  Load();
+  return StampChanges();
+}
+
+ProgressRecord SaveControl::StampChanges() {
+  ProgressRecord now{MakePlayerData(), written_.stamps};
+  if (resetPending_) {
+    now.ResetAll(WallClockMs());
+    resetPending_ = false;
+  } else {
+    now.StampChangesSince(written_, WallClockMs());
+  }
+  written_ = now;
+  return now;
+}
+
+bool SaveControl::MergeIn(const ProgressRecord& other) {
+  Load();
+  const ProgressRecord mine = StampChanges();
+  ProgressRecord merged = MergeProgress(mine, other);
+  if (merged == mine) return false;
+  // The stamps go first: the record applied below then differs from them in nothing, and the save stamps nothing.
+  written_ = merged;
+  ProcessPlayerData(merged.data);
+  Save();
+  return true;
+}
+
 void SaveControl::Save() {
   if (readOnly || keepFile_) return;
   // Another copy of the game on the same folder may have saved since this one read the file: what either found
   // stays, so the file is read again and merged under the folder's lock before it is written.
   FolderLock lock(SaveFilePath().parent_path());
-  if (mergeOnSave_) MergeFromFile();
+  StampChanges();
+  MergeFromFile();
   const PlayerData record = MakePlayerData();
+  ++saveCount_;
   std::string error;
   bool saved = WriteSaveFile(record, &error);
   if (!saved) {
@@ -207,25 +263,34 @@ void SaveControl::Save() {
   }
   // The progress is still in memory, but the player must know it will not be there next time.
   saveProblem_ = saved ? std::string() : error.empty() ? "the save file could not be written" : error;
+  std::string stampsError;
+  if (saved && !Storage::WriteFileAtomic(StampsFilePath(), WriteStamps(written_.stamps), &stampsError))
+    Debug::Log("Failed to save the progress stamps " + stampsError);
   TrySaveCloud(record);
 }
 
+// The file with its stamps is another device's progress like any other, so the one merge of devices decides: what
+// either copy found stays, and a reset made by either (this one's included) takes what was stamped before it.
 void SaveControl::MergeFromFile() {
   std::string error;
   const std::optional<PlayerData> disk = ReadSaveFile(SaveFilePath(), &error);
   // A record from before the one-time migration was migrated when it was read; merging it again would undo that.
   if (!disk || disk->ancientUpdateCheck == 0) return;
-  for (auto* list : {&towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) PadToLevels(*list);
-  const auto merge = [](std::vector<int32_t>& mine, const std::vector<int32_t>& theirs) {
-    // -1 nothing recorded, 0 recorded, above 0 won or found: the higher says more.
-    const size_t end = std::min(mine.size(), theirs.size());
-    for (size_t i = 0; i < end; ++i) mine[i] = std::max(mine[i], theirs[i]);
-  };
-  merge(towersUsedToWin, disk->towersUsedToWin);
-  if (disk->strawberryGot) merge(strawberryGot, *disk->strawberryGot);
-  if (disk->warpGot) merge(warpGot, *disk->warpGot);
-  if (disk->easterGot) merge(easterGot, *disk->easterGot);
-  warpSwitchesUnlocked = warpSwitchesUnlocked || disk->warpSwitchesUnlocked;
+  ProgressRecord theirs{*disk, {}};
+  if (const auto text = Storage::ReadFile(StampsFilePath(), kMaxSaveFileBytes, &error))
+    if (auto stamps = ReadStamps(*text, &error)) theirs.stamps = std::move(*stamps);
+  theirs.Normalize();
+  ProgressRecord merged = MergeProgress(written_, theirs);
+  if (merged == written_) return;
+  written_ = std::move(merged);
+  const PlayerData& d = written_.data;
+  towersUsedToWin = d.towersUsedToWin;
+  strawberryGot = *d.strawberryGot;
+  warpGot = *d.warpGot;
+  easterGot = *d.easterGot;
+  warpSwitchesUnlocked = d.warpSwitchesUnlocked;
+  languageChosen = d.languageChosen;
+  ancientUpdateCheck = d.ancientUpdateCheck;
 }
 
 std::string SaveControl::TakeSaveProblem() { return std::exchange(saveProblem_, std::string()); }
@@ -274,10 +339,10 @@ void SaveControl::ResetProgress() {
     const size_t end = std::min(list->size(), static_cast<size_t>(kLevelCount));
     std::fill(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(end), -1);
   }
-  // The one save that is meant to forget what the file holds.
-  store.mergeOnSave_ = false;
+  // The other devices, and another copy of the game on this folder, follow the reset for everything stamped up to
+  // it; the save's merge with the file keeps only what was found after it.
+  store.resetPending_ = true;
   store.Save();
-  store.mergeOnSave_ = true;
 }
 
 void SaveControl::TrySaveCloud(const PlayerData& record) {

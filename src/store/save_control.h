@@ -11,6 +11,7 @@
 #include "platform/live_instance.h"
 #include "store/cloud_save_control.h"
 #include "store/player_data.h"
+#include "store/progress_record.h"
 #include "store/progress_settings.h"
 
 namespace sf {
@@ -72,6 +73,15 @@ class SaveControl : public Behaviour {
 
   // <persistent data dir>/playerInfo<saveVersion>.dat
   std::filesystem::path SaveFilePath() const;
+  // Beside it, playerInfo<saveVersion>.stamps.json: when each entry changed and the latest reset, for the merge
+  // with other devices (the save file itself stays as earlier installations read it).
+  std::filesystem::path StampsFilePath() const;
+  // The progress with its stamps, changes since the last save stamped now.
+  ProgressRecord Record();
+  // Merges another device's progress in and saves when that added anything; true when it did.
+  bool MergeIn(const ProgressRecord& other);
+  // How many saves this run has made (the sync starts a round after each).
+  int saveCount() const { return saveCount_; }
   // Only reads: an unreadable save file stays where it is, and nothing is written (the progress command).
   bool readOnly = false;
   // What the latest Load found, for tools and tests.
@@ -101,11 +111,17 @@ class SaveControl : public Behaviour {
   void SetAside(const std::filesystem::path& path, const std::string& error);
   void MergeFromFile();
 
+  void LoadStamps();
+  ProgressRecord StampChanges();
+
+  // The progress as last read or written, with its stamps.
+  ProgressRecord written_ = ProgressRecord::Empty();
+  bool resetPending_ = false;
+  int saveCount_ = 0;
   LoadReport lastLoad_;
   std::string saveProblem_;
   std::string loadNotice_;
   bool keepFile_ = false;     // the save file could not be read: it is never written over
-  bool mergeOnSave_ = true;   // off only while progress is reset
   std::function<void(int)> levelOpener_;
 };
 

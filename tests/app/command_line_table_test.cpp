@@ -113,6 +113,8 @@ TEST(CommandLineTable, TheParserTakesEveryOptionACommandLists) {
     if (e.command == "run") args.push_back("LVL0");
     args.push_back(std::string(e.name));
     if (!e.value.empty()) args.push_back(Sample(e.value));
+    // The phone's game service is refused on the desktop.
+    if (e.name == "--cloud-dir") args.insert(args.end(), {"--platform", "android"});
     const ParseResult r = Parse(args);
     EXPECT_TRUE(r.error.empty()) << e.command << " " << e.name << ": " << r.error;
   }
@@ -152,6 +154,7 @@ TEST(CommandLineTable, TheReadmeAndTheManualPageNameEveryOptionAndAction) {
       {"render", Section(readme, "### A level's picture: `sparkfield render`")},
       {"play", Section(readme, "### Playing a level file in the window: `sparkfield play`")},
       {"edit", Section(readme, "### The level editor: `sparkfield edit`")},
+      {"sync", Section(readme, "## Your progress on every device")},
   };
   for (const auto& [command, text] : sections) EXPECT_FALSE(text.empty()) << "the README has no section for " << command;
   for (const CommandLineEntry& e : CommandLineTable()) {

@@ -38,6 +38,11 @@ TEST(Options, ACommandRefusesTheWindowsOptionsAndTakesItsOwn) {
       {{"solve", "--headless"}, "the solve command does not take --headless"},
       {{"run", "LVL0", "--data-dir", "d", "--seed", "4", "--platform", "ios", "--moves", "1,0"}, ""},
       {{"progress", "--data-dir", "d"}, ""},
+      {{"progress", "--export", "f.json", "--data-dir", "d"}, ""},
+      {{"sync", "--folder", "f", "--data-dir", "d"}, ""},
+      {{"sync", "--folder", "f", "--sync-dir", "d"}, "the sync command does not take --sync-dir"},
+      {{"--cloud-dir", "c"}, "--cloud-dir is the phone's game service"},
+      {{"--cloud-dir", "c", "--platform", "android"}, ""},
       {{"--headless", "--frames", "3", "--screenshot", "x.png"}, ""},
       {{"run", "--help", "--size", "20x20"}, ""},
   };

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_events.h"
 
+#include <string>
+
 namespace sf {
 
 PointerMapping PointerMapping::Of(SDL_Window* window, SDL_Renderer* renderer) {
@@ -76,11 +78,25 @@ bool FeedEvent(const SDL_Event& e, Input& input, const PointerMapping& m) {
       input.SetTouch(t);
       return true;
     }
+    case SDL_TEXTINPUT:
+      input.Type(e.text.text);
+      return input.textEntry();
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       auto key = KeyFromSdl(e.key.keysym.sym);
+      // A text field pastes with Ctrl+V (an app password is rarely typed by hand) and deletes on a held Backspace.
+      if (input.textEntry() && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v &&
+          (e.key.keysym.mod & KMOD_CTRL) != 0) {
+        if (char* clip = SDL_GetClipboardText()) {
+          std::string text = clip;
+          SDL_free(clip);
+          text = text.substr(0, text.find_first_of("\r\n"));
+          input.Type(text);
+        }
+        return true;
+      }
       if (key && e.type == SDL_KEYUP) input.ReleaseKey(*key);
-      else if (key && !e.key.repeat) input.PressKey(*key);
+      else if (key && (!e.key.repeat || (input.textEntry() && *key == Key::Backspace))) input.PressKey(*key);
       input.SetHeld(Key::Ctrl, (e.key.keysym.mod & KMOD_CTRL) != 0);
       input.SetHeld(Key::Shift, (e.key.keysym.mod & KMOD_SHIFT) != 0);
       return key.has_value();

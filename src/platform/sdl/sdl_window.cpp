@@ -296,7 +296,10 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
           // Keys let go in another window never come back here: a held undo key must not go on undoing.
           world.input().ReleaseAllKeys();
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: world.audio().SetPaused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          world.audio().SetPaused(false);
+          ++world.device().focusGains;
+          break;
         default: break;
       }
       return true;

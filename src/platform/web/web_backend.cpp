@@ -218,7 +218,10 @@ void WebBackend::Visibility(bool visible) {
   if (!world_) return;
   world_->audio().SetPaused(!visible);
   hidden_ = !visible;
-  if (visible) mustRedraw_ = true;
+  if (visible) {
+    mustRedraw_ = true;
+    ++world_->device().focusGains;
+  }
 }
 
 void WebBackend::ContextRestored() {

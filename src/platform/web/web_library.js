@@ -137,6 +137,8 @@ mergeInto(LibraryManager.library, {
         'h': 17,
       };
       var onKey = function(e, down) {
+        // Keys typed into the page's own fields (the Sync dialog) are theirs, not the game's.
+        if (e.target && e.target.closest && e.target.closest('input, button, dialog')) return;
         var k = keys[e.key.length === 1 ? e.key.toLowerCase() : e.key];
         if (k === undefined) return;
         if (down) sfAudio.unlock();
