@@ -134,7 +134,7 @@ async function main() {
 
     const back = cli(['sync', '--data-dir', desk, '--url', server.dav, '--user', USER, '--password-file', passwordFile]);
     check(back.status === 0, 'the desktop syncs again');
-    const progress = JSON.parse(cli(['progress', '--data-dir', desk]).out);
+    const progress = JSON.parse(cli(['progress', '--json', '--data-dir', desk]).out);
     check(JSON.stringify(won(progress)) === '[0,3]', 'the desktop now has the page\'s level 0 too: ' + JSON.stringify(won(progress)));
 
     // The dialog as the player sees it.
