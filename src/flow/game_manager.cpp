@@ -11,6 +11,7 @@
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/keyboard_play.h"
+#include "flow/lesson_card.h"
 #include "flow/progress.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -306,18 +307,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
       if (tutorial) {
         if (Node* parent = towerDragTutorialContainer.get()) tutorial->SetPosition(parent->position());
         tutorial->SetActive(false);
+        // It goes with the first tower built (TowerBuild), not the first press: a drop that misses brings it back.
         towerDragTutorialInstance = tutorial;
-        if (EventTriggerProxy* button = towerButton.get()) {
-          EventTrigger* trigger = button->GetComponent<EventTrigger>();
-          if (!trigger) trigger = button->node()->AddComponent<EventTrigger>();
-          Ref<GameManager> self = this;
-          trigger->onPointerDown.push_back([self](const PointerEvent&) {
-            GameManager* gm = self.get();
-            if (!gm) return;
-            if (Node* t = gm->towerDragTutorialInstance.get()) t->world().Destroy(t);
-            gm->towerDragTutorialInstance.reset();
-          });
-        }
       }
     }
   }
@@ -379,6 +370,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   HideLevels();
   CloseQuitDialog();
   HideMenu();
+  if (LessonCard* card = lessonCard.get(); card && !scene::IsEnding(scene) && lvlmanager)
+    card->ShowForLevel(lvlmanager->lesson);
   // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
   // (whose jump the scene change cut short).
   if (FullScreenTransition* pass = GetComponentInChildren<FullScreenTransition>(true); pass && pass->enabled())
@@ -392,7 +385,9 @@ void GameManager::Update() {
   const float dt = world().deltaTime();
   if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
   // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
-  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting) QuitApplication();
+  // A lesson card takes the back key for itself (MenuNavigator closes it).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting && !LessonShown())
+    QuitApplication();
   // The window's close button asks like the quit control; a second close while asking quits.
   if (Device& d = world().device(); d.closeRequested) {
     d.closeRequested = false;
@@ -418,10 +413,14 @@ void GameManager::Update() {
     SaveHistory();
     savedOriginal = true;
   }
+  // The hand waits while a tower is carried or a card shows, and comes back until a tower stands.
   if (currentLvl == 0 && timeOnLevel > 5)
-    if (Node* t = towerDragTutorialInstance.get(); t && !t->activeSelf()) {
-      t->SetActive(true);
-      if (Animator* a = t->GetComponentInChildren<Animator>()) a->Play(a->state());
+    if (Node* t = towerDragTutorialInstance.get()) {
+      const bool show = !TowerSpawnerPro::dragging && !LessonShown();
+      if (show != t->activeSelf()) {
+        t->SetActive(show);
+        if (Animator* a = show ? t->GetComponentInChildren<Animator>() : nullptr) a->Play(a->state());
+      }
     }
   RunLockCountdowns();
   WinCheck();

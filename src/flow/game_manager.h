@@ -25,6 +25,7 @@ class Image;
 class EventTriggerProxy;
 class HouseScript;
 class KeyboardPlay;
+class LessonCard;
 class LVLsettings;
 class Node;
 class SpriteRenderer;
@@ -128,6 +129,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   std::vector<RedoStep> redoTowers;
   // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
   Ref<KeyboardPlay> keyboardPlay;
+  // The card that teaches a level's new piece before its first turn.
+  Ref<LessonCard> lessonCard;
 
   // ---- level flow ----
   bool cameFromStart = true;
@@ -227,8 +230,13 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   bool OptionsShown() const { return optionsShown_; }
   bool LevelsShown() const { return levelsShown_; }
   bool QuitDialogShown() const;
-  // Any of them: the keys then belong to the menus, not to the board.
-  bool AnyWindowOpen() const { return menuShown_ || optionsShown_ || levelsShown_ || QuitDialogShown(); }
+  bool LessonShown() const;
+  // The options' "How to play": the options close and every lesson card shows again.
+  void ShowHowToPlay();
+  // Any of them, or a lesson card: the keys then belong to the menus, not to the board.
+  bool AnyWindowOpen() const {
+    return menuShown_ || optionsShown_ || levelsShown_ || QuitDialogShown() || LessonShown();
+  }
   // A level has towers placed on it and is not won: leaving now loses them.
   bool LevelInProgress() const;
   // The slot's level state for a level number: open, locked or current (as pushGoodLevel drew it).

@@ -5,6 +5,7 @@
 
 #include "audio/sounds.h"
 #include "flow/game_manager.h"
+#include "flow/lesson_card.h"
 #include "flow/progress.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
@@ -152,6 +153,17 @@ void GameManager::CheckHideLevels() {
 bool GameManager::QuitDialogShown() const {
   const Node* d = quitDialog.get();
   return d && d->activeSelf();
+}
+
+bool GameManager::LessonShown() const {
+  const LessonCard* card = lessonCard.get();
+  return card && card->Shown();
+}
+
+void GameManager::ShowHowToPlay() {
+  Sounds::PlayButtonClick();
+  HideOptions();
+  if (LessonCard* card = lessonCard.get()) card->ShowAll();
 }
 
 bool GameManager::LevelInProgress() const {

@@ -3,6 +3,7 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "presentation/language_manager.h"
+#include "presentation/lesson_book.h"
 
 namespace sf {
 
@@ -21,6 +22,7 @@ void FillRole(const Ref<Node>& holder, const LanguageManager::Dictionary& table)
 
 void OptionsWindow::UpdateStrings() {
   LanguageManager::FillLabel(ResetButton, LanguageManager::RESET_PROGRESS());
+  LanguageManager::FillLabel(HowToPlayButton, LessonBook::HOW_TO_PLAY());
   FillRole(VexaText, LanguageManager::VEXAwork());
   FillRole(TolimText, LanguageManager::TOLIMwork());
   FillRole(DravikText, LanguageManager::DRAVIKwork());

@@ -12,7 +12,7 @@ class Node;
 class OptionsWindow : public Behaviour {
  public:
   // Objects with a text label among their children.
-  Ref<Node> ResetButton, VexaText, TolimText, DravikText, OsruText;
+  Ref<Node> ResetButton, HowToPlayButton, VexaText, TolimText, DravikText, OsruText;
 
   // Before the window's first frame.
   void Start() override { UpdateStrings(); }

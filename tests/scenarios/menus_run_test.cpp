@@ -190,9 +190,11 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
     const char* open;  // the window on top afterwards
   };
   const Step steps[] = {
+      {"key:enter", "", ""},  // level 3's lesson card goes first
       {"key:back", "LevelsButton", "menu"},
       {"key:down", "OptionsButton", "menu"},
       {"key:enter", "SoundButton", "options"},
+      {"key:tab", "HowToPlayButton", "options"},
       {"key:tab", "ResetButton", "options"},
       {"key:down", "LanguageGerman", "options"},
       {"key:left", "LanguageSpanish", "options"},
