@@ -12,6 +12,7 @@
 #include "content/play_scenes.h"
 #include "platform/data_folder.h"
 #include "solver/level_model.h"
+#include "solver/player_model.h"
 #include "solver/solver.h"
 
 namespace sf {
@@ -119,7 +120,15 @@ std::string RandomShare(const SolveResult& r) {
   return r.randomShare > 0 ? "under 0.01%" : "0%";
 }
 
-nlohmann::json ToJson(const std::string& name, const std::string& file, const SolveResult& r) {
+// The chances of the players who look one to four towers ahead, as "k1 k2 k3 k4" percentages.
+std::string Lookahead(const solver::PlayerResult& p) {
+  std::string out;
+  for (double c : p.winChance) out += fmt::format("{}{:.0f}%", out.empty() ? "" : " / ", 100.0 * c);
+  return p.gaveUp ? out + " (not exact)" : out;
+}
+
+nlohmann::json ToJson(const std::string& name, const std::string& file, const SolveResult& r,
+                      const solver::PlayerResult& p) {
   const char* verdict = r.verdict == SolveResult::Verdict::Winnable     ? "winnable"
                         : r.verdict == SolveResult::Verdict::Unwinnable ? "unwinnable"
                                                                         : "gave-up";
@@ -138,6 +147,10 @@ nlohmann::json ToJson(const std::string& name, const std::string& file, const So
           {"firstMovesWinning", r.firstMovesWinning},
           {"nodes", r.nodes},
           {"randomShare", r.randomShare},
+          {"lookahead", p.winChance},
+          {"lookaheadExact", !p.gaveUp},
+          {"difficulty", r.winnable() ? nlohmann::json(solver::PlayerModel::Difficulty(p, r.randomShare))
+                                      : nlohmann::json(nullptr)},
           {"seconds", r.seconds}};
 }
 
@@ -184,8 +197,8 @@ int RunSolveCommand(const Options& options, std::ostream& out, std::ostream& err
   int status = 0;
   if (args.stats && !args.json)
     out << "| Level | Towers to win | Winning lines | First moves | First moves that can still win | "
-           "Random lines that win |\n"
-        << "|---|---|---|---|---|---|\n";
+           "Random lines that win | Players looking 1 / 2 / 3 / 4 ahead who win | Difficulty |\n"
+        << "|---|---|---|---|---|---|---|---|\n";
   for (const std::string& arg : args.levels) {
     const fs::path path = LevelPath(arg, levelsDir);
     const std::string name = path.stem().string();
@@ -205,14 +218,19 @@ int RunSolveCommand(const Options& options, std::ostream& out, std::ostream& err
     const solver::TurnModel model(*level);
     const SolveResult r = solver::Solver::Solve(model, model.Start(), args.options);
     if (!r.winnable()) status = 1;
+    // The players' figures only where they are asked for: they cost a few times the proof itself.
+    solver::PlayerResult player;
+    if ((args.json || args.stats) && r.winnable()) player = solver::PlayerModel::Play(model, model.Start(), args.options);
     if (args.json) {
-      out << ToJson(name, path.string(), r).dump() << "\n";
+      out << ToJson(name, path.string(), r, player).dump() << "\n";
     } else if (args.stats) {
       const std::string towers = r.winnable()                                     ? std::to_string(r.line.size())
                                  : r.verdict == SolveResult::Verdict::Unwinnable ? "cannot be won"
                                                                                  : "not proved";
-      out << fmt::format("| {} | {} | {} | {} | {} | {} |\n", name, towers, Lines(r), r.firstMoves, Share(r),
-                         r.winnable() ? RandomShare(r) : "-");
+      out << fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} |\n", name, towers, Lines(r), r.firstMoves, Share(r),
+                         r.winnable() ? RandomShare(r) : "-", r.winnable() ? Lookahead(player) : "-",
+                         r.winnable() ? fmt::format("{}/10", solver::PlayerModel::Difficulty(player, r.randomShare))
+                                      : "-");
     } else {
       out << TextLine(name, r, args.options) << "\n";
     }

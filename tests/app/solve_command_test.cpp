@@ -58,9 +58,11 @@ TEST(SolveCommand, StatsAndJsonDescribeEachLevel) {
   EXPECT_EQ(stats.status, 0);
   const auto rows = stats.lines();
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].substr(rows[0].rfind("| First")), "| First moves that can still win | Random lines that win |");
-  EXPECT_EQ(rows[2], "| LVL1 | 2 | 2 | 2 | 50% (1 of 2) | 33% |");
-  EXPECT_EQ(rows[3], "| LVL7 | 4 | 2 | 5 | 40% (2 of 5) | 0.22% |");
+  EXPECT_EQ(rows[0].substr(rows[0].rfind("| First")),
+            "| First moves that can still win | Random lines that win | Players looking 1 / 2 / 3 / 4 ahead who win | "
+            "Difficulty |");
+  EXPECT_EQ(rows[2], "| LVL1 | 2 | 2 | 2 | 50% (1 of 2) | 33% | 100% / 100% / 100% / 100% | 1/10 |");
+  EXPECT_EQ(rows[3], "| LVL7 | 4 | 2 | 5 | 40% (2 of 5) | 0.22% | 8% / 0% / 100% / 100% | 4/10 |");
 
   const Solved json = Solve({std::string(SF_SOURCE_DIR) + "/levels/LVL5.lvl", "--json"});
   EXPECT_EQ(json.status, 0);
@@ -75,6 +77,11 @@ TEST(SolveCommand, StatsAndJsonDescribeEachLevel) {
   EXPECT_GT(j["nodes"], 0);
   EXPECT_GT(j["randomShare"], 0.01);
   EXPECT_LT(j["randomShare"], 0.02);
+  ASSERT_EQ(j["lookahead"].size(), 4u);
+  EXPECT_EQ(j["lookahead"][3], 1.0);  // three towers: a player who looks four ahead sees the whole line
+  EXPECT_EQ(j["lookaheadExact"], true);
+  EXPECT_GE(j["difficulty"], 1);
+  EXPECT_LE(j["difficulty"], 10);
 }
 
 TEST(SolveCommand, ALevelThatCannotBeWonOrIsBrokenFailsAndBadArgumentsAreRefused) {
