@@ -5,6 +5,7 @@
 #include "audio/toggle_sfx.h"
 #include "flow/game_manager.h"
 #include "flow/lesson_card.h"
+#include "flow/locked_notice.h"
 #include "flow/menu_navigator.h"
 #include "placement/disable_on_device.h"
 #include "platform/collider.h"
@@ -202,6 +203,12 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
   gm.strawberryText = ui.Label(last, "StrawberryCount", "0 / 0", {-185, -200}, {140, 40}, 30, kLevelsOrder + 2);
   gm.warpText = ui.Label(last, "WarpCount", "0 / 0", {215, -200}, {140, 40}, 30, kLevelsOrder + 2);
   last->SetActive(false);
+
+  // Why a shut door stays shut, under the slots.
+  LockedNotice* notice = gm.node()->AddComponent<LockedNotice>();
+  notice->gameManager = &gm;
+  notice->label = ui.Label(window, "LockedNotice", "", {0, -238}, {700, 36}, 26, kLevelsOrder + 5, kCreditName);
+  notice->label->node()->SetActive(false);
   window->SetActive(false);
 }
 

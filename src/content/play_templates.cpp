@@ -22,6 +22,8 @@
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
+#include "presentation/notice_label.h"
+#include "presentation/notice_texts.h"
 #include "presentation/tags.h"
 #include "presentation/view_cover.h"
 #include "presentation/year_splash_script.h"
@@ -260,6 +262,26 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   restart->AddComponent<FullRestart>()->gameManager = gm;
   Node* restartFlare = w.CreateNode("RestartFlare", restart);
   AddSprite(restartFlare, "restart_flare", DrawLayer::GUI, kGateOrder + 7);
+  // The ring says it in words too, beside the control, towards the board.
+  Node* noWin = w.CreateNode("NoWinText", restartFlare);
+  noWin->SetLocalPosition({-2.2f, -0.05f, 0});
+  Text* noWinLine = noWin->AddComponent<Text>();
+  noWinLine->size = {3.2f, 0.7f};
+  noWinLine->fontSize = 0.26f;
+  noWinLine->align = TextAlign::Right;
+  noWinLine->color = {1, 0.9f, 0.55f, 1};
+  noWinLine->shadowColor = {0, 0, 0, 0.8f};
+  noWinLine->layer = DrawLayer::GUI;
+  noWinLine->order = kGateOrder + 8;
+  noWin->AddComponent<NoticeLabel>()->table = &NoticeTexts::NO_WIN_FROM_HERE();
+  // A dark plate keeps the words readable over the board's top row.
+  Image* plate = w.CreateNode("NoWinPlate", noWin)->AddComponent<Image>();
+  plate->sprite = "white";
+  plate->color = {0.05f, 0.05f, 0.1f, 0.7f};
+  plate->size = {3.4f, 0.72f};
+  plate->raycastTarget = false;
+  plate->layer = DrawLayer::GUI;
+  plate->order = kGateOrder + 7;
   restartFlare->SetActive(false);
   gm->restartButton = restartControl;
   gm->restartFlareFx = restartFlare;

@@ -272,9 +272,9 @@ void GameManager::pushGoodLevel(int which) {
       if (SaveControl::Entry(SaveControl::strawberryGot, level) == 1) ++found;
     if (first > 76 && found == static_cast<int>(berries.size())) {
       if (Button* fin = finalbtn.get()) fin->interactable = true;
+      // The padlock and the question mark go; the count keeps its icon.
       Show(padlockfinale, false);
       Show(lvltxtsBtns[18], false);
-      Show(lvlstrawberriesBtns[18], false);
     }
     if (Text* t = strawberryText.get()) t->SetText(std::to_string(found) + " / " + std::to_string(berries.size()));
 
@@ -285,7 +285,6 @@ void GameManager::pushGoodLevel(int which) {
       if (Button* fin = finalWarpbtn.get()) fin->interactable = true;
       Show(padlockfinalewarp, false);
       Show(lvltxtsBtns[19], false);
-      Show(lvlwarpsBtns[19], false);
       Show(lvlstrawberriesBtns[19], false);
     }
     if (Text* t = warpText.get()) t->SetText(std::to_string(warpsFound) + " / " + std::to_string(warps.size()));

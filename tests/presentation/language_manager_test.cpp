@@ -203,12 +203,12 @@ TEST_F(Languages, TheOptionsShowTheirLabelsInThePlayersLanguageAndTheResetCounts
   };
   EXPECT_EQ(text->text(), "Reset progress");
   reset->ResetProgress();
-  EXPECT_EQ(text->text(), "3");
+  EXPECT_EQ(text->text(), "Tap 3 more times to reset");
   wait(2);
   EXPECT_EQ(text->text(), "Reset progress");
   reset->ResetProgress();
-  EXPECT_EQ(text->text(), "3") << "the count started again";
-  for (const char* shown : {"2", "1"}) {
+  EXPECT_EQ(text->text(), "Tap 3 more times to reset") << "the count started again";
+  for (const char* shown : {"Tap 2 more times to reset", "Tap once more to reset"}) {
     wait(1);
     reset->ResetProgress();
     EXPECT_EQ(text->text(), shown);

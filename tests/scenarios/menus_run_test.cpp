@@ -120,12 +120,17 @@ TEST_F(MenusRun, ResetCountsDownOnItsLabelAndResetsOnTheFourthTapKeepingTheLangu
   const RunResult once = Run("LVL3", open + ";ui:ResetButton", PlatformKind::Desktop, true);
   ASSERT_EQ(once.status, 0) << once.err;
   ASSERT_EQ(once.states.size(), 5u);
-  EXPECT_EQ(Element(once.states[3], "Label")["text"], "3") << "the first tap only counts down";
+  EXPECT_EQ(Element(once.states[3], "Label")["text"], "Dotknij jeszcze 3 razy, by skasować")
+      << "the first tap only counts down, in words";
   EXPECT_EQ(Element(once.last(), "Label")["text"], "Resetuj postęp") << "a pause starts the countdown over";
   EXPECT_EQ(Progress()["lastWonLevel"], 3);
 
-  const RunResult done = Run("LVL3", open + ";ui:ResetButton;ui:ResetButton;ui:ResetButton;ui:ResetButton");
+  const RunResult done =
+      Run("LVL3", open + ";ui:ResetButton;ui:ResetButton;ui:ResetButton;ui:ResetButton", PlatformKind::Desktop, true);
   ASSERT_EQ(done.status, 0) << done.err;
+  ASSERT_GE(done.states.size(), 7u);
+  EXPECT_EQ(Element(done.states[4], "Label")["text"], "Dotknij jeszcze 2 razy, by skasować");
+  EXPECT_EQ(Element(done.states[5], "Label")["text"], "Dotknij jeszcze raz, by skasować");
   EXPECT_EQ(done.last()["scene"], "LVL0");
   EXPECT_EQ(done.last()["windows"]["options"], false);
   const json p = Progress();
