@@ -448,6 +448,9 @@ void GameManager::WinCheck() {
   timer += world().deltaTime();
   if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
     Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
+  // A level won before need not be watched again: a press goes straight on to the next one.
+  if (timer > 0.3f && timer < powerUpTimeForSceneChange && world().input().pointerDown() && WinSkippable())
+    timer = powerUpTimeForSceneChange;
   if (timer >= powerUpTimeForSceneChange) {
     if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
     for (const Ref<Node>& pic : intermissions)

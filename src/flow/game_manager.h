@@ -264,6 +264,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   // ending's timeline and the rocket's shake. They run as delayed tween callbacks, so the next level's preparation
   // kills what is still pending.
   void SpecialWin();
+  // The win's wait may be cut short: a plain level (no scripted win) that the player had already won.
+  bool WinSkippable() const;
   void ShowIntermission(Node* picture);
   void StrawberryGate(int found, int total);
   void EndingTimeline();

@@ -5,6 +5,7 @@
 
 #include "audio/sounds.h"
 #include "flow/game_manager.h"
+#include "flow/progress.h"
 #include "board/tileset.h"
 #include "placement/tower_spawner_pro.h"
 #include "platform/animator.h"
@@ -52,6 +53,15 @@ void GameManager::SpecialWin() {
   }
   if (currentLvl == lastLevelId) EndingTimeline();
   if (currentLvl == specialLevels.rocketLevel) RocketWin();
+}
+
+bool GameManager::WinSkippable() const {
+  if (warpzone || currentLvl >= lastLevelId || currentLvl == lastLevelIdBEFOREFAKE) return false;
+  if (currentLvl == specialLevels.rocketLevel || currentLvl == specialLevels.strawberryGateLevel) return false;
+  if (const SaveControl* store = SaveControl::instance.get())
+    for (int level : store->IntermissionLevels)
+      if (level == currentLvl) return false;
+  return currentLvl < Progress::LastWonLevel();
 }
 
 void GameManager::ShowIntermission(Node* picture) {

@@ -61,7 +61,9 @@ TEST_F(FeedbackRun, ALockedSlotAndTheFinalGateSayWhatOpensThem) {
     ASSERT_EQ(r.status, 0) << r.err;
     const json line = TextNamed(r.last(), "LockedNotice");
     ASSERT_TRUE(line.is_object()) << "the reason shows";
-    if (c.text) EXPECT_EQ(line["text"], c.text);
+    if (c.text) {
+      EXPECT_EQ(line["text"], c.text);
+    }
     EXPECT_EQ(line["rightToLeft"], c.rightToLeft);
     EXPECT_EQ(r.last()["scene"], "LVL0") << "the door stayed shut";
   }
@@ -85,6 +87,20 @@ TEST_F(FeedbackRun, TheHintSaysInWordsThatNoWinIsLeft) {
   const test::RunResult won = Run({"LVL2", "--moves", "1,2;key:h"});
   ASSERT_EQ(won.status, 0) << won.err;
   EXPECT_FALSE(TextNamed(won.last(), "NoWinText").is_object()) << "a win is left: no such words";
+}
+
+TEST_F(FeedbackRun, APressDuringTheWinOfALevelWonBeforeGoesStraightOnToTheNext) {
+  // The first win is watched to its end: 2 s after the press the level is still there.
+  const test::RunResult first = Run({"LVL0", "--moves", "2,1;wait:1;ui:RestartButton;wait:2"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.last()["scene"], "LVL0");
+  const test::RunResult won = Run({"LVL0", "--moves", "2,1;wait:8"});
+  ASSERT_EQ(won.status, 0) << won.err;
+  ASSERT_EQ(won.last()["scene"], "LVL1");
+  // Played again, the same press skips the wait.
+  const test::RunResult again = Run({"LVL0", "--moves", "2,1;wait:1;ui:RestartButton;wait:2"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.last()["scene"], "LVL1");
 }
 
 TEST(FeedbackTexts, EveryNoticeOfEveryLanguageHasItsGlyphsAndIsShaped) {
