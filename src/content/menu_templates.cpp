@@ -286,6 +286,25 @@ void BuildOptions(Ui& ui, Node* menus) {
     gm.languageBtns.emplace_back(b);
   }
 
+  // The reading and motion settings fill the last row's two free places.
+  Button* motion = ui.Control(window, "MotionButton", "lang_button", {-290, -66}, {28, 11}, kOptionsOrder + 1);
+  motion->pressedSprite = "lang_button_pressed";
+  ui.Label(motion->node(), "Label", "", {0, 2}, {130, 45}, 19, kOptionsOrder + 2);
+  texts->MotionButton = motion->node();
+  texts->switchOff = "lang_button";
+  texts->switchOn = "lang_button_chosen";
+  Ref<OptionsWindow> textsRef = texts;
+  motion->onClick.push_back([textsRef] {
+    if (OptionsWindow* o = textsRef.get()) o->ToggleReducedMotion();
+  });
+  Button* size = ui.Control(window, "TextSizeButton", "lang_button", {290, -66}, {28, 11}, kOptionsOrder + 1);
+  size->pressedSprite = "lang_button_pressed";
+  ui.Label(size->node(), "Label", "", {0, 2}, {130, 45}, 22, kOptionsOrder + 2);
+  texts->TextSizeButton = size->node();
+  size->onClick.push_back([textsRef] {
+    if (OptionsWindow* o = textsRef.get()) o->NextTextSize();
+  });
+
   // The credits: each name beside its role, the roles in the player's language.
   struct Credit {
     const char* name;

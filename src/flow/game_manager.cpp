@@ -26,6 +26,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/access_prefs.h"
 #include "presentation/camera_resize.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
@@ -101,6 +102,7 @@ void GameManager::Start() {
     if (Node* exit = exitBtn.get()) exit->SetActive(false);
   }
   world().targetFrameRate = 60;
+  AccessPrefs::Apply(world());
   if (changePageLeft) {
     Ref<GameManager> self = this;
     loadedCallback_ = world().scenes().AddLoadedCallback([self](const std::string& scene) {
@@ -556,7 +558,9 @@ void GameManager::spawnExplosion(Node* target, bool reverse) {
   if (Animator* a = fx->GetComponentInChildren<Animator>()) a->SetBool("reverse", reverse);
 }
 
-void GameManager::ScreenShake(float amount) { shakePower = amount; }
+void GameManager::ScreenShake(float amount) {
+  if (!world().reducedMotion) shakePower = amount;
+}
 
 void GameManager::ShakeScreen() {
   Camera* cam = world().mainCamera();

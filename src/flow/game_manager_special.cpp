@@ -108,6 +108,7 @@ void GameManager::StrawberryGate(int found, int total) {
 }
 
 void GameManager::ShakeTheWorld(float duration, float strength, int vibrato) {
+  if (world().reducedMotion) return;  // the world stands still for a player who asked for less motion
   TweenEngine& tw = world().tweens();
   Camera* cam = world().mainCamera();
   Tileset* board = tileset.get();
@@ -118,7 +119,7 @@ void GameManager::ShakeTheWorld(float duration, float strength, int vibrato) {
 void GameManager::EndingTimeline() {
   ServicesManager::SpaceBabyAchievement();
   TweenEngine& tw = world().tweens();
-  for (size_t i = 0; i < 4; ++i)
+  for (size_t i = 0; i < 4 && !world().reducedMotion; ++i)
     if (Node* pic = intermissions[i].get()) tw.ShakePosition(pic, 80, 20, 50, 90, true);
   Ref<GameManager> self = this;
   // Each step finds its objects again when it comes: the level may have been left since.

@@ -54,6 +54,8 @@ class Device {
   }
 
   bool multiTouchEnabled = true;
+  // The system asks for less motion (see system::PrefersReducedMotion); the game's own setting starts from it.
+  bool prefersReducedMotion = false;
   bool neverSleep = false;
 
   // Haptic feedback; a no-op on this platform, logged in development builds.

@@ -225,6 +225,10 @@ mergeInto(LibraryManager.library, {
     return changed;
   },
 
+  sf_web_reduced_motion: function() {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   sf_web_language__deps: ['$sfPage'],
   sf_web_language: function(out, size) {
     var lang = (navigator.languages && navigator.languages[0]) || navigator.language || '';

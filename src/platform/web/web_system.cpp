@@ -25,6 +25,8 @@ std::string PreferredLocale() {
   return language;
 }
 
+bool PrefersReducedMotion() { return sf_web_reduced_motion() != 0; }
+
 void FileWritten(const std::filesystem::path& path) {
   const std::filesystem::path root = StorageRoot();
   if (root.empty()) return;
