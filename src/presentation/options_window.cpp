@@ -1,5 +1,8 @@
 #include "presentation/options_window.h"
 
+#include <cmath>
+#include <string>
+
 #include "audio/sounds.h"
 #include "platform/node.h"
 #include "platform/ui.h"
@@ -14,13 +17,24 @@ namespace sf {
 
 namespace {
 
-// A role stands beside its person's name, which is written left to right: a right-to-left role keeps to the left of
-// its box too (its lines' Right is their end, mirrored to the left), rather than leaving a gap across the window.
+// A role stands beside its person's name. Read right to left, the credits mirror: the name goes to the right and the
+// role, right-aligned (where its lines start), to the left of it.
 void FillRole(const Ref<Node>& holder, const LanguageManager::Dictionary& table) {
   LanguageManager::FillLabel(holder, table);
   Node* n = holder.get();
-  if (Text* label = n ? n->GetComponentInChildren<Text>(true) : nullptr)
-    label->align = label->rightToLeft ? TextAlign::Right : TextAlign::Left;
+  Text* label = n ? n->GetComponentInChildren<Text>(true) : nullptr;
+  if (!label) return;
+  label->align = TextAlign::Left;
+  const bool mirrored = label->rightToLeft;
+  auto placeX = [](Node* node, float x) {
+    const Vec3 p = node->localPosition();
+    node->SetLocalPosition({x, p.y, p.z});
+  };
+  placeX(n, std::fabs(n->localPosition().x) * (mirrored ? -1 : 1));
+  const std::string& role = n->name();
+  if (Node* parent = n->parent(); parent && role.size() > 4)
+    if (Node* name = parent->Find(role.substr(0, role.size() - 4) + "Name"))
+      placeX(name, std::fabs(name->localPosition().x) * (mirrored ? 1 : -1));
 }
 
 const LanguageManager::Dictionary& LESS_MOTION() {
