@@ -6,6 +6,7 @@
 #include "board/build_marker.h"
 #include "board/enemy_crystal.h"
 #include "board/mine_script.h"
+#include "board/shift_ghost.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "platform/node.h"
@@ -68,6 +69,12 @@ void Tile::SetAsBuildTarget(const std::vector<PowerOffset>& offsets, int power, 
     DoOverOffsetTiles(&row, [&](Tile* t) {
       if (BuildMarker* m = MarkerOf(t)) m->StartWillShift(dir * ts->shiftX, dir * ts->shiftY, canBuild);
     });
+    // Where the row or column will stand, and where the power it carries will be.
+    if (Tileset* board = tileset(); board && canBuild) {
+      std::vector<Tile*> powered;
+      DoOverOffsetTiles(&offsets, [&](Tile* t) { powered.push_back(t); });
+      ShiftGhost::Show(*board, *this, dir * ts->shiftX, dir * ts->shiftY, ts->node(), powered);
+    }
   }
   if (!ts->bombOffsets.empty())
     DoOverOffsetTiles(&ts->bombOffsets, [&](Tile* t) {
@@ -93,6 +100,7 @@ void Tile::CancelBuildTarget(TowerScript* ts) {
     DoOverOffsetTiles(&row, [](Tile* t) {
       if (BuildMarker* m = MarkerOf(t)) m->CancelWillShift();
     });
+    if (Tileset* board = tileset()) ShiftGhost::Hide(*board);
   }
   if (!ts->bombOffsets.empty())
     DoOverOffsetTiles(&ts->bombOffsets, [](Tile* t) {
@@ -107,6 +115,7 @@ void Tileset::StartBuilding() {
 }
 
 void Tileset::CancelBuilding() {
+  ShiftGhost::Hide(*this);
   for (int x = 0; x < MAP_WIDTH; ++x)
     for (int y = 0; y < MAP_HEIGHT; ++y)
       if (Tile* t = GetTileAt(x, y, false)) t->CancelBuilding();

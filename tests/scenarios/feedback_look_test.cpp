@@ -7,9 +7,12 @@
 
 #include <cstdlib>
 
+#include "board/shift_ghost.h"
+#include "board/tileset.h"
 #include "flow/game_manager.h"
 #include "platform/camera.h"
 #include "platform/node.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "scenarios/look_game.h"
 
@@ -80,6 +83,40 @@ TEST(FeedbackLook, ACardALockedSlotAndTheNoWinWordsWritePngsWithTheirTextsInView
     ExpectShownInView(g, fonts, "NoWinText");
     save(g, "no-win.png");
   }
+}
+
+// Level 5's sliding tower carried over (1,0): the row's copy stands one cell to the right, the tower's copy on (2,0),
+// and the copies of the two tiles its power reaches glow; letting go (the slide starting) takes the copy away.
+TEST(FeedbackLook, ASlidingTowersPreviewShowsTheRowAsItWillStandAndWritesAPng) {
+  const char* docs = std::getenv("SF_SCREENSHOT_DIR");
+  const auto shots = std::filesystem::path(::testing::TempDir()) / "sparkfield_feedback";
+  std::filesystem::create_directories(shots);
+  LookGame g(1280, 720);
+  ASSERT_TRUE(g.Open("LVL5"));
+  g.runner->DismissLesson();
+  ASSERT_TRUE(g.StepUntil([&] { return g.runner->GateOpen(); }, 5));
+  g.Carry(1, 0);
+  for (int i = 0; i < 10; ++i) g.runner->Step();
+  Node* ghost = ShiftGhost::Holder(g.world);
+  ASSERT_NE(ghost, nullptr);
+  bool towerOnNext = false;
+  int tiles = 0;
+  for (SpriteRenderer* r : ghost->GetComponentsInChildren<SpriteRenderer>()) {
+    if (r->sprite.rfind("towerHorizontal", 0) == 0 &&
+        Distance(r->node()->position().xy(), Tileset::CellCentre(2, 0).xy()) < 0.7f)
+      towerOnNext = true;
+    if (r->sprite.rfind("tile", 0) == 0) ++tiles;
+    EXPECT_LT(r->color.a, 0.8f) << "a copy is seen through";
+  }
+  EXPECT_TRUE(towerOnNext) << "the tower's copy stands where its tile slides to";
+  EXPECT_EQ(tiles, 5) << "the whole row";
+  std::string error;
+  EXPECT_TRUE(g.SavePng(shots / "slide-preview.png", &error)) << error;
+  if (docs) {
+    EXPECT_TRUE(g.SavePng(std::filesystem::path(docs) / "slide-preview.png", &error)) << error;
+  }
+  g.Release(1, 0);
+  ASSERT_TRUE(g.StepUntil([&] { return ShiftGhost::Holder(g.world) == nullptr; }, 1));
 }
 
 }  // namespace
