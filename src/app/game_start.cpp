@@ -52,11 +52,15 @@ void ShowNotice(World& world, const LanguageManager::Dictionary& text) {
   world.Destroy(node, kSeconds);
 }
 
-// A save that failed is told to the player once: on the screen and on standard error.
+// A save file that could not be read, and a save that failed, are told to the player once: on the screen and on standard error.
 void WatchSaves(World& world) {
   World* w = &world;
   world.AddFrameHook([w] {
     SaveControl* store = SaveControl::instance.get();
+    if (store && store->hasLoadNotice()) {
+      ReportFailure("the saved progress could not be read: " + store->TakeLoadNotice());
+      ShowNotice(*w, LanguageManager::SAVE_UNREADABLE());
+    }
     if (!store || !store->saveFailed()) return;
     const std::string problem = store->TakeSaveProblem();
     ReportFailure("progress was not saved: " + problem);
@@ -78,6 +82,10 @@ int CheckDevelopmentOptions(const Options& o) {
 
 std::optional<UserFiles> OpenUserFiles(const Options& o) {
   Storage storage = Storage::ForUser(o.dataDir);
+  if (!storage.problem().empty()) {
+    ReportFailure(storage.problem());
+    return std::nullopt;
+  }
   std::error_code ec;
   if (!o.dataDir.empty() && !std::filesystem::is_directory(o.dataDir, ec)) {
     ReportFailure("--data-dir " + o.dataDir + " is not a folder that can be used");

@@ -539,7 +539,13 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
         if (error) *error = "there is nothing to redo";
         return false;
       }
-      return PressKeys({Key::Ctrl, Key::Y}, "no redo could start", error);
+      const int refused = gm->redosRefused;
+      if (!PressKeys({Key::Ctrl, Key::Y}, "no redo could start", error)) return false;
+      if (gm->redosRefused != refused) {
+        if (error) *error = "the redo was refused: the tower could not be placed again";
+        return false;
+      }
+      return true;
     }
     case K::Key:
       return PressKeys(a.keys, "the game did not take the keys", error);

@@ -107,7 +107,8 @@ class ScratchFolder {
   explicit ScratchFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
     if (dir_.empty()) return;
     sigemptyset(&signals_);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, kDone}) sigaddset(&signals_, s);
+    // Every signal whose default is to end the process and that another program may send to stop a run.
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGPIPE, SIGALRM, kDone}) sigaddset(&signals_, s);
     pthread_sigmask(SIG_BLOCK, &signals_, &before_);
     watcher_ = std::thread([this] {
       int sig = 0;
@@ -273,6 +274,8 @@ int RunRunCommand(const Options& o) {
       std::fprintf(stderr, "sparkfield run: %s\n", why.c_str());
       status = 1;
     }
+    if (SaveControl* store = SaveControl::instance.get(); store && store->hasLoadNotice())
+      std::fprintf(stderr, "sparkfield run: the saved progress could not be read: %s\n", store->TakeLoadNotice().c_str());
     // A win the run could not save is no success: the progress is lost with the process.
     if (SaveControl* store = SaveControl::instance.get(); store && store->saveFailed()) {
       std::fprintf(stderr, "sparkfield run: progress was not saved: %s\n", store->TakeSaveProblem().c_str());

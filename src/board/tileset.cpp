@@ -55,6 +55,12 @@ void Tileset::StartUp() {
   if (initialized) return;
   initialized = true;
 
+  // Every tower that comes with the level is marked as the level's own before any of them powers the board: a mine
+  // lit by another start-up tower then spreads at once, as the level's towers do, not over time like a player's.
+  for (int x = 0; x < MAP_WIDTH; ++x)
+    for (int y = 0; y < MAP_HEIGHT; ++y)
+      if (Tile* t = GetTileAt(x, y, true))
+        if (TowerScript* tower = t->GetTower()) tower->playerTower = false;
   for (int x = 0; x < MAP_WIDTH; ++x)
     for (int y = 0; y < MAP_HEIGHT; ++y)
       if (Tile* t = GetTileAt(x, y, true))

@@ -127,6 +127,8 @@ class GameManager : public PlacementHost, public LevelFlowLink {
     int kind = -1;
   };
   std::vector<RedoStep> redoTowers;
+  // Redos that could not be made (the tile refused the tower, or the gate holds another), for whoever asked for one.
+  int redosRefused = 0;
   // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
   Ref<KeyboardPlay> keyboardPlay;
   // The card that teaches a level's new piece before its first turn.

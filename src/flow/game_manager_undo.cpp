@@ -131,6 +131,16 @@ bool GameManager::CanRedo() const {
   const EventTriggerProxy* gate = towerButton.get();
   const TowerSpawnerPro* spawner = towerspawner.get();
   if (!gate || !spawner || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
+  // The undone tower still on its way back: the redo waits for it, as a press on the gate would.
+  if (spawner->TowersFlyingBack()) return false;
+  // A slide taken back moves the row or the column of the redo's tile home over a moment; the tower is aimed at its
+  // tile once they are all there.
+  if (const Tile* to = redoTowers.back().tile.get(); to && tileset)
+    for (const auto& row : tileset->tiles)
+      for (const Ref<Node>& n : row.row)
+        if (const Tile* t = n ? n->GetComponent<Tile>() : nullptr;
+            t && (t->x == to->x || t->y == to->y) && world().tweens().IsTweening(t->node()->id()))
+          return false;
   const Button* control = gate->control();
   return control && control->interactable && spawner->draggedTowerPrefab.empty() && !spawner->draggedTowerInstance;
 }
@@ -145,6 +155,7 @@ bool GameManager::Redo() {
     // The gate holds another tower than the one undone: the list no longer matches the game, so none of it stands.
     Debug::LogWarning("Nothing to redo: the gate holds another tower");
     redoTowers.clear();
+    ++redosRefused;
     return false;
   }
   Debug::Log("Redo tower " + std::to_string(step.kind) + " on x=" + std::to_string(tile->x) + ", y=" +
@@ -161,8 +172,11 @@ bool GameManager::Redo() {
     return true;  // TowerBuild ends the redo when the tower lands
   }
   // Not picked, or the tile refused the tower (it flies back): the step stays to be redone.
+  Debug::LogWarning("Redo refused: tower " + std::to_string(step.kind) + " could not be placed on x=" +
+                    std::to_string(tile->x) + ", y=" + std::to_string(tile->y));
   redoing_ = false;
   redoTowers.push_back(step);
+  ++redosRefused;
   return false;
 }
 

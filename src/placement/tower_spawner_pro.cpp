@@ -1,5 +1,7 @@
 #include "placement/tower_spawner_pro.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <utility>
 
@@ -344,6 +346,11 @@ bool TowerSpawnerPro::ReturnTower() {
   return true;
 }
 
+bool TowerSpawnerPro::TowersFlyingBack() const {
+  // A tower destroyed on the way (the level left) never arrives and holds nothing up.
+  return std::any_of(flyingBack_.begin(), flyingBack_.end(), [](const Ref<Node>& t) { return t.get() != nullptr; });
+}
+
 void TowerSpawnerPro::ReturnTower(EventTriggerProxy* button, Node* tower) {
   if (!tower) return;
   ChangeDrawSorting(tower, DrawLayer::GUI, towerGuiSorting);
@@ -359,9 +366,13 @@ void TowerSpawnerPro::ReturnTower(EventTriggerProxy* button, Node* tower) {
   TweenEngine& tw = world().tweens();
   Ref<Node> towerRef = tower;
   Ref<TowerSpawnerPro> self = this;
+  flyingBack_.push_back(towerRef);
   auto arrive = [self, towerRef] {
     TowerSpawnerPro* s = self.get();
-    if (PlacementHost* gm = s ? s->Manager() : PlacementHost::instance.get()) gm->ReturnTower();
+    if (s) std::erase(s->flyingBack_, towerRef);
+    // An earlier tower home while a later one still flies re-arms nothing: the gate holds the later one's turn.
+    if (!s || !s->TowersFlyingBack())
+      if (PlacementHost* gm = s ? s->Manager() : PlacementHost::instance.get()) gm->ReturnTower();
     if (Node* t = towerRef.get()) t->world().Destroy(t);
   };
   if (stoodOn) {

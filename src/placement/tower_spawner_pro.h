@@ -73,6 +73,9 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
   bool PlaceOrReturnTower();
   bool ReturnTower();
   void ReturnTower(EventTriggerProxy* button, Node* tower);
+  // Towers on their way back to the gate (taken back by an undo, or refused by a tile). The gate opens again only
+  // when the last of them has arrived, so quick undos hand out exactly the towers they took back.
+  bool TowersFlyingBack() const;
   bool isValidTowerPrafab(const std::string& towerPrefab) const;
   static void ChangeDrawSorting(Node* tower, DrawLayer layer, int order);
   void TriggerFeedbackLight();
@@ -89,6 +92,7 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
   std::string BodySpriteOf(const std::string& towerPrefab);
 
  private:
+  std::vector<Ref<Node>> flyingBack_;
   struct TemplateFacts {
     bool hasScript = false;
     std::string bodySprite;

@@ -50,7 +50,8 @@ class JsonPlaces {
       if (std::isspace(static_cast<unsigned char>(Peek()))) {
         Advance();
       } else if (s_.substr(i_, 2) == "//") {
-        while (More() && Peek() != '\n') Advance();
+        // Ends where the parser ends it: a line feed, a carriage return or a NUL.
+        while (More() && Peek() != '\n' && Peek() != '\r' && Peek() != '\0') Advance();
       } else if (s_.substr(i_, 2) == "/*") {
         Advance(), Advance();
         while (More() && s_.substr(i_, 2) != "*/") Advance();
@@ -113,9 +114,12 @@ class JsonPlaces {
     } else if (Peek() == '"') {
       String();
     } else {
+      const size_t from = i_;
       while (More() && !std::isspace(static_cast<unsigned char>(Peek())) && Peek() != ',' && Peek() != '}' &&
              Peek() != ']' && Peek() != '/')
         Advance();
+      // A character the scan does not expect here is stepped over, so a loop around it always ends.
+      if (i_ == from) Advance();
     }
   }
 
@@ -145,6 +149,23 @@ nlohmann::json JsonReader::Parse(std::string_view text) {
       what = what.substr(p + 2);
     else if (size_t q = what.find("] "); q != std::string::npos)
       what = what.substr(q + 2);
+    errors_.push_back({file_, line, column, "not valid JSON: " + what});
+    return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond a double's range: named with its place, found by its text in the message ("... '1e400'").
+    std::string what = e.what();
+    int line = 1, column = 1;
+    if (size_t q = what.find('\''); q != std::string::npos) {
+      const std::string token = what.substr(q + 1, what.find('\'', q + 1) - q - 1);
+      if (size_t at = token.empty() ? std::string_view::npos : text.find(token); at != std::string_view::npos)
+        for (size_t i = 0; i < at; ++i) {
+          if (text[i] == '\n')
+            line++, column = 1;
+          else
+            column++;
+        }
+    }
+    if (size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     errors_.push_back({file_, line, column, "not valid JSON: " + what});
     return nullptr;
   }

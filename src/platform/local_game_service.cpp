@@ -12,6 +12,9 @@ namespace sf {
 
 namespace {
 
+// A saved game is the save file's record, about 2 KB; no more than this is read.
+constexpr size_t kMaxSavedGameBytes = 1 << 20;
+
 // Names become file names, so they are kept to a plain set of characters.
 bool ValidName(const std::string& name) {
   if (name.empty() || name.size() > 100 || name[0] == '.') return false;
@@ -113,12 +116,12 @@ void LocalGameService::ReadSavedGame(const SavedGame& game, ReadCallback done) {
     if (error.empty() && !IsSavedGameOpen(game)) error = "the saved game is not open";
     std::string data;
     if (error.empty()) {
+      // The copy is read as the save file is: a regular file only, opened without waiting, of a save's size.
       const auto path = SavedGamePath(game.name);
-      std::error_code ec;
-      if (std::filesystem::exists(path, ec)) {
-        if (auto bytes = Storage::ReadFile(path)) data = std::move(*bytes);
-        else error = "cannot read " + path.string();
-      }
+      std::string why;
+      bool missing = false;
+      if (auto bytes = Storage::ReadFile(path, kMaxSavedGameBytes, &why, &missing)) data = std::move(*bytes);
+      else if (!missing) error = "cannot read " + path.string() + ": " + why;
     }
     done(game, data, error);
   });
@@ -126,7 +129,7 @@ void LocalGameService::ReadSavedGame(const SavedGame& game, ReadCallback done) {
 
 std::vector<std::string> LocalGameService::UnlockedAchievements() const {
   std::vector<std::string> names;
-  const auto text = Storage::ReadFile(AchievementsPath());
+  const auto text = Storage::ReadFile(AchievementsPath(), kMaxSavedGameBytes);
   if (!text) return names;
   const auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (!doc.is_object() || !doc.contains("unlocked") || !doc["unlocked"].is_array()) {

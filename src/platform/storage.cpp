@@ -30,7 +30,31 @@ std::filesystem::path BaseDir(const char* variable, const char* fallback) {
   return std::filesystem::path(dir) / fallback;
 }
 
+std::filesystem::path NoHomeFolder() {
+  return std::filesystem::temp_directory_path() / ("sparkfield-" + std::to_string(::getuid()));
+}
+
 }  // namespace
+
+bool Storage::IsPrivateFolder(const std::filesystem::path& dir, std::string* error) {
+  struct stat st {};
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = dir.string() + " " + why;
+    return false;
+  };
+  if (::lstat(dir.c_str(), &st) != 0) return refuse(std::string("cannot be used: ") + std::strerror(errno));
+  if (S_ISLNK(st.st_mode)) return refuse("is a symbolic link, not a folder of this user's");
+  if (!S_ISDIR(st.st_mode)) return refuse("is not a folder");
+  if (st.st_uid != ::getuid()) return refuse("belongs to another user");
+  if ((st.st_mode & 077) != 0) return refuse("can be reached by other users (its mode must be 0700)");
+  return true;
+}
+
+std::filesystem::path Storage::MakeNoHomeFolder(std::string* error) {
+  const std::filesystem::path dir = NoHomeFolder();
+  ::mkdir(dir.c_str(), 0700);
+  return IsPrivateFolder(dir, error) ? dir : std::filesystem::path();
+}
 
 Storage Storage::Locate(const std::filesystem::path& dataDirOverride) {
   const std::filesystem::path cacheBase = BaseDir("XDG_CACHE_HOME", ".cache");
@@ -38,7 +62,8 @@ Storage Storage::Locate(const std::filesystem::path& dataDirOverride) {
   if (!dataDirOverride.empty()) return Storage(dataDirOverride, dataDirOverride, cache);
   std::filesystem::path data = BaseDir("XDG_DATA_HOME", ".local/share");
   // No home folder at all: a folder of this user's in the temporary directory, never one shared with others.
-  if (data.empty()) data = std::filesystem::temp_directory_path() / ("sparkfield-" + std::to_string(::getuid()));
+  // Its name is known to everyone, so one that is there already is used only when it is this user's alone.
+  if (data.empty()) data = NoHomeFolder();
   else data = data / "Sparkfield" / "sparkfield";
   const std::filesystem::path configBase = BaseDir("XDG_CONFIG_HOME", ".config");
   const std::filesystem::path config = configBase.empty() ? data : configBase / "sparkfield";
@@ -48,6 +73,15 @@ Storage Storage::Locate(const std::filesystem::path& dataDirOverride) {
 Storage Storage::ForUser(const std::filesystem::path& dataDirOverride) {
   Storage s = Locate(dataDirOverride);
   std::error_code ec;
+  if (dataDirOverride.empty() && s.dataDir_ == NoHomeFolder()) {
+    std::string why;
+    if (MakeNoHomeFolder(&why).empty()) {
+      s.problem_ = "there is no home folder, and " + why;
+      s.dataDir_.clear();
+      s.configDir_.clear();
+      return s;
+    }
+  }
   std::filesystem::create_directories(s.dataDir_, ec);
   std::filesystem::create_directories(s.configDir_, ec);
   return s;
@@ -73,7 +107,7 @@ std::optional<std::string> Storage::ReadFile(const std::filesystem::path& path, 
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     const int err = errno;
-    if (missing) *missing = err == ENOENT;
+    if (missing) *missing = err == ENOENT || err == ENOTDIR;  // no file there, or no folder for one
     return fail(std::strerror(err));
   }
   struct FdCloser {
@@ -180,6 +214,21 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 }
 
 }  // namespace
+
+void Storage::RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp.";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // Exactly mkostemp's six characters, and a plain file: nothing else of that name is ours.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code type;
+    if (!it->is_regular_file(type) || it->is_symlink(type)) continue;
+    std::error_code gone;
+    std::filesystem::remove(it->path(), gone);
+  }
+}
 
 std::optional<std::filesystem::path> Storage::SetAside(const std::filesystem::path& path, std::string* error) {
   for (int n = 1; n < 1000; ++n) {

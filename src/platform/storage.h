@@ -21,6 +21,13 @@ class Storage {
   static Storage ForUser(const std::filesystem::path& dataDirOverride = {});
   // The same folders without making any (for commands that only read).
   static Storage Locate(const std::filesystem::path& dataDirOverride = {});
+  // Without a home folder the data goes to <temp>/sparkfield-<uid>, made with mode 0700. ForUser refuses one that is
+  // not this user's own private folder (a link, another owner, open to others): the folders are then empty and
+  // problem() says why.
+  const std::string& problem() const { return problem_; }
+  static bool IsPrivateFolder(const std::filesystem::path& dir, std::string* error);
+  // Makes that folder when it is missing; returns it, or nothing (with `error`) when the one there is refused.
+  static std::filesystem::path MakeNoHomeFolder(std::string* error);
 
   const std::filesystem::path& persistentDataPath() const { return dataDir_; }
   const std::filesystem::path& configPath() const { return configDir_; }
@@ -42,12 +49,16 @@ class Storage {
   // Moves a file that cannot be used out of the way, keeping it for whoever wants to look at it: to PATH.corrupt,
   // or PATH.corrupt.2, .3, ... when that is taken, never replacing an earlier one. Returns where it went, or nothing
   // (with `error`) when it could not be moved.
+  // Removes the temporaries WriteFileAtomic left beside `path` (PATH.tmp.XXXXXX) when a write was cut short by a
+  // kill or a power cut. Only safe while no other writer of `path` is under way (hold the folder's FolderLock).
+  static void RemoveStaleTemporaries(const std::filesystem::path& path);
   static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string* error = nullptr);
 
  private:
   std::filesystem::path dataDir_;
   std::filesystem::path configDir_;
   std::filesystem::path cacheDir_;
+  std::string problem_;
 };
 
 }  // namespace sf

@@ -304,6 +304,25 @@ const LanguageManager::Dictionary& LanguageManager::QUIT_NO() {
   return table;
 }
 
+const LanguageManager::Dictionary& LanguageManager::SAVE_UNREADABLE() {
+  static const Dictionary table = Build({
+      {L::English, "The saved progress could not be read"},
+      {L::Polish, "Nie udało się odczytać zapisanego postępu"},
+      {L::Japanese, "保存された進行状況を読み込めませんでした"},
+      {L::French, "La progression enregistrée n'a pas pu être lue"},
+      {L::German, "Der gespeicherte Fortschritt konnte nicht gelesen werden"},
+      {L::Korean, "저장된 진행 상황을 읽지 못했습니다"},
+      {L::Italian, "Impossibile leggere i progressi salvati"},
+      {L::Russian, "Не удалось прочитать сохранённый прогресс"},
+      {L::Arabic, "تعذّرت قراءة التقدّم المحفوظ"},
+      {L::Portuguese, "Não foi possível ler o progresso guardado"},
+      {L::Spanish, "No se pudo leer el progreso guardado"},
+      {L::Chinese, "无法读取已保存的进度"},
+      {L::Hindi, "सहेजी गई प्रगति पढ़ी नहीं जा सकी"},
+  });
+  return table;
+}
+
 const LanguageManager::Dictionary& LanguageManager::SAVE_FAILED() {
   static const Dictionary table = Build({
       {L::English, "Progress could not be saved"},

@@ -67,6 +67,7 @@ class LanguageManager {
   static const Dictionary& QUIT_NO();
   // The notice shown when the progress could not be written (a full disk, a folder that cannot be written).
   static const Dictionary& SAVE_FAILED();
+  static const Dictionary& SAVE_UNREADABLE();
 
   // The language the player sees: the stored choice when it is an id of LANGUAGE_IDS, else the device language when
   // the device knows it, else HINDI when the locale code is "hi", else UNKNOWN.

@@ -89,8 +89,9 @@ std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& g
           mineIndex[mine] = tm.mine;
           if (HouseScript* h = mine->houseScript.get() ? mine->houseScript.get() : c->GetComponent<HouseScript>())
             s.minePowered[static_cast<size_t>(tm.mine)] = h->IsPowered();
-        } else if (tower->playerTower && tower->isAttachedToTile && c->activeSelf()) {  // not one flying back
-          ++ts.towers;
+        } else if (tower->playerTower && tower->isAttachedToTile && c->activeSelf() &&  // not one flying back
+                   tower->bombOffsets.empty()) {  // a bomb that has landed is spent a moment later: the board as
+          ++ts.towers;                            // it will settle has no tower there
         }
       } else if (c->GetComponent<WarpScript>() && !tm.warpGate) {
         ts.warp = 1;

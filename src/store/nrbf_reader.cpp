@@ -445,9 +445,13 @@ std::optional<PlayerData> ReadPlayerData(std::string_view bytes, std::string* er
   return std::nullopt;
 }
 
-std::optional<PlayerData> ReadSaveFile(const std::filesystem::path& path, std::string* error, bool* missing) {
+std::optional<PlayerData> ReadSaveFile(const std::filesystem::path& path, std::string* error, bool* missing,
+                                       bool* unreadable) {
   std::string why;
-  const auto bytes = Storage::ReadFile(path, kMaxSaveFileBytes, &why, missing);
+  bool absent = false;
+  const auto bytes = Storage::ReadFile(path, kMaxSaveFileBytes, &why, &absent);
+  if (missing) *missing = absent;
+  if (unreadable) *unreadable = !bytes && !absent;
   if (!bytes) {
     if (error) *error = "cannot read " + path.string() + ": " + why;
     return std::nullopt;

@@ -19,7 +19,9 @@ std::optional<PlayerData> ReadPlayerData(std::string_view bytes, std::string* er
 // A real save is about 2 KB; anything past this is not one, and is not read into memory.
 inline constexpr size_t kMaxSaveFileBytes = 1 << 20;
 // The save file as the game reads it: a regular file (not a directory, FIFO or device, also behind a link) of at
-// most kMaxSaveFileBytes, decoded. `missing` is set when there is no file at all.
-std::optional<PlayerData> ReadSaveFile(const std::filesystem::path& path, std::string* error, bool* missing = nullptr);
+// most kMaxSaveFileBytes, decoded. `missing` is set when there is no file at all, `unreadable` when there is one whose
+// bytes could not be read (permissions, not a regular file, too big): that is not a corrupt save.
+std::optional<PlayerData> ReadSaveFile(const std::filesystem::path& path, std::string* error, bool* missing = nullptr,
+                                       bool* unreadable = nullptr);
 
 }  // namespace sf

@@ -5,6 +5,7 @@
 
 #include "platform/debug.h"
 #include "platform/device.h"
+#include "platform/folder_lock.h"
 #include "platform/node.h"
 #include "platform/storage.h"
 #include "platform/world.h"
@@ -84,15 +85,35 @@ int SaveControl::Entry(const std::vector<int32_t>& list, int level) {
 void SaveControl::Load() {
   if (loaded) return;
   const auto path = SaveFilePath();
+  std::optional<FolderLock> lock;
+  if (!readOnly) {
+    lock.emplace(path.parent_path());
+    // A write cut short by a kill leaves its temporary; under the lock no other copy of the game is writing one.
+    if (lock->held()) Storage::RemoveStaleTemporaries(path);
+  }
   std::string error;
-  bool missing = false;
-  const std::optional<PlayerData> data = ReadSaveFile(path, &error, &missing);
+  bool missing = false, unreadable = false;
+  const std::optional<PlayerData> data = ReadSaveFile(path, &error, &missing, &unreadable);
+  // Let go before anything here saves (the migration does), which takes the lock again.
+  lock.reset();
   if (missing) {
     lastLoad_ = {FileState::Absent, {}, {}};
+  } else if (unreadable) {
+    // The file may be fine and only out of reach (its permissions, something in its place): it is kept as it is and
+    // never written over; this run's progress stays in memory.
+    Debug::Log("Failed to load player info " + error);
+    lastLoad_ = {FileState::Unreadable, error, {}};
+    keepFile_ = true;
+    loadNotice_ = error + "; the file is left as it is and progress is not saved";
   } else if (!data) {
     Debug::Log("Failed to load player info " + error);
     SetAside(path, error);
-    return;
+    if (lastLoad_.state == FileState::MovedAside) {
+      loadNotice_ = error + "; it was moved to " + lastLoad_.movedTo.string() + " and progress starts again";
+      return;
+    }
+    keepFile_ = !readOnly;
+    loadNotice_ = error + "; it could not be moved aside, so it is left as it is and progress is not saved";
   } else {
     lastLoad_ = {FileState::Read, {}, {}};
     ProcessPlayerData(*data);
@@ -100,9 +121,11 @@ void SaveControl::Load() {
   loaded = true;
 }
 
-// An unreadable file may still hold progress someone can recover, and a later version might read it: it is moved
-// aside rather than deleted, never over an earlier one. The next Load finds no save file. A store that only reads
-// (the progress command) leaves it where it is.
+std::string SaveControl::TakeLoadNotice() { return std::exchange(loadNotice_, std::string()); }
+
+// A corrupt file may still hold progress someone can recover, and a later version might read it: it is moved aside
+// rather than deleted, never over an earlier one. The next Load finds no save file. A store that only reads (the
+// progress command) leaves it where it is.
 void SaveControl::SetAside(const std::filesystem::path& path, const std::string& error) {
   if (readOnly) {
     lastLoad_ = {FileState::Unreadable, error, {}};
@@ -167,7 +190,11 @@ bool SaveControl::WriteSaveFile(const PlayerData& record, std::string* error) {
 }
 
 void SaveControl::Save() {
-  if (readOnly) return;
+  if (readOnly || keepFile_) return;
+  // Another copy of the game on the same folder may have saved since this one read the file: what either found
+  // stays, so the file is read again and merged under the folder's lock before it is written.
+  FolderLock lock(SaveFilePath().parent_path());
+  if (mergeOnSave_) MergeFromFile();
   const PlayerData record = MakePlayerData();
   std::string error;
   bool saved = WriteSaveFile(record, &error);
@@ -179,6 +206,24 @@ void SaveControl::Save() {
   // The progress is still in memory, but the player must know it will not be there next time.
   saveProblem_ = saved ? std::string() : error.empty() ? "the save file could not be written" : error;
   TrySaveCloud(record);
+}
+
+void SaveControl::MergeFromFile() {
+  std::string error;
+  const std::optional<PlayerData> disk = ReadSaveFile(SaveFilePath(), &error);
+  // A record from before the one-time migration was migrated when it was read; merging it again would undo that.
+  if (!disk || disk->ancientUpdateCheck == 0) return;
+  for (auto* list : {&towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) PadToLevels(*list);
+  const auto merge = [](std::vector<int32_t>& mine, const std::vector<int32_t>& theirs) {
+    // -1 nothing recorded, 0 recorded, above 0 won or found: the higher says more.
+    const size_t end = std::min(mine.size(), theirs.size());
+    for (size_t i = 0; i < end; ++i) mine[i] = std::max(mine[i], theirs[i]);
+  };
+  merge(towersUsedToWin, disk->towersUsedToWin);
+  if (disk->strawberryGot) merge(strawberryGot, *disk->strawberryGot);
+  if (disk->warpGot) merge(warpGot, *disk->warpGot);
+  if (disk->easterGot) merge(easterGot, *disk->easterGot);
+  warpSwitchesUnlocked = warpSwitchesUnlocked || disk->warpSwitchesUnlocked;
 }
 
 std::string SaveControl::TakeSaveProblem() { return std::exchange(saveProblem_, std::string()); }
@@ -227,7 +272,10 @@ void SaveControl::ResetProgress() {
     const size_t end = std::min(list->size(), static_cast<size_t>(kLevelCount));
     std::fill(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(end), -1);
   }
+  // The one save that is meant to forget what the file holds.
+  store.mergeOnSave_ = false;
   store.Save();
+  store.mergeOnSave_ = true;
 }
 
 void SaveControl::TrySaveCloud(const PlayerData& record) {

@@ -85,6 +85,10 @@ class SaveControl : public Behaviour {
   // Why the latest Save could not write the file (after its second try), or empty; taking it clears it, so each
   // failure is told once (in the window, on standard error, by the run command).
   std::string TakeSaveProblem();
+  // What the latest Load did about a save file it could not read (kept in place, or moved aside), or empty; taking
+  // it clears it. Told like a failed save.
+  std::string TakeLoadNotice();
+  bool hasLoadNotice() const { return !loadNotice_.empty(); }
   bool saveFailed() const { return !saveProblem_.empty(); }
   // An entry of a per-level list, -1 past its end.
   static int Entry(const std::vector<int32_t>& list, int level);
@@ -93,9 +97,13 @@ class SaveControl : public Behaviour {
   PlayerData MakePlayerData() const;
   bool WriteSaveFile(const PlayerData& record, std::string* error);
   void SetAside(const std::filesystem::path& path, const std::string& error);
+  void MergeFromFile();
 
   LoadReport lastLoad_;
   std::string saveProblem_;
+  std::string loadNotice_;
+  bool keepFile_ = false;     // the save file could not be read: it is never written over
+  bool mergeOnSave_ = true;   // off only while progress is reset
   std::function<void(int)> levelOpener_;
 };
 

@@ -69,7 +69,7 @@ TEST(Process, OutputThatCannotBeWrittenIsAFailure) {
 
 TEST(Process, ASaveThatFailsIsToldAndTheGameGoesOn) {
   // A folder in which no file can be made, not even by root; the level's start saves the language.
-  const Exit r = RunGame({"--headless", "--level", "0", "--data-dir", "/proc/self", "--frames", "60"});
+  const Exit r = RunGame({"--headless", "--dev", "--level", "0", "--data-dir", "/proc/self", "--frames", "60"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("sparkfield: progress was not saved: cannot create /proc/self/playerInfo1.dat"),
             std::string::npos)

@@ -6,6 +6,7 @@
 
 #include "platform/debug.h"
 #include "platform/local_game_service.h"
+#include "platform/unreadable_files.h"
 
 namespace sf {
 namespace {
@@ -72,6 +73,26 @@ TEST_F(LocalGameServiceTest, SavedGamesAreFilesThatAnotherServiceOnTheSameDirect
   Polls(tablet, 1);
   EXPECT_EQ(error, "");
   EXPECT_EQ(data, std::string("\x00\x01\x02", 3));
+}
+
+// The copy comes from outside the game like the save file: what is not a save-sized regular file is refused at once
+// with a reason (a FIFO once hung the game, /dev/zero grew without end).
+TEST_F(LocalGameServiceTest, ASavedGameThatIsNotASaveSizedFileIsRefusedWithoutWaiting) {
+  for (const auto& u : test::UnreadableFiles()) {
+    LocalGameService service(dir, 1);
+    const SavedGame game = OpenSlot(service);
+    std::filesystem::remove_all(service.SavedGamePath("Slot"));
+    u.plant(service.SavedGamePath("Slot"));
+    std::string data = "?", error;
+    service.ReadSavedGame(game, [&](const SavedGame&, const std::string& d, const std::string& e) {
+      data = d;
+      error = e;
+    });
+    Polls(service, 1);
+    EXPECT_EQ(data, "") << u.what;
+    EXPECT_NE(error.find(u.reason), std::string::npos) << u.what << ": " << error;
+    std::filesystem::remove_all(service.SavedGamePath("Slot"));
+  }
 }
 
 TEST_F(LocalGameServiceTest, HandlesFromAnEarlierOpeningOrAfterClosingAreNotOpen) {

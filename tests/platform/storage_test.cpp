@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -65,6 +70,43 @@ TEST(Storage, TheDataFolderIsTheOneEarlierVersionsUsed) {
   EXPECT_EQ(moved.persistentDataPath(), "/tmp/elsewhere");
   EXPECT_EQ(moved.configPath(), "/tmp/elsewhere");
   EXPECT_EQ(moved.cachePath(), Storage::Locate().cachePath());
+}
+
+// Without a home folder the data goes to a folder in the temporary directory whose name anyone can guess: it is made
+// private, and one planted there by someone else (a link, another owner, a folder others can enter) is refused.
+TEST(Storage, TheNoHomeFolderIsPrivateAndOnlyOursIsUsed) {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("sf-nohome-" + std::to_string(getpid()));
+  std::filesystem::remove_all(tmp);
+  std::filesystem::create_directories(tmp);
+  Env env;
+  env.Set("TMPDIR", tmp.c_str());
+  const std::filesystem::path dir = tmp / ("sparkfield-" + std::to_string(getuid()));
+  std::string error;
+  ASSERT_EQ(Storage::MakeNoHomeFolder(&error), dir) << error;
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(Storage::MakeNoHomeFolder(&error), dir) << "ours, made earlier: " << error;
+  const struct {
+    const char* plant;
+    std::function<void()> make;
+    const char* why;
+  } cases[] = {
+      {"a link", [&] { std::filesystem::create_directory_symlink(tmp, dir); }, "is a symbolic link"},
+      {"a file", [&] { std::ofstream(dir) << "x"; }, "is not a folder"},
+      {"open to others", [&] { mkdir(dir.c_str(), 0777); chmod(dir.c_str(), 0777); }, "its mode must be 0700"},
+      {"another user's", [&] { mkdir(dir.c_str(), 0700); (void)!chown(dir.c_str(), 65534, 65534); },
+       getuid() == 0 ? "belongs to another user" : nullptr},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir);
+    c.make();
+    error.clear();
+    if (!c.why) continue;  // only root can give a folder away
+    EXPECT_TRUE(Storage::MakeNoHomeFolder(&error).empty()) << c.plant;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.plant << ": " << error;
+  }
+  std::filesystem::remove_all(tmp);
 }
 
 }  // namespace

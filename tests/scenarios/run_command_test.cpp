@@ -331,7 +331,7 @@ TEST_F(RunCommand, AWinThatCannotBeSavedIsNoSuccess) {
 // A run without --data-dir keeps its progress in a scratch folder, which goes with the run, however it ends.
 TEST_F(RunCommand, AnInterruptedRunRemovesItsScratchFolder) {
   const fs::path tmp = root / "tmp";
-  for (int sig : {SIGTERM, SIGINT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGPIPE, SIGALRM}) {
     fs::create_directories(tmp);
     const pid_t pid = fork();
     if (pid == 0) {

@@ -2,6 +2,9 @@
 // go on, worked out by the solver from the board as it stands; when no win is left, the restart hint shows instead.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "board/build_marker.h"
 #include "board/tile.h"
 #include "board/tileset.h"
@@ -39,15 +42,21 @@ class Hint : public ::testing::Test {
     Node* fx = Gm()->restartFlareFx.get();
     return fx && fx->activeSelf();
   }
-  // Presses H and waits (a few seconds of game time at most) for the answer.
+  // Presses H and waits for the answer.
   static void AskWithKey(GameSide& game) {
     game.world.input().PressKey(Key::H);
     game.runner.Step();
     game.world.input().ReleaseKey(Key::H);
     WaitForAnswer(game);
   }
+  // The search runs on a thread of its own, in real time whatever the game's frames: the wait is on its answer, with a
+  // deadline only a hung search reaches (an optimised or a sanitizer build answers at its own pace).
   static void WaitForAnswer(GameSide& game) {
-    for (int i = 0; i < 600 && LitCells().empty() && !RestartHint(); ++i) game.runner.Step();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (LitCells().empty() && !RestartHint() && std::chrono::steady_clock::now() < deadline) {
+      game.runner.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 };
 

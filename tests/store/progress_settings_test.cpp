@@ -37,6 +37,12 @@ TEST(ProgressSettings, BrokenFilesAreRefusedWithTheFileAndTheProblem) {
        "p.json:1:68: WarpLevels: expected a list of level numbers"},
       {std::string(good).replace(good.find("\"easterLevels\": [],"), 19, ""), "p.json:1:1: expected \"easterLevels\""},
       {std::string(good).replace(good.find("{") + 1, 0, "\"lastLevel\": 3,"), "p.json:1:2: lastLevel: unknown key"},
+      // A number no double holds is refused like any other fault, not thrown past the reader.
+      {"{\n  \"saveVersion\": 1e400}", "p.json:2:18: not valid JSON: number overflow parsing '1e400'"},
+      // A // comment ended by a carriage return or a NUL ends there, as the parser reads it (the scanner that
+      // places values once looped forever on these).
+      {"{\"saveVersion\": [1 //\r]} /*\n} */", "p.json:1:2: saveVersion: expected a text, not a list"},
+      {std::string("{\"saveVersion\": [1 //\0]} /*\n} */", 33), "p.json:1:2: saveVersion: expected a text, not a list"},
   };
   for (const auto& c : cases) {
     const ProgressSettingsResult r = ProgressSettings::Parse(c.text, "p.json");

@@ -228,6 +228,8 @@ TEST_F(StoreTest, AnUnreadableSaveFileIsMovedAsideAndTheDefaultsStay) {
     EXPECT_EQ(FileBytes(aside), c.bytes) << c.name;
     EXPECT_EQ(FileBytes(firstAside), "an older refused file") << c.name;
     EXPECT_EQ(store->towersUsedToWin, std::vector<int32_t>(100, -1)) << c.name;
+    // The player is told where it went.
+    EXPECT_NE(store->TakeLoadNotice().find(aside.string()), std::string::npos) << c.name;
     // The next load finds no file.
     EXPECT_EQ(store->LastWonLevel(), 0) << c.name;
     EXPECT_TRUE(store->loaded) << c.name;
@@ -287,20 +289,74 @@ TEST_F(StoreTest, ASaveNeverWritesThroughALinkPlantedBesideIt) {
 }
 
 // Only a regular file of a save's size is read: a link to an endless device, a FIFO, a folder or a huge file is
-// refused at once (and moved aside, so the next save can be written), never read into memory or waited on.
-TEST_F(StoreTest, OnlyARegularFileOfASavesSizeIsRead) {
+// refused at once, never read into memory or waited on. It may be a good save out of reach, not a corrupt one: it
+// stays where it is, the player is told, and this run's progress is never written over it.
+TEST_F(StoreTest, AFileThatCannotBeReadIsKeptToldOfAndNeverWrittenOver) {
   for (const test::Unreadable& c : test::UnreadableFiles()) {
     c.plant(SavePath());
+    const auto before = std::filesystem::symlink_status(SavePath()).type();
     SaveControl* store = NewRun();
     store->Load();
-    EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::MovedAside) << c.what;
+    EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::Unreadable) << c.what;
     EXPECT_NE(store->lastLoad().error.find(c.reason), std::string::npos) << c.what << ": " << store->lastLoad().error;
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SavePath()))) << c.what;
+    const std::string notice = store->TakeLoadNotice();
+    EXPECT_NE(notice.find(SavePath().string()), std::string::npos) << c.what << ": " << notice;
+    EXPECT_NE(notice.find("left as it is"), std::string::npos) << c.what << ": " << notice;
     store->UpdateSaveStatus(0, 0, 0, 0, 1, true);
     store->Save();
-    EXPECT_EQ(NewRun()->LastWonLevel(), 1) << c.what;
-    std::filesystem::remove(SavePath());
+    EXPECT_EQ(store->LastWonLevel(), 1) << c.what << ": the progress stays in memory";
+    EXPECT_EQ(std::filesystem::symlink_status(SavePath()).type(), before) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(SavePath().string() + ".corrupt")) << c.what;
+    std::filesystem::remove_all(SavePath());
   }
+  // Out of reach by its permissions (only a user other than root is refused).
+  if (getuid() != 0) {
+    WriteFile(SavePath(), WritePlayerData(Record(5)));
+    chmod(SavePath().c_str(), 0);
+    SaveControl* store = NewRun();
+    store->UpdateSaveStatus(0, 0, 0, 0, 1, true);
+    store->Save();
+    EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::Unreadable);
+    chmod(SavePath().c_str(), 0644);
+    EXPECT_EQ(NewRun()->LastWonLevel(), 5);
+  }
+}
+
+// Two copies of the game on one data folder: each saves what it found, and neither loses what the other saved.
+TEST_F(StoreTest, TwoGamesOnOneFolderKeepWhatEitherFound) {
+  WriteFile(SavePath(), WritePlayerData(Record(2)));
+  SaveControl* first = NewRun();
+  first->Load();
+  // Meanwhile the other copy wins level 5, finds level 7's strawberry and unlocks the warp switches.
+  PlayerData theirs = Record(2);
+  theirs.towersUsedToWin[5] = 1;
+  (*theirs.strawberryGot)[7] = 1;
+  theirs.warpSwitchesUnlocked = true;
+  WriteFile(SavePath(), WritePlayerData(theirs));
+  // This one, which read the file before, wins level 2 and saves.
+  first->UpdateSaveStatus(2, 0, 0, 0, 1, true);
+  first->Save();
+  const PlayerData onDisk = Decode(FileBytes(SavePath()));
+  EXPECT_EQ(onDisk.towersUsedToWin[2], 1);
+  EXPECT_EQ(onDisk.towersUsedToWin[5], 1);
+  EXPECT_EQ((*onDisk.strawberryGot)[7], 1);
+  EXPECT_TRUE(onDisk.warpSwitchesUnlocked);
+  EXPECT_EQ(first->LastWonLevel(), 3);
+  // Resetting progress is the one save that forgets the file.
+  SaveControl::ResetProgress();
+  EXPECT_EQ(Decode(FileBytes(SavePath())).towersUsedToWin, std::vector<int32_t>(100, -1));
+}
+
+// A kill during a save leaves its temporary file; the next start removes ours and nothing else.
+TEST_F(StoreTest, TemporariesLeftByAKilledSaveAreRemovedAtTheNextStart) {
+  const std::string stale = SavePath().string() + ".tmp.Ab12Cd";
+  WriteFile(stale, "half a save");
+  WriteFile(dataDir / "notes.tmp.Ab12Cd", "someone else's");
+  WriteFile(SavePath().string() + ".tmp.longer1", "not mkostemp's");
+  NewRun()->Load();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "notes.tmp.Ab12Cd"));
+  EXPECT_TRUE(std::filesystem::exists(SavePath().string() + ".tmp.longer1"));
 }
 
 // A store that only reads leaves the data folder as it found it.

@@ -40,13 +40,18 @@ inline std::string Bare(const std::string& line) {
   return sep == 12 ? line.substr(sep + 3) : line;
 }
 
-// The log's lines, without their time, collected while the capture lives.
+// The log's lines, without their time, collected while the capture lives. The game logs only in development mode,
+// which a debug build starts in: the capture turns it on, so a test reads the same lines in every build type.
 class LogCapture {
  public:
-  LogCapture() {
+  LogCapture() : wasDevelopment_(Debug::development()) {
+    Debug::SetDevelopment(true);
     id_ = Debug::AddSink([this](LogLevel, const std::string& line) { lines.push_back(Bare(line)); });
   }
-  ~LogCapture() { Debug::RemoveSink(id_); }
+  ~LogCapture() {
+    Debug::RemoveSink(id_);
+    Debug::SetDevelopment(wasDevelopment_);
+  }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
   bool Has(const std::string& line) const { return Count(line) > 0; }
@@ -54,6 +59,7 @@ class LogCapture {
   std::vector<std::string> lines;
 
  private:
+  bool wasDevelopment_;
   int id_ = 0;
 };
 
