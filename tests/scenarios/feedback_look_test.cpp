@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 
+#include "board/build_marker.h"
 #include "board/shift_ghost.h"
+#include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/game_manager.h"
 #include "platform/camera.h"
@@ -117,6 +119,33 @@ TEST(FeedbackLook, ASlidingTowersPreviewShowsTheRowAsItWillStandAndWritesAPng) {
   }
   g.Release(1, 0);
   ASSERT_TRUE(g.StepUntil([&] { return ShiftGhost::Holder(g.world) == nullptr; }, 1));
+}
+
+// Level 8's arc carried over (2,1): its arch reaches the mine on (1,2), and the preview goes on along the chain of
+// mines to the house at its far end; nothing lights where no power goes, and letting go puts it all out.
+TEST(FeedbackLook, AMineChainLightsInThePreviewAsFarAsItRuns) {
+  std::filesystem::create_directories(std::filesystem::path(::testing::TempDir()) / "sparkfield_feedback");
+  LookGame g(1280, 720);
+  ASSERT_TRUE(g.Open("LVL8"));
+  g.runner->DismissLesson();
+  ASSERT_TRUE(g.StepUntil([&] { return g.runner->GateOpen(); }, 5));
+  auto shows = [&](int x, int y) {
+    Tile* t = GameManager::instance->tileset->GetTileAt(x, y, false);
+    BuildMarker* m = t ? t->buildMarker.get() : nullptr;
+    Node* w = m ? m->willPowerMarker.get() : nullptr;
+    return w && w->activeSelf();
+  };
+  g.Carry(2, 1);
+  for (int i = 0; i < 10; ++i) g.runner->Step();
+  EXPECT_TRUE(shows(1, 2)) << "the arch reaches the first mine";
+  EXPECT_TRUE(shows(2, 2)) << "which passes it to the next mine";
+  EXPECT_TRUE(shows(0, 3)) << "and on to the house at the chain's end";
+  EXPECT_FALSE(shows(4, 0)) << "nothing reaches here";
+  std::string error;
+  EXPECT_TRUE(g.SavePng(std::filesystem::path(::testing::TempDir()) / "sparkfield_feedback" / "mine-chain.png", &error))
+      << error;
+  g.Release(2, 1);
+  ASSERT_TRUE(g.StepUntil([&] { return !shows(0, 3); }, 2));
 }
 
 }  // namespace
