@@ -3,7 +3,7 @@
 
     bench/game_figures.py [--bin PATH] [--runs N] [FIGURE ...]
 
-FIGURE is one of idle-cpu, first-frame, memory, run-time (all of them when none is named). The window figures run
+FIGURE is one of idle-cpu, first-seconds, first-frame, memory, run-time (all of them when none is named). The window figures run
 the game under its own Xvfb server, where it picks its software renderer (SPARKFIELD_RENDERER=gpu in the environment
 measures OpenGL on Mesa's software rasteriser instead); the game's progress, preferences and sound cache go to scratch
 folders, so the player's own are never touched. Run it on a release build:
@@ -124,6 +124,25 @@ def idle_cpu(args, x):
     row("idle level 0 in a window, % of one core", values, "%")
 
 
+def first_seconds(args, x):
+    """CPU time of the first 3 s after exec, as a player's start spends them (the title, then level 0 opening), with
+    the game's sound cache kept from a run before, as it is on every start but the first."""
+    kept = Scratch()
+    values = []
+    for run in range(args.runs + 1):
+        s = Scratch(cache=kept.cache)
+        proc = subprocess.Popen([args.bin, "--data-dir", s.data, "--windowed"], env=s.env(x.display),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(3)
+        spent = cpu_seconds(proc.pid)
+        stop(proc)
+        s.remove()
+        if run > 0:  # the first run fills the cache
+            values.append(spent)
+    kept.remove()
+    row("first 3 s in a window, CPU seconds", values, "s", "{:.2f}")
+
+
 def first_frame_once(args, x, scratch, direct=False):
     """Milliseconds from exec to the log lines that say the first frame of any scene, and of level 0, was drawn;
     `direct` opens level 0 at once (--level 0), without the title that a player's start shows first."""
@@ -215,7 +234,7 @@ def run_time(args, _x):
     row("sparkfield run LVL0 --moves 2,1, process time", values, "ms", "{:.0f}")
 
 
-FIGURES = {"idle-cpu": idle_cpu, "first-frame": first_frame, "memory": memory, "run-time": run_time}
+FIGURES = {"idle-cpu": idle_cpu, "first-seconds": first_seconds, "first-frame": first_frame, "memory": memory, "run-time": run_time}
 
 
 def main():

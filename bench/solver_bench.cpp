@@ -1,6 +1,9 @@
 // The solver's costs: every shipped level solved (one by one, all of them on one core and on two), a search that
-// must cover a large looping board, and one turn of the model (a drop on a copy of the board, as the search does).
-// Targets: each shipped level under 0.1 s, the whole set of 79 levels under 10 s on 2 cores, a model turn under 20 us.
+// must cover a large looping board, boards full of sliding towers as an editor's level can be, and one turn of the
+// model (a drop on a copy of the board, as the search does).
+// Targets: the whole shipped set under 0.1 s on one core, a model turn under 20 us; on the sliding boards with eight
+// towers the verdict (the hint's and an editor's search) under 1 s in under 64 MB and the full counts under 5 s; no
+// search above its memory cap (the "MB" counter is the most its boards took; "capped" is 1 when a cap stopped it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,6 +86,52 @@ end
 )", "LVL20.lvl").level);
   return level;
 }
+
+// Mixed towers with two sliders on a looping queue, every tile energy, one house in the middle:
+//   dry     the house wants water and there is none (lost from the start: no tile will ever carry water);
+//   puddle  one puddle in a corner, the house wants water three times (no win in eight towers; one in nine);
+//   winnable  the same puddle, the house wants water twice and energy (won in eight towers).
+const LevelModel& SlidingBoard(int which) {
+  static const char* kNeeds[] = {"W", "W,W,W", "W,W,E"};
+  static const std::vector<LevelModel> levels = [] {
+    std::vector<LevelModel> out;
+    for (int i = 0; i < 3; ++i) {
+      const std::string corner = i == 0 ? ".+" : ".~";
+      out.push_back(*Model(*sf::ParseLevel("level 20\ntowers arc horizontal side vertical up\nloop-towers\nboard\n  " +
+                                               corner + " .+ .+ .+ .+\n  .+ .+ .+ .+ .+\n  .+ .+ H. .+ .+\n"
+                                               "  .+ .+ .+ .+ .+\nend\n(2,1): house needs=" + kNeeds[i] + " size=1\n",
+                                               "LVL20.lvl").level));
+    }
+    return out;
+  }();
+  return levels[static_cast<size_t>(which)];
+}
+
+const char* SlidingName(int which) { return which == 0 ? "dry" : which == 1 ? "puddle" : "winnable"; }
+
+// range(0): the board, range(1): towers, range(2): 1 for the full counts, 0 for the verdict alone.
+void BM_SlidingBoard(benchmark::State& state) {
+  const TurnModel model(SlidingBoard(static_cast<int>(state.range(0))));
+  SolveOptions o;
+  o.maxTowers = static_cast<int>(state.range(1));
+  o.maxSeconds = 60;
+  const bool counts = state.range(2) != 0;
+  SolveResult r;
+  for (auto _ : state) {
+    r = counts ? Solver::Solve(model, model.Start(), o) : Solver::FirstWin(model, model.Start(), o);
+    benchmark::DoNotOptimize(r.line);
+  }
+  state.counters["boards"] = static_cast<double>(r.nodes);
+  state.counters["MB"] = static_cast<double>(r.bytes) / (1 << 20);
+  state.counters["capped"] = r.stoppedBy != SolveResult::Limit::None;
+  const char* verdict = r.winnable() ? "won" : r.verdict == SolveResult::Verdict::Unwinnable ? "lost" : "not proved";
+  state.SetLabel(std::string(SlidingName(static_cast<int>(state.range(0)))) + (counts ? " counts, " : " verdict, ") +
+                 verdict + (r.winnable() ? " in " + std::to_string(r.line.size()) : std::string()));
+}
+BENCHMARK(BM_SlidingBoard)
+    ->ArgsProduct({{0, 1, 2}, {8, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void SolveShippedLevel(benchmark::State& state, size_t index) {
   const LevelModel& level = Shipped()[index].model;

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 using solver::SolveResult;
 
 constexpr const char* kUsage =
-    "Usage: sparkfield solve [LEVEL...] [--json] [--stats] [--max-seconds S] [--max-towers N]\n";
+    "Usage: sparkfield solve [LEVEL...] [--json] [--stats] [--max-seconds S] [--max-towers N] [--max-boards N]\n"
+    "                        [--max-memory MB]\n";
 
 struct SolveArgs {
   std::vector<std::string> levels;
@@ -45,7 +46,7 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& out, std::s
       out.json = true;
     } else if (a == "--stats") {
       out.stats = true;
-    } else if (a == "--max-seconds" || a == "--max-towers") {
+    } else if (a == "--max-seconds" || a == "--max-towers" || a == "--max-boards" || a == "--max-memory") {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
@@ -58,6 +59,18 @@ bool ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& out, std::s
           return false;
         }
         out.options.maxSeconds = n;
+      } else if (a == "--max-boards") {
+        if (!ParseNumber(v, n) || n < 1 || n > 1e12 || n != std::floor(n)) {
+          error = "--max-boards needs a whole number of boards from 1 to 10^12, not '" + v + "'";
+          return false;
+        }
+        out.options.maxBoards = static_cast<uint64_t>(n);
+      } else if (a == "--max-memory") {
+        if (!ParseNumber(v, n) || n < 1 || n > 1 << 20) {
+          error = "--max-memory needs a number of megabytes from 1 to 1048576, not '" + v + "'";
+          return false;
+        }
+        out.options.maxBytes = static_cast<size_t>(n * (1 << 20));
       } else {
         if (!ParseNumber(v, n) || n < 1 || n > solver::kQueueCap || n != std::floor(n)) {
           error = "--max-towers needs a whole number from 1 to " + std::to_string(solver::kQueueCap) + ", not '" + v + "'";
@@ -145,6 +158,7 @@ nlohmann::json ToJson(const std::string& name, const std::string& file, const So
           {"linesCapped", r.linesCapped},
           {"firstMoves", r.firstMoves},
           {"firstMovesWinning", r.firstMovesWinning},
+          {"countsDone", r.countsDone},
           {"nodes", r.nodes},
           {"randomShare", r.randomShare},
           {"lookahead", p.winChance},
@@ -154,9 +168,33 @@ nlohmann::json ToJson(const std::string& name, const std::string& file, const So
           {"seconds", r.seconds}};
 }
 
+// Why a search stopped before it was done: what follows "not proved" or "not counted", and the option for more.
+std::pair<std::string, std::string> Stopped(const SolveResult& r, const solver::SolveOptions& o) {
+  switch (r.stoppedBy) {
+    case SolveResult::Limit::Time:
+      return {fmt::format(": gave up after {} s, {} searched", o.maxSeconds, Count(r.nodes, "board")),
+              "--max-seconds gives it longer"};
+    case SolveResult::Limit::Boards:
+      return {fmt::format(" within {}", Count(o.maxBoards, "board")), "--max-boards lets it keep more"};
+    case SolveResult::Limit::Memory:
+      return {fmt::format(" within {}, all that {:.0f} MB holds", Count(r.nodes, "board"),
+                          static_cast<double>(o.maxBytes) / (1 << 20)),
+              "--max-memory gives it more"};
+    case SolveResult::Limit::Stopped:
+    case SolveResult::Limit::None:
+      break;
+  }
+  return {fmt::format(": stopped after {}", Count(r.nodes, "board")), ""};
+}
+
 std::string TextLine(const std::string& name, const SolveResult& r, const solver::SolveOptions& o) {
   switch (r.verdict) {
     case SolveResult::Verdict::Winnable:
+      if (!r.countsDone) {
+        const auto [why, more] = Stopped(r, o);
+        return fmt::format("{}: winnable with {}: {}  (winning lines not counted{}; {})", name,
+                           Count(r.line.size(), "tower"), solver::Solver::Moves(r.line), why, more);
+      }
       return fmt::format("{}: winnable with {}: {}  ({} winning line{}; {} searched in {})", name,
                          Count(r.line.size(), "tower"), solver::Solver::Moves(r.line), Lines(r),
                          r.winningLines == 1 ? "" : "s", Count(r.nodes, "board"), Seconds(r.seconds));
@@ -165,8 +203,8 @@ std::string TextLine(const std::string& name, const SolveResult& r, const solver
     case SolveResult::Verdict::GaveUp:
       break;
   }
-  return fmt::format("{}: not proved: gave up after {} s ({} searched; --max-seconds gives it longer)", name,
-                     o.maxSeconds, Count(r.nodes, "board"));
+  const auto [why, more] = Stopped(r, o);
+  return fmt::format("{}: not proved{} ({})", name, why, more);
 }
 
 }  // namespace
@@ -227,10 +265,13 @@ int RunSolveCommand(const Options& options, std::ostream& out, std::ostream& err
       const std::string towers = r.winnable()                                     ? std::to_string(r.line.size())
                                  : r.verdict == SolveResult::Verdict::Unwinnable ? "cannot be won"
                                                                                  : "not proved";
-      out << fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} |\n", name, towers, Lines(r), r.firstMoves, Share(r),
-                         r.winnable() ? RandomShare(r) : "-", r.winnable() ? Lookahead(player) : "-",
-                         r.winnable() ? fmt::format("{}/10", solver::PlayerModel::Difficulty(player, r.randomShare))
-                                      : "-");
+      if (r.countsDone)
+        out << fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} |\n", name, towers, Lines(r), r.firstMoves,
+                           Share(r), r.winnable() ? RandomShare(r) : "-", r.winnable() ? Lookahead(player) : "-",
+                           r.winnable() ? fmt::format("{}/10", solver::PlayerModel::Difficulty(player, r.randomShare))
+                                        : "-");
+      else
+        out << fmt::format("| {} | {} | not counted | - | - | - | - | - |\n", name, towers);
     } else {
       out << TextLine(name, r, args.options) << "\n";
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <numbers>
 
 namespace sf {
@@ -205,12 +206,30 @@ void AddEcho(std::span<float> samples, double delaySeconds, double feedback, boo
     for (size_t i = delay; i < size; ++i) samples[i] += static_cast<float>(feedback * samples[i - delay]);
     return;
   }
-  // Around a loop the echo feeds itself: solve y = x + feedback * y(earlier) by a few sweeps. Each sweep carries the
-  // echoes once more across the seam, and what is left after four is far below hearing.
-  const std::vector<float> dry(samples.begin(), samples.end());
-  for (int pass = 0; pass < 4; ++pass)
-    for (size_t i = 0; i < size; ++i)
-      samples[i] = static_cast<float>(dry[i] + feedback * samples[(i + size - delay % size) % size]);
+  // Around a loop the echo feeds itself: y[i] = x[i] + feedback * y[i - delay], the index taken round the loop. The
+  // samples a delay apart form gcd(size, delay) rings; on each ring the first y is the echoes of the whole ring summed
+  // (a geometric series, cut once its terms are far below hearing), and the rest follow one by one, in place.
+  const size_t step = delay % size;
+  const size_t rings = std::gcd(size, step == 0 ? size : step);
+  const size_t ringLength = size / rings;
+  const double closing = std::pow(feedback, static_cast<double>(ringLength));
+  for (size_t ring = 0; ring < rings; ++ring) {
+    double first = 0, weight = 1;
+    size_t at = ring;
+    for (size_t k = 0; k < ringLength && weight > 1e-12; ++k) {
+      first += weight * samples[at];
+      weight *= feedback;
+      at = (at + size - step) % size;
+    }
+    // Terms beyond the cut are dropped; the rest of the ring goes round once more only when they are not.
+    if (weight > 1e-12 && closing < 1) first /= 1 - closing;
+    samples[ring] = static_cast<float>(first);
+    float previous = samples[ring];
+    for (size_t k = 1, i = (ring + step) % size; k < ringLength; ++k, i = (i + step) % size) {
+      samples[i] = static_cast<float>(samples[i] + feedback * previous);
+      previous = samples[i];
+    }
+  }
 }
 
 void FadeOutEnd(std::span<float> samples, double seconds) {

@@ -85,6 +85,14 @@ bool AudioMixer::IsPlaying(int voice) const {
   return v && v->playing;
 }
 
+bool AudioMixer::AnyPlaying() const {
+  std::lock_guard lock(mutex_);
+  if (paused_) return false;
+  for (const Voice& v : voices_)
+    if (v.used && v.playing) return true;
+  return false;
+}
+
 void AudioMixer::SetLoop(int voice, bool loop) {
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(voice)) v->loop = loop;

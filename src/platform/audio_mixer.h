@@ -41,6 +41,8 @@ class AudioMixer {
   void PlayFrom(int voice, float seconds);
   void Stop(int voice);
   bool IsPlaying(int voice) const;
+  // Some voice plays (muted ones too, which keep their place) and the mix is not paused.
+  bool AnyPlaying() const;
   void SetLoop(int voice, bool loop);
   void SetGain(int voice, float gain);  // 0 for a muted voice
   float Time(int voice) const;

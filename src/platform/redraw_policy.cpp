@@ -20,6 +20,16 @@ bool RedrawPolicy::ShouldDraw(const Frame& frame) const {
   return frame.now - shownAt_ >= 1 / kAmbientRate - 1e-4;
 }
 
+bool RedrawPolicy::Still(const Frame& frame) const {
+  if (!any_ || frame.mustDraw || frame.viewChanged || frame.input) return false;
+  return *frame.list == shown_ || OnlyAmbientChanges(shown_, *frame.list);
+}
+
+double RedrawPolicy::NextAmbientIn(double now) const {
+  const double left = shownAt_ + 1 / kAmbientRate - now;
+  return left > 0 ? left : 0;
+}
+
 void RedrawPolicy::Drawn(DrawList list, double now) {
   shown_ = std::move(list);
   shownAt_ = now;

@@ -27,6 +27,11 @@ class RedrawPolicy {
   // Whether to draw this frame; when it says yes, call Drawn with the list that was drawn.
   bool ShouldDraw(const Frame& frame) const;
   void Drawn(DrawList list, double now);
+  // Nothing the player needs to see changed: the frame shows what is on screen, or differs only in ambient decoration
+  // (call before Drawn).
+  bool Still(const Frame& frame) const;
+  // Seconds from `now` until changes to ambient decoration alone would be drawn again.
+  double NextAmbientIn(double now) const;
   const DrawList& shown() const { return shown_; }
 
  private:

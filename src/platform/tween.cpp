@@ -727,6 +727,29 @@ struct TweenEngine::Impl {
     return count;
   }
 
+  // Seconds of the tween's own clock from `pos` (its delay included) to its next change point; +inf past its end.
+  double NextChange(const Rec& r, double pos) const {
+    const double local = pos - r.delay;
+    if (local < 0) return -local;
+    const double len = Length(r);
+    const int loops = Loops(r);
+    if (len <= 0) return r.completed ? kForever : 0;
+    if (loops > 0 && local >= len * loops) return kForever;
+    const double inLoop = std::fmod(local, len);
+    double best = len - inLoop;
+    if (r.kind == Kind::Timeline)
+      for (const Item& item : r.items) {
+        const double p = inLoop - item.at;
+        if (p < 0) {
+          best = std::min(best, -p);
+          break;  // items are sorted by time: the later ones start later still
+        }
+        if (item.child != kNone) best = std::min(best, NextChange(recs[item.child], p));
+      }
+    return best;
+  }
+  static constexpr double kForever = std::numeric_limits<double>::infinity();
+
   void Update(float dt, float unscaledDt) {
     if (updating) return;
     updating = true;
@@ -854,6 +877,19 @@ int TweenEngine::KillAll(bool complete) {
   return impl_->KillWhere(complete, [](const Impl::Rec&) { return true; });
 }
 int TweenEngine::Complete(const std::string& id) { return Kill(id, true); }
+
+double TweenEngine::NextChangeIn(float timeScale) const {
+  double best = Impl::kForever;
+  for (uint32_t index : impl_->active) {
+    const Impl::Rec& r = impl_->recs[index];
+    if (!r.alive || r.parent != kNone || r.paused) continue;
+    if (r.fresh) return 0;
+    const double own = impl_->NextChange(r, r.position);
+    const double real = r.unscaled ? own : timeScale > 0 ? own / timeScale : Impl::kForever;
+    best = std::min(best, real);
+  }
+  return best;
+}
 
 int TweenEngine::ActiveCount() const {
   int n = 0;

@@ -173,6 +173,11 @@ class TweenEngine {
   // Whether a tween of its own with this target runs (paused or not).
   bool IsTweening(ObjectId target) const;
 
+  // Real seconds until the first moment some running tween passes a point where what it does changes: the end of
+  // a delay, a timeline's next entry starting or ending, a loop's end; 0 when one has still to start; +inf when none
+  // runs. Between such points every tween either holds still or moves what it draws, which a frame loop can see.
+  double NextChangeIn(float timeScale) const;
+
   // Advances every running tween by dt seconds of game time (unscaledDt for unscaled tweens).
   void Update(float dt, float unscaledDt);
   void Update(float dt) { Update(dt, dt); }

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -333,6 +334,24 @@ void World::RunRoutines() {
     if (due) ResumeEntry(routines_[i]);
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return e.stopped && !e.running; });
+}
+
+double World::NextChangeIn() const {
+  double game = std::numeric_limits<double>::infinity();  // in game time
+  using Wake = Routine::promise_type::Wake;
+  for (const RoutineEntry& e : routines_) {
+    if (e.stopped) continue;
+    const auto& p = Innermost(e.handle).promise();
+    if (p.wake == Wake::Time) game = std::min(game, p.wakeTime - time_);
+    else if (p.wake != Wake::Child) return 0;
+  }
+  for (const InvokeEntry& e : invokes_)
+    if (!e.cancelled) game = std::min(game, e.due - time_);
+  for (const PendingDestroy& d : destroys_) game = std::min(game, d.due - time_);
+  for (const Behaviour* b : behaviours_)
+    if (b && !b->started_ && !b->destroyed() && b->awoken_ && b->isActiveAndEnabled()) return 0;
+  double real = timeScale > 0 ? std::max(0.0, game) / timeScale : std::numeric_limits<double>::infinity();
+  return std::min(real, tweens_->NextChangeIn(timeScale));
 }
 
 void World::AddInvoke(Behaviour* owner, const std::string& name, std::function<void()> fn, float delay, float repeat) {

@@ -88,6 +88,12 @@ class World {
   // is not worth drawing (the board, for one, has not put its tiles in their cells).
   bool sceneLoadedThisFrame() const { return sceneLoaded_; }
 
+  // Real seconds until the next change the world has scheduled: a routine's or a timed call's wait running out, an
+  // object's delayed destruction, a tween reaching a change point (TweenEngine::NextChangeIn); 0 when a routine waits
+  // for a frame or a condition, or a behaviour is still to start; +inf when nothing is scheduled. Updates and the
+  // running parts of tweens are not in it: what they change shows in the frame's drawing.
+  double NextChangeIn() const;
+
   // Subsystems of the engine layer.
   Input& input() { return input_; }
   Random& random() { return random_; }

@@ -15,11 +15,13 @@ namespace sf::solver {
 
 namespace {
 constexpr double kHintSeconds = 3;
+constexpr size_t kHintBytes = size_t{64} << 20;  // beside the game's own memory, on a phone too
 }  // namespace
 
 HintService::HintService(TowerKinds kinds, std::filesystem::path levelsDir, GameSettings game)
     : kinds_(std::move(kinds)), levelsDir_(std::move(levelsDir)), game_(std::move(game)) {
   options.maxSeconds = kHintSeconds;
+  options.maxBytes = kHintBytes;
 }
 
 HintService::~HintService() { Stop(); }

@@ -99,11 +99,21 @@ TEST(SolveCommand, ALevelThatCannotBeWonOrIsBrokenFailsAndBadArgumentsAreRefused
   EXPECT_NE(broken.err.find("not 'X'"), std::string::npos) << broken.err;
 
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--max-seconds", "0"}, {"--max-seconds", "soon"}, {"--max-towers", "2.5"}, {"--max-towers"}, {"--fast"}}) {
+           {"--max-seconds", "0"}, {"--max-seconds", "soon"}, {"--max-towers", "2.5"}, {"--max-towers"}, {"--fast"},
+           {"--max-boards", "0"}, {"--max-boards", "many"}, {"--max-memory", "0.5"}}) {
     const Solved r = Solve(bad);
     EXPECT_EQ(r.status, 2) << bad[0];
     EXPECT_NE(r.err.find("Usage: sparkfield solve"), std::string::npos);
   }
+
+  // The line is proved within the cap, its winning lines are not counted; a cap too small for the proof says so.
+  const Solved uncounted = Solve({"LVL18", "--max-boards", "20"});
+  EXPECT_EQ(uncounted.status, 0);
+  EXPECT_EQ(uncounted.lines().at(0), "LVL18: winnable with 4 towers: 2,0;1,0;1,1;0,0  (winning lines not counted "
+                                     "within 20 boards; --max-boards lets it keep more)");
+  const Solved unproved = Solve({"LVL18", "--max-boards", "2"});
+  EXPECT_EQ(unproved.status, 1);
+  EXPECT_EQ(unproved.lines().at(0), "LVL18: not proved within 2 boards (--max-boards lets it keep more)");
 
   const char* argv[] = {"sparkfield", "solve", "LVL2", "--max-towers", "1", "--json"};
   const ParseResult parsed = ParseOptions(6, const_cast<char**>(argv));

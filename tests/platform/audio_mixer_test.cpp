@@ -50,13 +50,16 @@ TEST(AudioMixer, VoicesPlayLoopSeekAndEndFrameExactly) {
   mixer.SetGain(b, 0);  // muted: silent, but it keeps its place
   EXPECT_EQ(Peak(Mix(mixer, 10)), 0);
   EXPECT_TRUE(mixer.IsPlaying(b));
+  EXPECT_TRUE(mixer.AnyPlaying()) << "a muted voice still plays: the device keeps running for it";
   mixer.SetPaused(true);
+  EXPECT_FALSE(mixer.AnyPlaying());
   const float at = mixer.Time(b);
   Mix(mixer, 10);
   EXPECT_EQ(mixer.Time(b), at) << "paused voices keep their place";
   mixer.SetPaused(false);
   mixer.Stop(b);
   EXPECT_FALSE(mixer.IsPlaying(b));
+  EXPECT_FALSE(mixer.AnyPlaying()) << "nothing plays: the device may sleep";
 }
 
 TEST(AudioMixer, AClipWhoseSamplesComeLaterPlaysSilentlyAndJoinsInAtItsPlace) {

@@ -3,6 +3,7 @@
 // runs out of time says it gave up, and the share of random lines is what random players win.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/random.h"
@@ -17,6 +18,12 @@ SolveResult SolveText(const std::string& text, SolveOptions options = {}) {
   if (!level.model) return {};
   const TurnModel model(*level.model);
   return Solver::Solve(model, model.Start(), options);
+}
+
+uint64_t FirstWinBoards(const std::string& text, const SolveOptions& options) {
+  ModelLevel level = LoadModelLevel("LVL20", text);
+  const TurnModel model(*level.model);
+  return Solver::FirstWin(model, model.Start(), options).nodes;
 }
 
 TEST(Solver, LinesThatMeetInOneBoardAreCountedApart) {
@@ -98,7 +105,7 @@ end
   EXPECT_GT(SolveText(elsewhere).winningLines, 1u);
 }
 
-TEST(Solver, ALevelWithoutAWinAndASearchOutOfTimeSaySo) {
+TEST(Solver, ALevelWithoutAWinAndASearchCutShortSaySo) {
   const std::string dry = R"(level 20
 towers side up side up side
 loop-towers
@@ -110,21 +117,73 @@ board
 end
 (2,1): house needs=W size=1
 )";
-  SolveOptions quick;
-  quick.maxTowers = 3;
   ModelLevel level = LoadModelLevel("LVL20", dry);
   ASSERT_TRUE(level.model);
   const TurnModel model(*level.model);
-  EXPECT_EQ(Solver::FirstWin(model, model.Start(), quick).verdict, SolveResult::Verdict::Unwinnable);
-  const SolveResult none = SolveText(dry, quick);
+  EXPECT_EQ(Solver::FirstWin(model, model.Start()).verdict, SolveResult::Verdict::Unwinnable);
+  const SolveResult none = SolveText(dry);
   EXPECT_EQ(none.verdict, SolveResult::Verdict::Unwinnable);
   EXPECT_TRUE(none.line.empty());
   EXPECT_EQ(none.firstMovesWinning, 0);
   EXPECT_GT(none.firstMoves, 10);
+  EXPECT_EQ(none.nodes, 0u) << "no tile will ever carry water: lost before a single drop is searched";
 
-  SolveOptions hurried;
-  hurried.maxSeconds = 0.001;
-  EXPECT_EQ(SolveText(dry, hurried).verdict, SolveResult::Verdict::GaveUp);
+  // A puddle in the corner: water can come, so every board has to be searched.
+  std::string puddle = dry;
+  puddle.replace(puddle.find(".+"), 2, ".~");
+  const struct {
+    const char* what;
+    SolveOptions options;
+    SolveResult::Limit limit;
+  } cuts[] = {
+      {"time", {.maxSeconds = 0.001}, SolveResult::Limit::Time},
+      {"boards", {.maxBoards = 500}, SolveResult::Limit::Boards},
+      {"memory", {.maxBytes = 64 << 10}, SolveResult::Limit::Memory},
+  };
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(c.what);
+    const SolveResult r = SolveText(puddle, c.options);
+    EXPECT_EQ(r.verdict, SolveResult::Verdict::GaveUp);
+    EXPECT_EQ(r.stoppedBy, c.limit);
+    if (c.options.maxBoards) {
+      EXPECT_LE(r.nodes, c.options.maxBoards);
+    }
+    EXPECT_LE(r.bytes, c.options.maxBytes);
+  }
+  const std::atomic<bool> stop{true};
+  ModelLevel wet = LoadModelLevel("LVL20", puddle);
+  ASSERT_TRUE(wet.model);
+  const TurnModel wetModel(*wet.model);
+  EXPECT_EQ(Solver::FirstWin(wetModel, wetModel.Start(), {.stop = &stop}).stoppedBy, SolveResult::Limit::Stopped);
+
+  // A win found, and the counts cut short by their cap: the line stands, the counts are not given as if complete.
+  // The puddle beside the house: every side tower on water waters it once.
+  const std::string won = R"(level 20
+towers side up side up side
+loop-towers
+board
+  .+ .+ .+ .+ .+
+  .+ .+ .+ .+ .+
+  .~ .+ H. .+ .+
+  .+ .+ .+ .+ .+
+end
+(2,1): house needs=W,W,W size=1
+)";
+  SolveOptions few;
+  few.maxTowers = 5;
+  const SolveResult full = SolveText(won, few);
+  ASSERT_TRUE(full.winnable());
+  ASSERT_TRUE(full.countsDone);
+  // A cap the verdict's search keeps under and the count's does not.
+  const uint64_t verdictBoards = FirstWinBoards(won, few), countBoards = full.nodes - verdictBoards;
+  ASSERT_LT(verdictBoards, countBoards);
+  few.maxBoards = countBoards - 1;
+  const SolveResult cut = SolveText(won, few);
+  EXPECT_TRUE(cut.winnable());
+  EXPECT_EQ(Solver::Moves(cut.line), Solver::Moves(full.line));
+  EXPECT_FALSE(cut.countsDone);
+  EXPECT_EQ(cut.stoppedBy, SolveResult::Limit::Boards);
+  EXPECT_EQ(cut.winningLines, 0u);
 }
 
 // Plays `lines` random lines the plain way, one drop after another, each on a cell picked with even odds among those

@@ -63,7 +63,9 @@ async function main() {
     let s = await waitForScene(page, 'LVL0', 30);
     check(s.storage.ready, 'the browser storage was read (' + (s.storage.error || 'IndexedDB') + ')');
     const size = await page.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
-    check(size[0] === 844 * 3 && size[1] === 390 * 3, 'the canvas has the screen\'s own pixels (' + size.join('x') + ')');
+    // Two canvas pixels to an art pixel, scaled up to the screen's by the page: fewer pixels, the screen's shape.
+    check(size[0] < 844 * 3 && size[1] < 390 * 3 && size[1] >= 390 && Math.abs(size[0] / size[1] - 844 / 390) < 0.01,
+          'the canvas is drawn at a whole multiple of the art\'s pixels, in the screen\'s shape (' + size.join('x') + ')');
 
     const shot = await playLevel0(page);
     check(coloursIn(shot) > 50, 'the level is drawn (' + coloursIn(shot) + ' colours on the screenshot)');

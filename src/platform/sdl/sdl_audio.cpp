@@ -40,11 +40,24 @@ class DeviceBackend final : public AudioBackend {
       return false;
     }
     SDL_PauseAudioDevice(device_, 0);
+    running_ = true;
     return true;
   }
 
   std::unique_ptr<AudioVoice> CreateVoice() override;
-  void Tick(float) override {}  // the device's own clock moves the voices
+  // The device's own clock moves the voices. While nothing plays the device is paused, so its thread sleeps too;
+  // it pauses a moment after the last sound ends, once that sound's last buffers have played out.
+  void Tick(float dt) override {
+    if (device_ == 0) return;
+    if (mixer_.AnyPlaying()) {
+      silent_ = 0;
+      if (!running_) SDL_PauseAudioDevice(device_, 0);
+      running_ = true;
+    } else if (running_ && (silent_ += dt) >= kPauseAfter) {
+      SDL_PauseAudioDevice(device_, 1);
+      running_ = false;
+    }
+  }
   void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
   const char* name() const override { return "SDL"; }
   AudioMixer& mixer() { return mixer_; }
@@ -54,8 +67,11 @@ class DeviceBackend final : public AudioBackend {
     static_cast<DeviceBackend*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream),
                                                   static_cast<size_t>(bytes) / (2 * sizeof(float)));
   }
+  static constexpr float kPauseAfter = 0.5f;  // seconds of silence
   AudioMixer mixer_;
   SDL_AudioDeviceID device_ = 0;
+  bool running_ = false;
+  float silent_ = 0;
 };
 
 class MixerVoice final : public AudioVoice {

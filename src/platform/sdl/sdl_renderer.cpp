@@ -96,6 +96,9 @@ FrameRenderer::~FrameRenderer() { ForgetTextures(); }
 
 void FrameRenderer::ForgetTextures() {
   DropTargets();
+  for (auto& [key, entry] : prescaled_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  prescaled_.clear();
   for (auto& [name, t] : textures_) {
     if (t.plain) SDL_DestroyTexture(t.plain);
     if (t.silhouette) SDL_DestroyTexture(t.silhouette);
@@ -174,6 +177,34 @@ void FrameRenderer::Blit(SDL_Texture* texture, const SDL_Rect* src, Vec2 pivotPx
   SDL_RenderCopyExF(renderer_, texture, src, &dst, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
+SDL_Texture* FrameRenderer::Prescaled(const std::string& name, SDL_Texture* source, bool silhouette, int w, int h) {
+  ScaledPicture& entry = prescaled_[{name, silhouette, w, h}];
+  entry.used = frameNumber_;
+  if (entry.texture) return entry.texture;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!texture) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_SetRenderTarget(renderer_, texture);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  entry.texture = texture;
+  return texture;
+}
+
 void FrameRenderer::DrawPicture(const std::string& name, Vec2 pivotPx, Vec2 size, Vec2 pivot, float rotation,
                                 bool flipX, bool flipY, Color color, Color flashColor, float flashMix, float fill) {
   fill = std::clamp(fill, 0.0f, 1.0f);
@@ -184,6 +215,23 @@ void FrameRenderer::DrawPicture(const std::string& name, Vec2 pivotPx, Vec2 size
   PictureTextures* t = TexturesFor(name, flashMix > 0);
   if (!t) return;
   const Picture& pic = *t->picture;
+  // Drawn in parts (partial updates), a picture is scaled once to the size it is drawn at and then copied pixel for
+  // pixel, which comes out the same whatever part of it is drawn.
+  const int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+  if (prescale_ && rotation == 0 && fill >= 1 && w > 0 && h > 0 && w <= 4096 && h <= 4096 &&
+      (w != pic.width || h != pic.height)) {
+    if (SDL_Texture* plain = Prescaled(name, t->plain, false, w, h)) {
+      const Vec2 whole{static_cast<float>(w), static_cast<float>(h)};
+      Blit(plain, nullptr, pivotPx, whole, pivot, 0, flipX, flipY, color);
+      if (flashMix > 0 && t->silhouette)
+        if (SDL_Texture* white = Prescaled(name, t->silhouette, true, w, h)) {
+          Color overlay = flashColor;
+          overlay.a = std::clamp(flashMix, 0.0f, 1.0f) * flashColor.a * color.a;
+          Blit(white, nullptr, pivotPx, whole, pivot, 0, flipX, flipY, overlay);
+        }
+      return;
+    }
+  }
   SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(pic.width * fill))), pic.height};
   Blit(t->plain, &src, pivotPx, size, pivot, rotation, flipX, flipY, color, fill);
   // The flash overlay: the picture's silhouette in the flash colour, blended over it by the mix.
@@ -332,7 +380,11 @@ SDL_Texture* FrameRenderer::Target(SDL_Texture*& texture, int width, int height)
 void FrameRenderer::DropTargets() {
   if (art_) SDL_DestroyTexture(art_);
   if (composed_) SDL_DestroyTexture(composed_);
-  art_ = composed_ = nullptr;
+  if (output_) SDL_DestroyTexture(output_);
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  art_ = composed_ = output_ = scaled_ = nullptr;
+  kept_ = false;
+  keptList_.clear();
   composedItems_.clear();
   previous_.clear();
 }
@@ -348,7 +400,12 @@ void Clear(SDL_Renderer* renderer, Color background) {
 }  // namespace
 
 void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
+  if (partial_) {
+    DrawPartial(list, view);
+    return;
+  }
   stats_ = {};
+  changed_ = {{0, 0, view.width, view.height}};
   // Text keeps the output's resolution, so the art target takes everything up to the first text.
   size_t split = 0;
   while (split < list.size() && list[split].kind != DrawKind::Text) ++split;
@@ -413,6 +470,289 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
   stats_.scaledUp = true;
   stats_.artItems = split;
   stats_.composedItems = from;
+}
+
+void FrameRenderer::SetPartialUpdates(bool on) {
+  partial_ = on;
+  kept_ = false;
+}
+
+namespace {
+
+constexpr int kBand = 32;  // output rows the software renderer scales at a time
+
+// Whole pixels around a picture drawn as Blit draws it, turned about its pivot, with a pixel to spare for rounding.
+PixelRect PictureBounds(Vec2 pivotPx, Vec2 size, Vec2 pivot, float rotation) {
+  const float left = std::round(pivotPx.x - pivot.x * size.x);
+  const float top = std::round(pivotPx.y - (1 - pivot.y) * size.y);
+  float x0 = left, y0 = top, x1 = left + std::round(size.x), y1 = top + std::round(size.y);
+  if (rotation != 0) {
+    const float r = std::sqrt(std::max(std::pow(pivotPx.x - x0, 2.0f), std::pow(x1 - pivotPx.x, 2.0f)) +
+                              std::max(std::pow(pivotPx.y - y0, 2.0f), std::pow(y1 - pivotPx.y, 2.0f)));
+    x0 = pivotPx.x - r;
+    x1 = pivotPx.x + r;
+    y0 = pivotPx.y - r;
+    y1 = pivotPx.y + r;
+  }
+  const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+  return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
+PixelRect FrameRenderer::Bounds(const DrawItem& item, const CameraView& view, bool* exact) {
+  *exact = item.rotation == 0;
+  const Vec2 s = Abs(item.scale);
+  const Vec2 at = view.ToPixels(item.position);
+  switch (item.kind) {
+    case DrawKind::Sprite: {
+      const Picture* pic = pictures_.FindPicture(item.picture);
+      if (!pic) return {};
+      const Vec2 size{pic->worldSize().x * s.x * view.pixelsPerUnit, pic->worldSize().y * s.y * view.pixelsPerUnit};
+      // Copied pixel for pixel (scaled beforehand when it is drawn in parts), a picture comes out the same whatever
+      // part of it is drawn; scaled as it is drawn, not always.
+      *exact = *exact && (prescale_ || (Near(size.x, static_cast<float>(pic->width)) &&
+                                        Near(size.y, static_cast<float>(pic->height))));
+      const bool flipX = item.scale.x < 0, flipY = item.scale.y < 0;
+      const Vec2 pivot{flipX ? 1 - pic->pivot.x : pic->pivot.x, flipY ? 1 - pic->pivot.y : pic->pivot.y};
+      return PictureBounds(at, size, pivot, item.rotation);
+    }
+    case DrawKind::Image:
+    case DrawKind::Slider: {
+      const Vec2 size{item.size.x * s.x * view.pixelsPerUnit, item.size.y * s.y * view.pixelsPerUnit};
+      const bool flipX = item.scale.x < 0, flipY = item.scale.y < 0;
+      const Vec2 pivot = item.kind == DrawKind::Slider
+                             ? item.pivot
+                             : Vec2{flipX ? 1 - item.pivot.x : item.pivot.x, flipY ? 1 - item.pivot.y : item.pivot.y};
+      // A plain rectangle is one colour however it is cut; a picture is scaled beforehand unless only part of it
+      // shows.
+      const bool whole = item.kind == DrawKind::Image ? item.fillAmount >= 1 : true;
+      const bool fillWhole = item.kind == DrawKind::Slider ? item.fillAmount >= 1 || item.fillPicture.empty() : true;
+      *exact = *exact && (item.picture.empty() || (prescale_ && whole)) && (item.fillPicture.empty() || (prescale_ && fillWhole));
+      return PictureBounds(at, size, pivot, item.rotation);
+    }
+    case DrawKind::Text: {
+      if (s.x <= 0 || s.y <= 0 || item.color.a <= 0) return {};
+      const float lineHeight = item.fontSize * s.y * view.pixelsPerUnit;
+      const int rendered = std::max(1, static_cast<int>(std::lround(lineHeight)));
+      const TextBlock* block = text_.Get(item.text, rendered, item.align, item.rightToLeft, item.layoutVersion);
+      if (!block) return {};
+      const float ry = lineHeight / rendered;
+      const float rx = ry * s.x / s.y;
+      *exact = *exact && Near(rx, 1) && Near(ry, 1);
+      const Vec2 rect{item.size.x * s.x * view.pixelsPerUnit, item.size.y * s.y * view.pixelsPerUnit};
+      const float left = at.x - item.pivot.x * rect.x;
+      const float top = at.y - (1 - item.pivot.y) * rect.y;
+      const float bw = block->width * rx, bh = block->height * ry;
+      const TextAlign align = TextRenderer::LineAlign(item.align, item.rightToLeft);
+      float bx = left;
+      if (align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
+      else if (align == TextAlign::Right) bx = left + rect.x - bw;
+      const float by = top + (rect.y - bh) * 0.5f;
+      // Every piece and its shadow: the block, and the block moved by the shadow's offset.
+      PixelRect r = PictureBounds({bx, by}, {bw, bh}, {0, 1}, 0);
+      if (item.shadowColor.a > 0)
+        r = r.Union(PictureBounds({bx + item.shadowOffset.x * s.x * view.pixelsPerUnit,
+                                   by - item.shadowOffset.y * s.y * view.pixelsPerUnit},
+                                  {bw, bh}, {0, 1}, 0));
+      if (item.rotation != 0) {
+        // Turned about the element's pivot: everything within reach of it.
+        const float reach = std::hypot(std::max(std::fabs(r.x - at.x), std::fabs(r.x + r.w - at.x)),
+                                       std::max(std::fabs(r.y - at.y), std::fabs(r.y + r.h - at.y)));
+        const int l = static_cast<int>(std::floor(at.x - reach)) - 1, t = static_cast<int>(std::floor(at.y - reach)) - 1;
+        r = {l, t, static_cast<int>(std::ceil(2 * reach)) + 3, static_cast<int>(std::ceil(2 * reach)) + 3};
+      }
+      return r;
+    }
+    case DrawKind::Particles: {
+      PixelRect r;
+      for (const ParticleQuad& q : item.particles) {
+        const std::string name = q.frame == 0 ? item.picture : item.picture + ":" + std::to_string(q.frame);
+        const Picture* pic = pictures_.FindPicture(name);
+        if (!pic) continue;
+        const Vec2 size{pic->worldSize().x * q.scale * view.pixelsPerUnit, pic->worldSize().y * q.scale * view.pixelsPerUnit};
+        *exact = *exact && q.rotation == 0 && Near(size.x, static_cast<float>(pic->width)) &&
+                 Near(size.y, static_cast<float>(pic->height));
+        r = r.Union(PictureBounds(view.ToPixels({q.position.x, q.position.y, 0}), size, pic->pivot, q.rotation));
+      }
+      return r;
+    }
+  }
+  return {};
+}
+
+void FrameRenderer::DrawPartial(const DrawList& list, const CameraView& view) {
+  stats_ = {};
+  changed_.clear();
+  size_t split = 0;
+  while (split < list.size() && list[split].kind != DrawKind::Text) ++split;
+  const float artPpu = pictures_.artPixelsPerUnit();
+  const float scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
+  CameraView art = view;
+  art.pixelsPerUnit = artPpu;
+  art.passes.clear();
+  const int halfWidth = scale > 0 ? static_cast<int>(std::ceil(view.width * 0.5f / scale)) : 0;
+  const int halfHeight = scale > 0 ? static_cast<int>(std::ceil(view.height * 0.5f / scale)) : 0;
+  art.width = 2 * halfWidth;
+  art.height = 2 * halfHeight;
+  const bool software = IsSoftware(renderer_);
+  const bool ready = scale > 1 && split > 0 && SDL_RenderTargetSupported(renderer_) &&
+                     Target(art_, art.width, art.height) &&
+                     (software ? scaled_ || (scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                                         SDL_TEXTUREACCESS_STREAMING, view.width,
+                                                                         kBand))
+                               : Target(output_, view.width, view.height) != nullptr);
+  if (scaled_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(scaled_, nullptr, nullptr, &w, &h);
+    if (w != view.width) {
+      SDL_DestroyTexture(scaled_);
+      scaled_ = nullptr;
+      kept_ = false;
+      DrawPartial(list, view);
+      return;
+    }
+    SDL_SetTextureBlendMode(scaled_, SDL_BLENDMODE_NONE);
+  }
+  if (!ready) {
+    // Nothing to keep: the frame is drawn whole, as without partial updates.
+    kept_ = false;
+    partial_ = false;
+    Draw(list, view);
+    partial_ = true;
+    return;
+  }
+  SDL_Texture* out = software ? nullptr : output_;
+  const float dstX = view.width * 0.5f - halfWidth * scale, dstY = view.height * 0.5f - halfHeight * scale;
+  const SDL_FRect dst{dstX, dstY, art.width * scale, art.height * scale};
+  auto toArt = [&](const PixelRect& o) {
+    if (o.empty()) return PixelRect{};
+    const int l = static_cast<int>(std::floor((o.x - dstX) / scale)) - 1;
+    const int t = static_cast<int>(std::floor((o.y - dstY) / scale)) - 1;
+    return PixelRect{l, t, static_cast<int>(std::ceil((o.x + o.w - dstX) / scale)) + 1 - l,
+                     static_cast<int>(std::ceil((o.y + o.h - dstY) / scale)) + 1 - t};
+  };
+  const PixelRect wholeOutput{0, 0, view.width, view.height};
+  auto toOutput = [&](const PixelRect& a) {
+    const int l = static_cast<int>(std::floor(dstX + a.x * scale));
+    const int t = static_cast<int>(std::floor(dstY + a.y * scale));
+    return PixelRect{l, t, static_cast<int>(std::ceil(dstX + (a.x + a.w) * scale)) - l,
+                     static_cast<int>(std::ceil(dstY + (a.y + a.h) * scale)) - t}
+        .Clip(wholeOutput);
+  };
+
+  prescale_ = software;
+  ++frameNumber_;
+  // Every item's reach, in art pixels; items over the art in output pixels too.
+  std::vector<PixelRect> bounds(list.size()), outputBounds(list.size());
+  std::vector<bool> partly(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    bool exact = true;
+    if (i < split) {
+      bounds[i] = Bounds(list[i], art, &exact);
+    } else {
+      outputBounds[i] = Bounds(list[i], view, &exact);
+      bounds[i] = toArt(outputBounds[i]);
+    }
+    partly[i] = software && !exact;  // the GPU draws every pixel alike, whatever is cut away
+  }
+  const PixelRect whole{0, 0, art.width, art.height};
+  std::vector<PixelRect> areas{whole};
+  if (kept_ && keptView_ == view && view.passes.empty() && split == keptSplit_)
+    if (auto changed = ChangedAreas({&keptList_, &keptBounds_}, {&list, &bounds}, &partly, whole)) {
+      long long pixels = 0;
+      for (const PixelRect& r : *changed) pixels += r.area();
+      // Most of the frame changed: one pass over all of it is cheaper.
+      if (pixels * 5 < whole.area() * 3) areas = std::move(*changed);
+    }
+  const bool all = areas.size() == 1 && areas[0] == whole;
+
+  for (const PixelRect& r : areas) {
+    const SDL_Rect clip{r.x, r.y, r.w, r.h};
+    SDL_SetRenderTarget(renderer_, art_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(view.background.r), Byte(view.background.g), Byte(view.background.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    for (size_t i = 0; i < split; ++i)
+      if (bounds[i].Overlaps(r)) DrawItems(list, i, i + 1, art);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    stats_.artPixels += r.area();
+    const PixelRect o = toOutput(r);
+    if (o.empty()) continue;
+    const SDL_Rect oclip{o.x, o.y, o.w, o.h};
+    if (software) {
+      // Scaled pixel by pixel, a band of rows at a time: an output pixel shows the art pixel under its centre,
+      // however the area is cut.
+      auto artAt = [&](int p, float origin) { return static_cast<int>(std::floor((p + 0.5f - origin) / scale)); };
+      const int ax0 = std::clamp(artAt(o.x, dstX), 0, art.width - 1), ax1 = std::clamp(artAt(o.x + o.w - 1, dstX), 0, art.width - 1);
+      std::vector<int> column(static_cast<size_t>(o.w));
+      for (int x = 0; x < o.w; ++x) column[static_cast<size_t>(x)] = std::clamp(artAt(o.x + x, dstX), ax0, ax1) - ax0;
+      for (int band = o.y; band < o.y + o.h; band += kBand) {
+        const int rows = std::min(kBand, o.y + o.h - band);
+        const int ay0 = std::clamp(artAt(band, dstY), 0, art.height - 1);
+        const int ay1 = std::clamp(artAt(band + rows - 1, dstY), 0, art.height - 1);
+        const SDL_Rect source{ax0, ay0, ax1 - ax0 + 1, ay1 - ay0 + 1};
+        readBack_.resize(static_cast<size_t>(source.w) * static_cast<size_t>(source.h));
+        SDL_SetRenderTarget(renderer_, art_);
+        SDL_RenderReadPixels(renderer_, &source, SDL_PIXELFORMAT_RGBA32, readBack_.data(), source.w * 4);
+        scaledPixels_.resize(static_cast<size_t>(o.w) * static_cast<size_t>(rows));
+        for (int y = 0; y < rows; ++y) {
+          const int sy = std::clamp(artAt(band + y, dstY), ay0, ay1) - ay0;
+          const uint32_t* from = readBack_.data() + static_cast<size_t>(sy) * static_cast<size_t>(source.w);
+          uint32_t* to = scaledPixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(o.w);
+          for (int x = 0; x < o.w; ++x) to[x] = from[column[static_cast<size_t>(x)]];
+        }
+        const SDL_Rect part{0, 0, o.w, rows}, onto{o.x, band, o.w, rows};
+        SDL_UpdateTexture(scaled_, &part, scaledPixels_.data(), o.w * 4);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, &oclip);
+        SDL_RenderCopy(renderer_, scaled_, &part, &onto);
+      }
+    } else {
+      SDL_SetRenderTarget(renderer_, out);
+      SDL_RenderSetClipRect(renderer_, &oclip);
+      SDL_RenderCopyF(renderer_, art_, nullptr, &dst);
+    }
+    for (size_t i = split; i < list.size(); ++i)
+      if (outputBounds[i].Overlaps(o)) DrawItems(list, i, i + 1, view);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    changed_.push_back(oclip);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (out) {
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, out, nullptr, nullptr);
+  }
+  DrawPasses(view);
+  prescale_ = false;
+  if (all || out) changed_ = {{0, 0, view.width, view.height}};
+  text_.EndFrame();
+  // Scaled pictures not drawn for a while go; a moving scale would otherwise keep every size it passed.
+  for (auto it = prescaled_.begin(); it != prescaled_.end();)
+    if (frameNumber_ - it->second.used > 30) {
+      SDL_DestroyTexture(it->second.texture);
+      it = prescaled_.erase(it);
+    } else {
+      ++it;
+    }
+
+  keptList_ = list;
+  keptBounds_ = std::move(bounds);
+  keptView_ = view;
+  keptSplit_ = split;
+  kept_ = true;
+  stats_.scaledUp = true;
+  stats_.artItems = split;
+  stats_.areas = all ? 0 : areas.size();
+  stats_.wholeFrame = all;
 }
 
 void FrameRenderer::Draw(const World& world) {

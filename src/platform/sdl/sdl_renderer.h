@@ -4,7 +4,8 @@
 // The pixel art is drawn at its own resolution into one small target that is then scaled up to the output with
 // nearest filtering, so a frame touches few pixels more than one screenful; the leading items that stayed as they
 // were in the frame before (the ground, the glow, the board) are composed into a texture once and copied after. Text
-// is drawn at the output's own resolution, over the scaled-up art.
+// is drawn at the output's own resolution, over the scaled-up art. With partial updates (a window) the art and the
+// output are kept from frame to frame and only the areas where the draw list changed are drawn, scaled and presented.
 #pragma once
 
 #include <SDL.h>
@@ -14,8 +15,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/draw_geometry.h"
 #include "platform/draw_list.h"
 #include "platform/picture.h"
@@ -42,11 +45,22 @@ class FrameRenderer {
   // Drops every texture (the render device was reset); they are made again when next needed.
   void ForgetTextures();
 
+  // Keeps the art and the output between frames and draws only what changed. The output must keep its pixels from
+  // one frame to the next: the software renderer's window surface does; on any other renderer the frame is composed
+  // in a texture of the output's size and copied whole.
+  void SetPartialUpdates(bool on);
+  // The output rectangles the last Draw changed (the whole output when it drew everything); with partial updates on
+  // the software renderer, the window needs only these presented.
+  const std::vector<SDL_Rect>& changed() const { return changed_; }
+
   // What the last Draw did, for tests and benchmarks: items drawn into the art target (the rest went straight to the
   // output), and items taken from the composed leading layers instead of being drawn.
   struct Stats {
     size_t artItems = 0, composedItems = 0;
     bool scaledUp = false;
+    bool wholeFrame = true;  // with partial updates: false when only the changed areas were drawn
+    size_t areas = 0;        // ... and how many there were
+    long long artPixels = 0; // ... and the art pixels they cover
   };
   const Stats& lastStats() const { return stats_; }
 
@@ -77,6 +91,11 @@ class FrameRenderer {
                    bool flipY, Color color, Color flashColor, float flashMix, float fill);
   void WarnMissing(const std::string& name);
   void DrawItems(const DrawList& list, size_t from, size_t to, const CameraView& view);
+  // Every pixel an item may touch, and whether its drawing comes out the same when only part of it is redrawn.
+  PixelRect Bounds(const DrawItem& item, const CameraView& view, bool* exact);
+  void DrawPartial(const DrawList& list, const CameraView& view);
+  // `source` scaled to w x h once, kept while it is drawn.
+  SDL_Texture* Prescaled(const std::string& name, SDL_Texture* source, bool silhouette, int w, int h);
   // A render target of this size, made again only when the size changes.
   SDL_Texture* Target(SDL_Texture*& texture, int width, int height);
   void DropTargets();
@@ -94,6 +113,24 @@ class FrameRenderer {
   CameraView composedView_;
   DrawList previous_;  // the items of the frame before, to see which leading ones stay put
   Stats stats_;
+  std::vector<SDL_Rect> changed_;
+  // Partial updates: what the art and output textures show now.
+  bool partial_ = false;
+  bool kept_ = false;             // the kept art and output show `keptList_` through `keptView_`
+  DrawList keptList_;
+  std::vector<PixelRect> keptBounds_;  // per item of keptList_, in art pixels
+  CameraView keptView_;
+  size_t keptSplit_ = 0;
+  SDL_Texture* output_ = nullptr;  // the composed output, on a renderer whose output does not keep its pixels
+  SDL_Texture* scaled_ = nullptr;  // the software renderer's scaled art, written pixel by pixel
+  std::vector<uint32_t> readBack_, scaledPixels_;
+  struct ScaledPicture {
+    SDL_Texture* texture = nullptr;
+    uint64_t used = 0;
+  };
+  std::map<std::tuple<std::string, bool, int, int>, ScaledPicture> prescaled_;
+  bool prescale_ = false;  // pictures are scaled beforehand (drawing in parts on the software renderer)
+  uint64_t frameNumber_ = 0;
 };
 
 }  // namespace sf

@@ -12,6 +12,7 @@
 #include "platform/draw_list.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/prefs.h"
+#include "platform/idle_pacer.h"
 #include "platform/redraw_policy.h"
 #include "platform/storage.h"
 #include "platform/world.h"
@@ -109,6 +110,7 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
   }
   if (!MakeRenderer(options.renderer)) return fail("cannot make a renderer");
   frame_ = std::make_unique<FrameRenderer>(renderer_, pictures_);
+  frame_->SetPartialUpdates(true);
   mapping_ = PointerMapping::Of(window_, renderer_);
   return true;
 }
@@ -245,6 +247,19 @@ bool WindowBackend::SaveScreenshot(const std::filesystem::path& path) {
   return ok;
 }
 
+void WindowBackend::Present(bool whole) {
+  // The software renderer draws into the window's own surface, which keeps its pixels: only the areas the frame
+  // changed go to the screen.
+  SDL_RendererInfo info;
+  const std::vector<SDL_Rect>& changed = frame_->changed();
+  if (whole || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+}
+
 int WindowBackend::Run(World& world, int frames, const std::filesystem::path& screenshot) {
   if (!window_) return 1;
   UpdateScreenSize(world);
@@ -255,6 +270,8 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
   bool open = true;
   std::string drawnScene;
   RedrawPolicy redraw;
+  IdlePacer idle;
+  double slept = 0;  // the wait before this frame, when the loop slept through a still screen
   CameraView shownView;
   int presented = 0;
   while (open) {
@@ -274,7 +291,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     const Uint64 now = SDL_GetPerformanceCounter();
     // The first frame and frames after a stall (a dragged window, a debugger) count as one normal frame.
     double dt = run == 0 ? 1.0 / 60 : (now - last) * tick;
-    if (dt > 0.1) dt = 1.0 / 60;
+    if (dt > 0.1 + std::exchange(slept, 0)) dt = 1.0 / 60;
     last = now;
     world.Step(static_cast<float>(dt));
     ++run;
@@ -297,11 +314,13 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     frame.input = !held && std::exchange(input_, false);
     frame.now = now * tick;
     const bool draw = !held && redraw.ShouldDraw(frame);
+    const bool still = !held && redraw.Still(frame) && !world.scenes().loadingInBackground();
+    const bool ambientDue = still && !(list == redraw.shown()) && !draw;
     if (draw) {
       mustRedraw_ = false;
       frame_->Draw(list, view);
       if (lastFrame && !screenshot.empty() && !SaveScreenshot(screenshot)) status = 1;
-      SDL_RenderPresent(renderer_);
+      Present(frame.mustDraw || frame.viewChanged);
       redraw.Drawn(std::move(list), frame.now);
       shownView = view;
       ++presented;
@@ -319,7 +338,16 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     if (world.targetFrameRate > 0 && !world.scenes().loadingInBackground()) {
       const double budget = 1.0 / world.targetFrameRate;
       const double spent = (SDL_GetPerformanceCounter() - frameStart) * tick;
-      if (spent < budget) {
+      // A still screen sleeps longer: until the world's next scheduled change or the ambience's next frame.
+      const double wait = idle.Sleep({still, world.NextChangeIn(),
+                                      ambientDue ? redraw.NextAmbientIn(frame.now) : 1 / RedrawPolicy::kAmbientRate});
+      if (wait > budget) {
+        const int ms = static_cast<int>((wait - spent) * 1000);
+        if (ms > 0) {
+          slept = wait;
+          if (SDL_WaitEventTimeout(nullptr, ms)) continue;
+        }
+      } else if (spent < budget) {
         const int ms = static_cast<int>((budget - spent) * 1000);
         if (!draw && SDL_WaitEventTimeout(nullptr, ms)) continue;  // the event is handled next round
         if (draw) SDL_Delay(static_cast<Uint32>(ms));

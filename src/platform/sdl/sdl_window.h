@@ -69,6 +69,8 @@ class WindowBackend {
   // The renderer of the kind wanted; Automatic picks by the machine. False when not even software drawing starts.
   bool MakeRenderer(RendererKind wanted);
   void UpdateScreenSize(World& world);
+  // Shows the frame just drawn: the whole output, or only the areas it changed where the renderer allows.
+  void Present(bool whole);
   bool SaveScreenshot(const std::filesystem::path& path);
   // Sizes and centres the window so that it and its frame lie inside the usable area of its display.
   void FitToDisplay(WindowSize wanted, WindowBorders borders);

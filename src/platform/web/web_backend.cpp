@@ -11,6 +11,7 @@
 #include "platform/debug.h"
 #include "platform/input.h"
 #include "platform/node.h"
+#include "platform/canvas_resolution.h"
 #include "platform/redraw_policy.h"
 #include "platform/web/web_page.h"
 #include "platform/world.h"
@@ -37,7 +38,7 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 
 
 }  // namespace
 
-WebBackend::WebBackend(const PictureSource& pictures) : renderer_(pictures) {}
+WebBackend::WebBackend(const PictureSource& pictures) : pictures_(pictures), renderer_(pictures) {}
 
 WebBackend::~WebBackend() {
   if (live == this) {
@@ -121,11 +122,20 @@ void WebBackend::Frame() {
     frame.mustDraw = mustRedraw_;
     frame.input = std::exchange(input_, false);
     frame.now = start / 1000.0;
-    draw = redraw_.ShouldDraw(frame);
+    // A hidden page shows nothing: its frames are not drawn until it shows again.
+    draw = !hidden_ && redraw_.ShouldDraw(frame);
     if (draw) {
       mustRedraw_ = false;
       renderer_.Draw(list, view);
       redraw_.Drawn(std::move(list), frame.now);
+      if (!(view == shownView_)) {
+        // A whole number of canvas pixels to an art pixel: the canvas is resized once when it is not.
+        const float artPpu = pictures_.artPixelsPerUnit();
+        if (artPpu > 0) {
+          canvasScale_ = CanvasResolution::Next(canvasScale_, view.pixelsPerUnit / artPpu);
+          sf_web_canvas_scale(canvasScale_);
+        }
+      }
       shownView_ = view;
       if (!(view.background == background_)) {
         background_ = view.background;
@@ -197,6 +207,7 @@ void WebBackend::Key(int key, bool down, bool ctrl, bool shift) {
 void WebBackend::Visibility(bool visible) {
   if (!world_) return;
   world_->audio().SetPaused(!visible);
+  hidden_ = !visible;
   if (visible) mustRedraw_ = true;
 }
 

@@ -61,8 +61,11 @@ class WebBackend {
   void Frame();
   void ApplyPointerEvents();
 
+  const PictureSource& pictures_;
   WebRenderer renderer_;
   World* world_ = nullptr;
+  double canvasScale_ = 1;  // canvas pixels per device pixel
+  bool hidden_ = false;     // the page is not shown
   int width_ = 0, height_ = 0;
   double last_ = 0;
   uint64_t run_ = 0;

@@ -201,7 +201,8 @@ mergeInto(LibraryManager.library, {
   sf_web_platform__deps: ['$sfPage'],
   sf_web_platform: function() { return sfPage.detectPlatform(); },
 
-  // The canvas' size in device pixels, made to match its size on the page; 1 when it changed since the last call.
+  // The canvas' size in pixels: its size on the page in device pixels, times the share the game draws at (the page
+  // scales it up, pixelated); 1 when it changed since the last call.
   sf_web_canvas_size__deps: ['$sfPage'],
   sf_web_canvas_size: function(outWidth, outHeight) {
     var c = sfPage.canvas;
@@ -209,7 +210,7 @@ mergeInto(LibraryManager.library, {
     if (sfPage.sizeDirty) {
       sfPage.sizeDirty = false;
       var rect = c.getBoundingClientRect();
-      var ratio = window.devicePixelRatio || 1;
+      var ratio = (window.devicePixelRatio || 1) * (sfPage.canvasScale || 1);
       var w = Math.max(1, Math.round(rect.width * ratio));
       var h = Math.max(1, Math.round(rect.height * ratio));
       if (c.width !== w || c.height !== h) {
@@ -227,6 +228,14 @@ mergeInto(LibraryManager.library, {
 
   sf_web_reduced_motion: function() {
     return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
+  // The share of the device pixels the canvas is drawn at, from the next frame on.
+  sf_web_canvas_scale__deps: ['$sfPage'],
+  sf_web_canvas_scale: function(scale) {
+    if (sfPage.canvasScale === scale) return;
+    sfPage.canvasScale = scale;
+    sfPage.sizeDirty = true;
   },
 
   sf_web_language__deps: ['$sfPage'],

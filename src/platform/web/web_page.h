@@ -9,6 +9,7 @@ extern "C" {
 int sf_web_open();
 int sf_web_platform();
 int sf_web_canvas_size(int* width, int* height);
+void sf_web_canvas_scale(double scale);
 void sf_web_language(char* out, int size);
 // 1 when the page's media query prefers-reduced-motion says reduce.
 int sf_web_reduced_motion();
