@@ -19,7 +19,7 @@ foreach(dir platform store audio presentation board enemies placement flow conte
   file(GLOB sources CONFIGURE_DEPENDS src/${dir}/*.cpp)
   list(APPEND SF_WEB_SOURCES ${sources})
 endforeach()
-foreach(file game_start options demo_scene gallery_scene web_main)
+foreach(file game_start options command_line_table demo_scene gallery_scene web_main)
   list(APPEND SF_WEB_SOURCES src/app/${file}.cpp)
 endforeach()
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/check_command.h"
+#include "app/command_line_table.h"
 #include "app/game_start.h"
 #include "app/progress_command.h"
 #include "app/run_command.h"
@@ -58,11 +59,11 @@ int RunCommandLine(int argc, char** argv, GameEntry playGame) {
   }
   const Options& o = parsed.options;
   if (o.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    std::fputs(CommandHelpText(o.command).c_str(), stdout);
     return Finish(0);
   }
   if (o.version) {
-    std::printf("sparkfield %s\n", SF_VERSION);
+    std::fputs(VersionText().c_str(), stdout);
     return Finish(0);
   }
   // Anything buffered would be lost when the game program takes this process's place.

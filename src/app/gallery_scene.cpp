@@ -241,7 +241,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
 
   Draw(world, nullptr, "Ground", "ground0", {0, -0.1f, 5}, DrawLayer::Default, -100);
   Draw(world, nullptr, "Bloom", "bloom0", {0, 0, 0}, DrawLayer::Default, -90)->node()->SetLocalScale({10.7f, 8, 1});
-  Draw(world, nullptr, "Vignette", "vignette0", {-0.2f, -1, 10}, DrawLayer::Efects, 90);
+  Draw(world, nullptr, "Vignette", "vignette0", {-0.2f, -1, 10}, DrawLayer::Effects, 90);
 
   Node* board = world.CreateNode("Tileset");
   // 1 energy, -1 water, 0 none; rows bottom to top.
@@ -317,10 +317,10 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   director->crystals.push_back(
       Animate(Draw(world, cleared(1, 0), "crystal", "enemyCrystal", {}, DrawLayer::Buildings, 0)->node(), animations));
   director->flashes.push_back(
-      Animate(Draw(world, tiles[4][2], "flash", "powerUpFlash", {0, 0.02f, 0}, DrawLayer::Efects, 0)->node(),
+      Animate(Draw(world, tiles[4][2], "flash", "powerUpFlash", {0, 0.02f, 0}, DrawLayer::Effects, 0)->node(),
               animations));
   director->bombs.push_back(
-      Animate(Draw(world, tiles[3][3], "explosion", "bombExplosion", {}, DrawLayer::Efects, 10)->node(), animations));
+      Animate(Draw(world, tiles[3][3], "explosion", "bombExplosion", {}, DrawLayer::Effects, 10)->node(), animations));
 
   // A drag in progress over row 1: every tile says whether it can take the tower, the hovered one shows its effect.
   for (int x = 0; x < 5; ++x) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game_start.h"
@@ -14,10 +15,26 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/termination_signals.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/world.h"
+#include "store/save_control.h"
 
 namespace sf {
+
+namespace {
+
+// A logout, Ctrl+C or a closed terminal: the progress is written as it stands (once it was read, so a store that
+// never loaded cannot overwrite the file), and the game leaves without asking.
+void SaveOnSignal(int sig) {
+  Debug::Log("Signal " + std::to_string(sig) + ": saving and leaving");
+  SaveControl* store = SaveControl::instance.get();
+  if (!store || store->lastLoad().state == SaveControl::FileState::NotLoaded) return;
+  store->Save();
+  if (store->saveFailed()) ReportFailure("progress was not saved: " + store->TakeSaveProblem());
+}
+
+}  // namespace
 
 int PlayGame(const Options& o) {
   if (o.dev) Debug::SetDevelopment(true);
@@ -42,6 +59,9 @@ int PlayGame(const Options& o) {
   // The sound device, the art, the levels and the fonts are got ready while the window and its renderer are made,
   // which takes the longest; no step waits for another. SDL's own start-up comes first, on this thread.
   if (!o.headless) WindowBackend::PrepareProcess();
+  // Before any thread starts, so that none of them takes the signals instead.
+  std::optional<TerminationSignals> signals;
+  if (!o.headless) signals.emplace();
   SDL_Init(0);
   auto audioOpening = std::async(std::launch::async, [headless = o.headless] {
     return headless ? MakeNullAudioBackend() : MakeSdlAudioBackend();
@@ -63,8 +83,10 @@ int PlayGame(const Options& o) {
     window = std::make_unique<WindowBackend>(content.sprites);
     // --fullscreen / --windowed win over the choice remembered from the last run.
     const bool fullscreen = o.fullscreen.value_or(files->prefs.GetFloat(kFullscreenPref, 0) > 0.5f);
-    const int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
-    if (!window->Open({w, h, fullscreen, RendererKindFromEnvironment()}, &windowError)) window.reset();
+    const WindowOptions wanted{o.width, o.height, fullscreen, RendererKindFromEnvironment(),
+                               WindowPlace::FromPrefs(files->prefs)};
+    if (window->Open(wanted, &windowError)) signals->WakeWith(window->stopEventType());
+    else window.reset();
   }
   bool loaded = loading.get();
   const bool read = reading.get();
@@ -81,6 +103,7 @@ int PlayGame(const Options& o) {
     ReportFailure(windowError + " (--headless runs without a display)");
     return 1;
   }
+  if (window) window->SetIcon();  // the art is read now
 
   int status = 0;
   {
@@ -97,7 +120,14 @@ int PlayGame(const Options& o) {
     if (const int started = StartGame(world, content, o)) return started;
 
     if (window) {
-      status = window->Run(world, o.frames, o.screenshot);
+      // A signal while the game was getting ready ends it before its first frame.
+      if (!signals->received()) status = window->Run(world, o.frames, o.screenshot);
+      window->RememberIn(world.prefs());
+      world.prefs().Save();
+      if (const int sig = signals->received()) {
+        SaveOnSignal(sig);
+        status = 128 + sig;
+      }
     } else {
       headless->Run(world, o.frames);
       std::string error;

@@ -1,5 +1,7 @@
 #include "app/level_runner.h"
 
+#include "platform/sdl/gamepad_keys.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -163,7 +165,13 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
     else if (text == "undoall") a.kind = RunAction::Kind::UndoAll;
     else if (text == "hard") a.kind = RunAction::Kind::Hard;
     else if (text == "redo") a.kind = RunAction::Kind::Redo;
-    else if (text.rfind("key:", 0) == 0) {
+    else if (text.rfind("pad:", 0) == 0) {
+      a.kind = RunAction::Kind::Pad;
+      a.name = Trim(std::string_view(text).substr(4));
+      const auto button = ButtonFromName(a.name);
+      if (!button) return fail("'" + a.name + "' is not a gamepad button (" + std::string(ButtonNameList()) + ")");
+      a.button = *button;
+    } else if (text.rfind("key:", 0) == 0) {
       a.kind = RunAction::Kind::Key;
       // A chord is its keys joined by '+': "ctrl+shift+z".
       std::string_view rest = std::string_view(text).substr(4);
@@ -215,7 +223,7 @@ Vec2 LevelRunner::ScreenOf(Vec3 p) const {
 bool LevelRunner::Touches() const { return world_.device().isPhone(); }
 
 void LevelRunner::Watch() {
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->tintShown) won_ = true;
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->session().tintShown) won_ = true;
 }
 
 void LevelRunner::Step(int frames) {
@@ -244,7 +252,7 @@ bool LevelRunner::WaitToAct(const std::function<bool()>& ready, const std::strin
   const std::string scene = world_.scenes().activeSceneName();
   auto stop = [&]() -> const char* {
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->tintShown) return "the level is won (its win sequence has started)";
+    if (gm && gm->session().tintShown) return "the level is won (its win sequence has started)";
     if (world_.scenes().activeSceneName() != scene) return "the scene changed";
     return nullptr;
   };
@@ -311,16 +319,17 @@ bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
 
 bool LevelRunner::GateOpen() const {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
+  if (!gm || gm->restartButtonLockTimer > 0 || gm->session().buildTowerButtonLockTime > 0) return false;
   EventTriggerProxy* gate = gm->towerButton.get();
   if (!gate || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
   Button* b = gate->control();
-  return b && b->interactable && !TowerSpawnerPro::dragging;
+  const TowerSpawnerPro* spawner = TowerSpawnerPro::instance.get();
+  return b && b->interactable && !(spawner && spawner->dragging);
 }
 
 bool LevelRunner::RestartReady() const {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || !GameManager::canDoActions || gm->restartButtonLockTimer > 0) return false;
+  if (!gm || !gm->canDoActions || gm->restartButtonLockTimer > 0) return false;
   Button* b = gm->restartButton.get();
   return b && b->interactable;
 }
@@ -350,10 +359,26 @@ bool LevelRunner::PressKeys(const std::vector<Key>& keys, const std::string& wha
   return true;
 }
 
+bool LevelRunner::PressButton(int button, std::string* error) {
+  const auto key = KeyForButton(static_cast<SDL_GameControllerButton>(button));
+  // A button the game has no use for is pressed all the same, and does nothing.
+  const std::vector<Key> keys = key ? std::vector<Key>{*key} : std::vector<Key>{};
+  if (!WaitToAct([&] { return keys.empty() || KeysReady(keys); }, "the game did not take the button", error))
+    return false;
+  // Through the same translation as the window's gamepads.
+  GamepadKeys pad;
+  pad.Button(static_cast<SDL_GameControllerButton>(button), true, world_.input());
+  Step();
+  pad.Button(static_cast<SDL_GameControllerButton>(button), false, world_.input());
+  Step();
+  AfterMenuAction();
+  return true;
+}
+
 bool LevelRunner::Settled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
-  if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
+  if (gm->restartButtonLockTimer > 0 || gm->session().buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
   if (!MenusSettled()) return false;
@@ -376,7 +401,8 @@ bool LevelRunner::MenusSettled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
   TweenEngine& tw = world_.tweens();
-  for (const Ref<Node>* w : {&gm->MenuBtnHolder, &gm->optionsMenu, &gm->levelSelect, &gm->quitDialog})
+  for (const Ref<Node>* w :
+       {&gm->MenuBtnHolder, &gm->menuParts.optionsMenu, &gm->menuParts.levelSelect, &gm->menuParts.quitDialog})
     if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
   return true;
 }
@@ -471,7 +497,8 @@ bool LevelRunner::Drag(Vec3 towerPoint, bool toGate, std::string* error) {
   const Vec3 gatePos = gate->node()->position();
   const Vec2 start = ScreenOf(gatePos);
   // The carried tower sits `towerOffset` above the pointer; aim the pointer so the tower lands on the point.
-  const Vec3 pointer = toGate ? gatePos : towerPoint - Vec3{TowerSpawnerPro::towerOffset.x, TowerSpawnerPro::towerOffset.y, 0};
+  const Vec2 offset = TowerSpawnerPro::instance ? TowerSpawnerPro::instance->towerOffset : Vec2{0, 0};
+  const Vec3 pointer = toGate ? gatePos : towerPoint - Vec3{offset.x, offset.y, 0};
   const Vec2 end = ScreenOf(pointer);
   PointerDown(start);
   Step();
@@ -535,7 +562,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       return PressElement(a.name, error);
     case K::Redo: {
       GameManager* gm = GameManager::instance.get();
-      if (!gm || gm->redoTowers.empty()) {
+      if (!gm || gm->session().redoTowers.empty()) {
         if (error) *error = "there is nothing to redo";
         return false;
       }
@@ -549,6 +576,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
     }
     case K::Key:
       return PressKeys(a.keys, "the game did not take the keys", error);
+    case K::Pad: return PressButton(a.button, error);
     case K::Hard: {
       if (!waitRestart()) return false;
       const Vec2 at = restartAt();
@@ -571,9 +599,9 @@ nlohmann::json LevelRunner::Snapshot() const {
   GameManager* gm = GameManager::instance.get();
   out["level"] = gm ? json(gm->currentLvl) : json(nullptr);
   out["scene"] = world_.scenes().activeSceneName();
-  out["turnId"] = gm ? gm->turnId : 0;
+  out["turnId"] = gm ? gm->session().turnId : 0;
   out["won"] = won_;
-  out["firstLockedButton"] = gm ? gm->firstLockedButton : 0;
+  out["firstLockedButton"] = gm ? gm->session().firstLockedButton : 0;
   Button* restart = gm ? gm->restartButton.get() : nullptr;
   out["restartInteractable"] = restart && restart->interactable;
 
@@ -645,13 +673,14 @@ nlohmann::json LevelRunner::Snapshot() const {
   out["worms"] = gm ? Worms(*gm) : json::array();
   out["warpzone"] = gm && gm->warpzone;
   out["quitRequested"] = world_.device().quitRequested;
+  const LessonCard* card = gm ? gm->menuParts.lessonCard.get() : nullptr;
   out["windows"] = {{"menu", gm && gm->MenuShown()},
                     {"options", gm && gm->OptionsShown()},
                     {"levels", gm && gm->LevelsShown()},
                     {"quit", gm && gm->QuitDialogShown()},
                     {"lesson", gm && gm->LessonShown()},
-                    {"lessonName", gm && gm->lessonCard ? json(gm->lessonCard->CurrentLesson()) : json("")},
-                    {"page", GameManager::levelSelectPage}};
+                    {"lessonName", card ? json(card->CurrentLesson()) : json("")},
+                    {"page", gm ? gm->levelSelectPage : 0}};
   out["ui"] = InterfaceJson();
   json texts = json::array();
   for (const DrawItem& item : BuildDrawList(world_)) {
@@ -697,15 +726,15 @@ nlohmann::json LevelRunner::InterfaceJson() const {
     else if (image) item["picture"] = button ? button->CurrentSprite() : image->sprite;
     if (gm && button) {
       for (int j = 0; j < 18; ++j) {
-        if (gm->lvlBtns[static_cast<size_t>(j)].get() != button) continue;
+        if (gm->menuParts.lvlBtns[static_cast<size_t>(j)].get() != button) continue;
         static const char* kStates[] = {"open", "locked", "current"};
         const size_t i = static_cast<size_t>(j);
-        item["level"] = j + 18 * GameManager::levelSelectPage;
+        item["level"] = j + 18 * gm->levelSelectPage;
         item["state"] = kStates[static_cast<int>(gm->SlotStateOf(j))];
-        item["strawberry"] = gm->lvlstrawberriesBtns[i] && gm->lvlstrawberriesBtns[i]->activeSelf();
-        item["warp"] = gm->lvlwarpsBtns[i] && gm->lvlwarpsBtns[i]->activeSelf();
+        item["strawberry"] = gm->menuParts.lvlstrawberriesBtns[i] && gm->menuParts.lvlstrawberriesBtns[i]->activeSelf();
+        item["warp"] = gm->menuParts.lvlwarpsBtns[i] && gm->menuParts.lvlwarpsBtns[i]->activeSelf();
       }
-      if (button == gm->finalbtn.get()) {
+      if (button == gm->menuParts.finalbtn.get()) {
         item["level"] = 79;
         item["state"] = button->interactable ? "open" : "locked";
       }

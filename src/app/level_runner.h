@@ -17,17 +17,18 @@ class UIElement;
 class World;
 
 struct RunAction {
-  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Redo, Key, Wait, Ui };
+  enum class Kind { Cell, Drop, Back, Undo, UndoAll, Hard, Redo, Key, Pad, Wait, Ui };
   Kind kind = Kind::Wait;
   int x = 0, y = 0;   // Cell
   Vec2 point;         // Drop: a world point
   float seconds = 0;  // Wait
   std::vector<Key> keys;  // Key: pressed together, then let go
-  std::string name;       // Ui: the interface element's node name
+  std::string name;       // Ui: the interface element's node name; Pad: the button's name
+  int button = -1;        // Pad: the SDL game controller button
   std::string text;       // as written, for messages
 };
 
-// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;redo;key:ctrl+y;ui:MenuTab;wait:1.5". Empty entries are skipped.
+// Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;redo;key:ctrl+y;pad:a;ui:MenuTab;wait:1.5". Empty entries are skipped.
 // On a bad entry: nullopt and `error` names it.
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error);
 
@@ -96,6 +97,8 @@ class LevelRunner {
   bool Drag(Vec3 towerPoint, bool toGate, std::string* error);
   bool PressElement(const std::string& name, std::string* error);
   bool PressKeys(const std::vector<Key>& keys, const std::string& what, std::string* error);
+  // Presses and lets go of a gamepad button as the window's gamepads hand it on, waiting as for its key.
+  bool PressButton(int button, std::string* error);
   void AfterMenuAction();
   bool Touches() const;
   void Watch();

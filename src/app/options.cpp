@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/command_line_table.h"
+
 #include <charconv>
 #include <map>
 #include <set>
@@ -14,18 +16,15 @@ bool ParseInt(const std::string& s, long long& out) {
   return ec == std::errc() && p == end;
 }
 
-const std::set<std::string> kCommands = {"check", "run", "progress", "solve"};
+bool IsCommand(const std::string& s) {
+  for (const CommandInfo& c : Commands())
+    if (!c.name.empty() && c.name == s) return true;
+  return false;
+}
 
-// The shared options each tool command honours; the others belong to the game's window, and a command given one
-// refuses it rather than leave the caller believing it took effect (a screenshot that never gets written).
-const std::map<std::string, std::set<std::string>> kCommandOptions = {
-    {"check", {}},
-    {"solve", {}},
-    {"progress", {"--data-dir"}},
-    {"run", {"--data-dir", "--platform", "--seed"}},
-};
-
-// The options shared by the game and the commands (those a command honours are in kCommandOptions).
+// The options shared by the game and the commands. Those a command honours are the command's own in the table; the
+// others belong to the game's window, and a command given one refuses it rather than leave the caller believing it
+// took effect (a screenshot that never gets written).
 bool IsSharedOption(const std::string& s) {
   static const std::set<std::string> kShared = {"--dev",   "--headless",  "--fullscreen", "--windowed", "--data-dir",
                                                 "--cloud-dir", "--screenshot", "--scene", "--platform", "--seed",
@@ -35,30 +34,14 @@ bool IsSharedOption(const std::string& s) {
 
 }  // namespace
 
-std::string UsageText() {
-  return "Usage: sparkfield [OPTIONS]            play the game\n"
-         "       sparkfield check FILE...        check level files\n"
-         "       sparkfield run LEVEL [OPTIONS]  play a level headless from a script\n"
-         "       sparkfield progress [OPTIONS]   print the stored progress as JSON\n"
-         "       sparkfield solve [LEVEL...]     prove levels winnable and print their shortest lines\n"
+std::string VersionText() {
+  return std::string("sparkfield ") + SF_VERSION +
          "\n"
-         "Options:\n"
-         "  --help                 show this text and exit\n"
-         "  --version              show the version and exit\n"
-         "  --dev                  development build behaviour (log lines, --level, F12 screenshots)\n"
-         "  --data-dir DIR         keep progress and preferences in DIR\n"
-         "  --cloud-dir DIR        the local game service's saved games (phones)\n"
-         "  --platform KIND        desktop, android or ios (switches the phone behaviours on)\n"
-         "  --seed N               seed the random generator\n"
-         "  --fullscreen           start full screen\n"
-         "  --windowed             start in a window\n"
-         "  --level N              open level N directly (development builds)\n"
-         "  --scene NAME           open a scene by name, e.g. Gallery (development builds)\n"
-         "  --headless             no window and no sound device\n"
-         "  --frames N             stop after N frames\n"
-         "  --screenshot FILE      write the last frame to FILE as PNG\n"
-         "  --size WxH             the window's first size (made smaller when the screen has less room), or\n"
-         "                         the screen's size with --headless, e.g. 1024x768\n";
+         "Copyright (C) 2026 The Sparkfield developers\n"
+         "License: the program MIT <https://opensource.org/licenses/MIT>; the art, sounds, music and levels\n"
+         "CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -118,18 +101,14 @@ ParseResult ParseOptions(int argc, char** argv) {
         if (!ParseInt(*v, n) || n < 1 || n > 100000000) r.error = "--frames needs a positive whole number, not '" + *v + "'";
         else o.frames = static_cast<int>(n);
       }
-    } else if (o.command.empty() && kCommands.count(s)) {
+    } else if (o.command.empty() && IsCommand(s)) {
       o.command = s;
     } else if (!o.command.empty() && (s.empty() || s[0] != '-' || s == "-")) {
       o.args.push_back(s);
-    } else if (!o.command.empty() && o.command == "run" &&
-               (s == "--moves" || s == "--trace" || s == "--language")) {
-      // The run command's own options are handed to it in order.
+    } else if (const CommandLineEntry* own = o.command.empty() ? nullptr : FindOption(o.command, s)) {
+      // A command's own options are handed to it in order, with their values.
       o.args.push_back(s);
-      if (s != "--trace") { if (auto v = value(i, s)) o.args.push_back(*v); }
-    } else if (o.command == "solve" && (s == "--json" || s == "--stats" || s == "--max-seconds" || s == "--max-towers")) {
-      o.args.push_back(s);
-      if (s == "--max-seconds" || s == "--max-towers") { if (auto v = value(i, s)) o.args.push_back(*v); }
+      if (!own->value.empty()) { if (auto v = value(i, s)) o.args.push_back(*v); }
     } else if (s.rfind("-", 0) == 0) {
       r.error = "unknown option '" + s + "'";
     } else {
@@ -137,9 +116,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     }
   }
   if (r.error.empty() && !o.command.empty() && !o.help && !o.version) {
-    const std::set<std::string>& honoured = kCommandOptions.at(o.command);
     for (const std::string& s : shared)
-      if (!honoured.count(s)) {
+      if (!FindOption(o.command, s)) {
         r.error = "the " + o.command + " command does not take " + s + " (it is an option of the game's window)";
         break;
       }

@@ -36,7 +36,7 @@ struct ParseResult {
 
 // Parses argv. Options may come before or after the command; unknown options are errors.
 ParseResult ParseOptions(int argc, char** argv);
-// The --help text.
-std::string UsageText();
+// The --version text: the program and version, the copyright and the licences (the GNU form).
+std::string VersionText();
 
 }  // namespace sf

@@ -30,8 +30,14 @@ const char* StateName(SaveControl::FileState state) {
 }  // namespace
 
 int RunProgressCommand(const Options& options) {
-  if (!options.args.empty()) {
-    std::fprintf(stderr, "sparkfield progress: unexpected argument '%s'\n", options.args[0].c_str());
+  bool json = false;
+  for (const std::string& a : options.args) {
+    if (a == "--json") {
+      json = true;
+      continue;
+    }
+    std::fprintf(stderr, "sparkfield progress: unexpected argument '%s'\nTry 'sparkfield progress --help'.\n",
+                 a.c_str());
     return 2;
   }
   if (const DataFolder::Lookup data = DataFolder::Find(); !data.found()) {
@@ -59,11 +65,21 @@ int RunProgressCommand(const Options& options) {
                                  {"state", StateName(report.state)}};
   if (!report.error.empty()) file["error"] = Printable(report.error);
   if (!report.movedTo.empty()) file["movedTo"] = Printable(report.movedTo.string());
+  if (!json) {
+    // For a person: how far the player is, and where the file is.
+    const int won = store->LastWonLevel();
+    std::printf("Levels won in a row: %d (the game continues at level %d)\n", won, won);
+    std::printf("Strawberries found: %d\n", store->CountStrawberries());
+    std::printf("Save file: %s (%s%s%s)\n", Printable(store->SaveFilePath().string()).c_str(), StateName(report.state),
+                report.error.empty() ? "" : ": ", Printable(report.error).c_str());
+    return 0;
+  }
   const nlohmann::ordered_json out = {
+      {"format", kProgressJsonFormat},
       {"towersUsedToWin", store->towersUsedToWin},
-      {"strawberryGot", SaveControl::strawberryGot},
-      {"warpGot", SaveControl::warpGot},
-      {"easterGot", SaveControl::easterGot},
+      {"strawberryGot", store->strawberryGot},
+      {"warpGot", store->warpGot},
+      {"easterGot", store->easterGot},
       {"languageChosen", store->languageChosen},
       {"ancientUpdateCheck", store->ancientUpdateCheck},
       {"warpSwitchesUnlocked", store->warpSwitchesUnlocked},

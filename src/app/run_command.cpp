@@ -144,19 +144,7 @@ void PrintState(const LevelRunner& runner) {
 
 // The run's device speaks the language of the options' id, and every text is looked up in it even where a stored
 // choice names another.
-void UseLanguage(World& world, int id) {
-  const LanguageManager::LanguageCode code = LanguageManager::LANGUAGE_IDS[static_cast<size_t>(id)];
-  Device& device = world.device();
-  if (code == LanguageManager::HINDI) {
-    device.language = SystemLanguage::Unknown;
-    device.localeCode = "hi";
-  } else {
-    device.language = static_cast<SystemLanguage>(code);
-    device.localeCode = "";
-  }
-  LanguageManager::USE_DEBUG_LANGUAGE = true;
-  LanguageManager::DEBUG_LANGUAGE = code;
-}
+void UseLanguage(World& world, int id) { LanguageManager::FixLanguage(world.device(), id); }
 
 }  // namespace
 
@@ -283,7 +271,6 @@ int RunRunCommand(const Options& o) {
     }
   }
   Debug::SetStderr(true);
-  LanguageManager::USE_DEBUG_LANGUAGE = false;
   return status;
 }
 

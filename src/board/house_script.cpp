@@ -15,7 +15,6 @@
 
 namespace sf {
 
-float HouseScript::currentMarkerDelay = 0;
 
 namespace {
 enum { kPowerOn, kPowerOff, kWaterOn, kWaterOff };
@@ -43,7 +42,6 @@ const std::string& HouseScript::Sprite(int which) const {
 bool HouseScript::IsMine() const { return isMine || GetComponent<MineScript>() != nullptr; }
 
 void HouseScript::Start() {
-  currentMarkerDelay = 0;
   // A mine's state is its own: power may have reached it at board start-up, before this first frame.
   if (!IsMine()) powered = false;
   animator = GetComponent<Animator>();
@@ -196,25 +194,26 @@ void HouseScript::FlashPowered() { Flash(1, 1, 1); }
 
 void HouseScript::FlashPowerDown() { Flash(0.3f, 0.3f, 0.3f); }
 
-void HouseScript::MapFinishedTween() {
-  if (GetComponent<MineScript>()) return;
-  SpawnBubble();
+float HouseScript::MapFinishedTween(float delay) {
+  if (GetComponent<MineScript>()) return delay;
+  SpawnBubble(delay);
   Tweens& tw = world().tweens();
   for (const Ref<Node>& ref : markers) {
     Node* m = ref.get();
     if (!m) continue;
     Sequence s = tw.Sequence();
-    s.AppendInterval(currentMarkerDelay);
+    s.AppendInterval(delay);
     s.Append(tw.Scale(m, 0.0f, 0.2f).SetEase(Ease::InSine));
     s.AppendCallback([ref] {
       if (Node* n = ref.get()) n->world().Destroy(n);
     });
     s.SetTarget(m->id());
-    currentMarkerDelay += perMarkerDelayAdd;
+    delay += perMarkerDelayAdd;
   }
+  return delay;
 }
 
-void HouseScript::SpawnBubble() {
+void HouseScript::SpawnBubble(float delay) {
   Tweens& tw = world().tweens();
   if (IsRocketLevel()) {
     if (auto* rocket = GetComponent<RocketScript>()) rocket->Power();
@@ -242,7 +241,7 @@ void HouseScript::SpawnBubble() {
     if (gm->currentLvl == gm->lastLevelId) picture->layer = DrawLayer::overEverything;
   }
 
-  const float d = currentMarkerDelay;
+  const float d = delay;
   const float hold = creepBubble ? 2.2f : 1.5f;
   Ref<Node> ref(bubble);
   Ref<Animator> anim(bubble->GetComponentInChildren<Animator>());

@@ -22,7 +22,6 @@ class HouseScript : public Behaviour {
   int size = 0;                        // level data: picks the resource object under the house
   std::vector<Ref<Node>> markers;
   std::vector<Ref<SpriteRenderer>> markerRenderers;  // marker i belongs to requirement i
-  static float currentMarkerDelay;     // running start delay of the win animation, shared by all houses
   float perMarkerDelayAdd = 0.12f;
   bool powered = false;
   bool pendingPowered = false;         // energy is on its way to the house
@@ -50,8 +49,10 @@ class HouseScript : public Behaviour {
   void FlashPowerDown();
   void CreateMarkers(int count);
   void CreateMarker(const std::string& name, float x, float y);
-  void MapFinishedTween();
-  void SpawnBubble();
+  // The win animation: the bubble, then the markers vanish one after another from `delay` seconds on. Returns the
+  // delay after this house's markers, where the next house of the win starts.
+  float MapFinishedTween(float delay);
+  void SpawnBubble(float delay);
 
  private:
   void Flash(float r, float g, float b);

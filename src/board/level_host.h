@@ -1,8 +1,9 @@
-// LevelHost: what the board and the enemies need of the turn cycle that runs them. GameManager implements it; code
-// below the level flow reaches the live one through `LevelHost::instance` and sees only this part of the manager:
-// whether actions are allowed, the restart lock, the level number, the levels with rules of their own, its creep mode,
-// the templates the board makes things from, the bomb explosion, the screen shake, the collectibles the board hands
-// out and the turn listeners.
+// LevelHost: what the board and the enemies need of the turn cycle that runs them. GameManager implements it (the
+// board's tests a fake host); code below the level flow reaches the live one through `LevelHost::instance` and sees
+// only this part of the manager: the level's data (LevelHostData: the level number and time on it, the levels with
+// rules of their own, the templates the board makes things from, the cascade timings), whether actions are allowed,
+// the worms' claims of the turn and the turn listeners; and as calls its creep mode, the restart lock, the bomb
+// explosion, the screen shake, the collectibles the board hands out and the warp jump.
 #pragma once
 
 #include <functional>
@@ -17,22 +18,11 @@
 namespace sf {
 
 class Node;
+class Tile;
 
-class LevelHost : public Behaviour {
- public:
-  // A turn listener: a callback taking the turn id, with the object that subscribed it. `order` gives a worm's
-  // `turnOrder`; listeners without one (creep) sort first with -1.
-  struct TurnListener {
-    Ref<Behaviour> subscriber;
-    std::function<void(int)> callback;
-    std::function<int()> order;
-  };
-
-  // The live host (the manager); empty while none is.
-  static inline LiveInstance<LevelHost> instance;
-  // False while a turn or a scene change is under way: no tower may be picked or placed.
-  static inline bool canDoActions = true;
-
+// What the board and the enemies read of the level being played and of the game's settings: plain data that the
+// level flow fills in (ApplyBoardSettings from levels/game.json, the level number when it prepares a level).
+struct LevelHostData {
   int currentLvl = 0;
   // The number of the last regular level (the ending level; winning it leads to "END").
   int lastLevelId = 0;
@@ -53,6 +43,35 @@ class LevelHost : public Behaviour {
   std::string bubbleSmile, bubbleCreep;
   // The creep under towers and the edge-wrap decoration.
   std::string towerCreepPrefab, edgeTeleportersPrefab;
+};
+
+class LevelHost : public Behaviour, public LevelHostData {
+ public:
+  // A turn listener: a callback taking the turn id, with the object that subscribed it. `order` gives a worm's
+  // `turnOrder`; listeners without one (creep) sort first with -1.
+  struct TurnListener {
+    Ref<Behaviour> subscriber;
+    std::function<void(int)> callback;
+    std::function<int()> order;
+  };
+
+  // Tiles claimed by the worms' head moves in one turn, by all worms, and the turn they belong to (-1: none yet).
+  struct TileClaims {
+    std::vector<Ref<Tile>> tiles;
+    int turn = -1;
+    void Clear() {
+      tiles.clear();
+      turn = -1;
+    }
+  };
+
+  // The live host (the manager); empty while none is.
+  static inline LiveInstance<LevelHost> instance;
+  // False while a turn or a scene change is under way: no tower may be picked or placed.
+  bool canDoActions = true;
+
+  // The worms' claims of the current turn; a level starts with none.
+  TileClaims wormClaims;
 
   // Called with the new turn id after every turn, and with the undone turn's id on undo.
   std::vector<TurnListener> onNextTurn;

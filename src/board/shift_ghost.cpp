@@ -35,7 +35,7 @@ void CopyPictures(World& w, Node* holder, Node* source, Vec3 delta, Color tint, 
     g->flipX = r->flipX;
     g->flipY = r->flipY;
     // Over the board's own pictures of the same layer, in their own order among themselves.
-    g->layer = DrawLayer::Efects;
+    g->layer = DrawLayer::Effects;
     g->order = r->order;
     g->color = {r->color.r * tint.r, r->color.g * tint.g, r->color.b * tint.b, r->color.a * tint.a};
   }

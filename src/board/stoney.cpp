@@ -7,7 +7,7 @@
 
 namespace sf {
 
-bool Stoney::EggFound(int level) { return level >= 0 && SaveControl::Entry(SaveControl::easterGot, level) > 0; }
+bool Stoney::EggFound(int level) { return level >= 0 && SaveControl::Recorded(&SaveControl::easterGot, level) > 0; }
 
 void Stoney::Start() {
   const LevelHost* host = LevelHost::instance.get();

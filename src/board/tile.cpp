@@ -6,6 +6,7 @@
 #include "board/bomb_target.h"
 #include "board/build_marker.h"
 #include "board/check_shift_resource_change.h"
+#include "board/destroy_on_done.h"
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
 #include "board/level_host.h"
@@ -23,7 +24,6 @@
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/world.h"
-#include "presentation/destroy_on_done.h"
 #include "presentation/tags.h"
 
 namespace sf {

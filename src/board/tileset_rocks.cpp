@@ -29,17 +29,18 @@ Routine Tileset::ShowToggledRocksAfter(float delay) {
 
 void Tileset::ShowToggledRocks() {
   const auto rocks = allRocks;
+  const TowerDrag* drag = TowerDrag::Live();
   for (const Ref<sf::ToggleRocks>& r : rocks) {
     sf::ToggleRocks* rock = r.get();
     if (!rock) continue;
     // The tag is the truth: an undo that flips the tags back before an earlier flip has shown must not leave the
     // rock showing (and tagged with) the opposite of what the tiles see.
     if (rock->areBlocking != rock->node()->CompareTag(tag::kBlocker)) rock->ToggleState();
-    if (!TowerDrag::dragging) continue;
+    if (!drag || !drag->dragging) continue;
     const Vec3 at = rock->node()->position();
     if (Tile* t = GetTileAt(at.x, at.y, true)) t->StartBuilding();
     const Vec3 p = Camera::PointerWorldPosition(world());
-    if (Tile* hovered = GetTileAt(p.x + TowerDrag::towerOffset.x, p.y + TowerDrag::towerOffset.y, true))
+    if (Tile* hovered = GetTileAt(p.x + drag->towerOffset.x, p.y + drag->towerOffset.y, true))
       hovered->SetOverBuildTEMPORARY();
   }
 }

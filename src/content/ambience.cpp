@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/destroy_on_done.h"
 #include "content/board_templates.h"
 #include "platform/animator.h"
 #include "platform/collider.h"
@@ -10,7 +11,6 @@
 #include "platform/scene.h"
 #include "platform/world.h"
 #include "presentation/cloud_move.h"
-#include "presentation/destroy_on_done.h"
 #include "presentation/ground_spawner.h"
 #include "presentation/random_animation.h"
 #include "presentation/random_crystal_cluster.h"
@@ -26,7 +26,7 @@ namespace at = ambience_template;
 // Draw orders. Default: over the ground (-100), under the backdrop's glow (-90) and the board's tiles (0).
 constexpr int kCloudOrder = -96;
 constexpr int kCrystalOrder = -94;
-// Efects: the motes over the board's pieces and flashes, under the explosions (10) and everything on the GUI layer.
+// Effects: the motes over the board's pieces and flashes, under the explosions (10) and everything on the GUI layer.
 constexpr int kMoteOrder = 3;
 
 // The clouds' holder is stretched across so that a pass (x -8 to 3.25 in its space) starts and ends beyond the edges
@@ -51,7 +51,7 @@ const char* const kGlints[] = {"Idle1", "Glint2", "Glint3"};
 
 void RegisterAmbienceTemplates(TemplateRegistry& registry) {
   registry.Register(at::kGroundMote, [](World&, Node& root) {
-    AddPicture(root, "groundMote", DrawLayer::Efects, kMoteOrder)->ambient = true;
+    AddPicture(root, "groundMote", DrawLayer::Effects, kMoteOrder)->ambient = true;
     root.AddComponent<Animator>()->animationSet = "groundMote";
     // The longer of its two idles has played out (7 frames at 6 a second).
     root.AddComponent<DestroyOnDone>()->time = 1.3f;

@@ -4,6 +4,7 @@
 
 #include "board/build_marker.h"
 #include "board/check_shift_resource_change.h"
+#include "board/destroy_on_done.h"
 #include "board/draw_orders.h"
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
@@ -22,14 +23,12 @@
 #include "placement/teleporter_script.h"
 #include "placement/warp_script.h"
 #include "placement/warp_switch.h"
-#include "platform/particle_system.h"
-#include "presentation/destroy_on_done.h"
 #include "platform/animator.h"
 #include "platform/node.h"
+#include "platform/particle_system.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/world.h"
-#include "presentation/destroy_on_done.h"
 #include "presentation/tags.h"
 
 namespace sf {
@@ -55,7 +54,7 @@ constexpr int kBuildMarker = 0;
 constexpr int kWillPower = 1;
 constexpr int kEdgeSeam = 0;
 constexpr int kTeleporter = 8;
-// Efects: flashes under explosions.
+// Effects: flashes under explosions.
 constexpr int kFlash = 0;
 constexpr int kSandBurst = 5;
 constexpr int kBombExplosion = 10;
@@ -112,7 +111,7 @@ Builder Resource(const std::string& tag, const std::string& sprite, float yOffse
 
 Builder Flash(const std::string& sprite) {
   return [sprite](World&, Node& root) {
-    Picture(root, sprite, DrawLayer::Efects, order::kFlash);
+    Picture(root, sprite, DrawLayer::Effects, order::kFlash);
     Animated(root, sprite)->Play("PowerUpTile");
     root.AddComponent<PoweredFlashEffectScript>();
     root.AddComponent<DestroyOnDone>()->time = 1;
@@ -211,7 +210,7 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   });
   // Sand thrown up where a worm's head arrives: over the head, gone once the art's six frames have played.
   r.Register(bt::kSandExplosion, [](World&, Node& root) {
-    Picture(root, "sandExplosion", DrawLayer::Efects, order::kSandBurst);
+    Picture(root, "sandExplosion", DrawLayer::Effects, order::kSandBurst);
     Animated(root, "sandExplosion")->Play("Play");
     root.AddComponent<DestroyOnDone>()->time = 0.5f;
   });
@@ -251,7 +250,7 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   r.Register(bt::kWarpDust, [](World& world, Node& root) {
     Node* puff = world.CreateNode("sandExplosion", &root);
     puff->SetLocalPosition({0, -0.3f, 0});
-    Picture(*puff, "sandExplosion", DrawLayer::Efects, 60);
+    Picture(*puff, "sandExplosion", DrawLayer::Effects, 60);
     Animator* a = root.AddComponent<Animator>();
     a->animationSet = "sandExplosion";
     a->Play("Play");
@@ -309,7 +308,7 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
   r.Register(s.bubbleSmile, Bubble("bubbleSmile"));
   r.Register(s.bubbleCreep, Bubble("bubbleCreep"));
   r.Register(s.bombExplosionPrefab, [](World&, Node& root) {
-    Picture(root, "bombExplosion", DrawLayer::Efects, order::kBombExplosion);
+    Picture(root, "bombExplosion", DrawLayer::Effects, order::kBombExplosion);
     Animated(root, "bombExplosion")->Play("Explode");
     root.AddComponent<DestroyOnDone>()->time = 0.6f;
   });

@@ -215,11 +215,9 @@ GameSettingsResult LoadGameSettings(const std::filesystem::path& path) {
   return LoadContentFile<GameSettingsResult>(path, ParseGameSettings);
 }
 
-void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
+void ApplyBoardSettings(const GameSettings& s, LevelHostData& gm) {
   gm.delayPowerFx = s.delayPowerFx;
   gm.delayPowerLargeFx = s.delayPowerLargeFx;
-  gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
-  gm.OPENlastLEVEL = s.OPENlastLEVEL;
   gm.specialLevels = s.specialLevels;
   gm.CrystalPrefab = s.CrystalPrefab;
   gm.CrystalSpreadPrefab = s.CrystalSpreadPrefab;
@@ -239,16 +237,22 @@ void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   gm.waterOff = s.waterOff;
   gm.bubbleSmile = s.bubbleSmile;
   gm.bubbleCreep = s.bubbleCreep;
-  gm.bombExplosionPrefab = s.bombExplosionPrefab;
   gm.towerCreepPrefab = s.towerCreepPrefab;
   gm.edgeTeleportersPrefab = s.edgeTeleportersPrefab;
-  gm.splash = s.splash;
-  gm.tint = s.tint;
-  gm.towerDragTutorial = s.towerDragTutorial;
-  gm.creepedUIPrefab = s.creepedUIPrefab;
-  gm.blooms.assign(s.blooms.begin(), s.blooms.end());
-  gm.vignettes.assign(s.vignettes.begin(), s.vignettes.end());
-  gm.grounds.assign(s.grounds.begin(), s.grounds.end());
+}
+
+void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
+  ApplyBoardSettings(s, gm);
+  gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
+  gm.OPENlastLEVEL = s.OPENlastLEVEL;
+  gm.flowTemplates.bombExplosionPrefab = s.bombExplosionPrefab;
+  gm.flowTemplates.splash = s.splash;
+  gm.flowTemplates.tint = s.tint;
+  gm.flowTemplates.towerDragTutorial = s.towerDragTutorial;
+  gm.flowTemplates.creepedUIPrefab = s.creepedUIPrefab;
+  gm.flowTemplates.blooms.assign(s.blooms.begin(), s.blooms.end());
+  gm.flowTemplates.vignettes.assign(s.vignettes.begin(), s.vignettes.end());
+  gm.flowTemplates.grounds.assign(s.grounds.begin(), s.grounds.end());
 }
 
 }  // namespace sf

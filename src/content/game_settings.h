@@ -16,6 +16,7 @@
 namespace sf {
 
 class GameManager;
+struct LevelHostData;
 
 struct GameSettings {
   float delayPowerFx = 0;         // `delayPowerFx`: seconds a cascade of up to four tiles takes
@@ -49,5 +50,7 @@ GameSettingsResult ParseGameSettings(std::string_view text, const std::string& f
 GameSettingsResult LoadGameSettings(const std::filesystem::path& path);
 // Hands the settings to the manager.
 void ApplyGameSettings(const GameSettings& settings, GameManager& gm);
+// Hands the part the board and the enemies read to a level host (the manager's part of ApplyGameSettings).
+void ApplyBoardSettings(const GameSettings& settings, LevelHostData& host);
 
 }  // namespace sf

@@ -133,75 +133,75 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
   Node* window = ui.NodeAt(anchor, "LevelSelect", {0, -600});
   window->SetLocalScale({kCanvasUnit / 0.015f, kCanvasUnit / 0.015f, 1});
   ui.Catch(window, tag::kLevelsWindow, {168, 104});
-  gm.levelSelect = window;
-  gm.canvasLEVELS = window->AddComponent<Canvas>();
-  gm.bgLEVELS = ui.Picture(window, "LevelsBackground", "window_levels", {0, 0}, {168, 104}, kLevelsOrder, true)->node();
-  gm.pageText = ui.Label(window, "PageText", "1 / 5", {0, 222}, {200, 40}, 30, kLevelsOrder + 2);
+  gm.menuParts.levelSelect = window;
+  gm.menuParts.canvasLEVELS = window->AddComponent<Canvas>();
+  gm.menuParts.bgLEVELS = ui.Picture(window, "LevelsBackground", "window_levels", {0, 0}, {168, 104}, kLevelsOrder, true)->node();
+  gm.menuParts.pageText = ui.Label(window, "PageText", "1 / 5", {0, 222}, {200, 40}, 30, kLevelsOrder + 2);
   Button* close = ui.Control(window, "LevelsClose", "button_close", {388, 218}, {9, 9}, kLevelsOrder + 2);
   ui.OnClick(close, [](GameManager& m) { m.HideLevels(); });
 
-  gm.levelBtn = "level_slot";
-  gm.levelDisBtn = "level_slot_locked";
-  gm.clickedLevelBtn = "level_slot_current";
-  gm.strawlevelBtn = "level_slot_straw";
-  gm.strawlevelDisBtn = "level_slot_straw_locked";
-  gm.strawclickedLevelBtn = "level_slot_straw_current";
-  gm.warpclickedLevelBtn = "level_slot_warp_current";
+  gm.menuParts.levelBtn = "level_slot";
+  gm.menuParts.levelDisBtn = "level_slot_locked";
+  gm.menuParts.clickedLevelBtn = "level_slot_current";
+  gm.menuParts.strawlevelBtn = "level_slot_straw";
+  gm.menuParts.strawlevelDisBtn = "level_slot_straw_locked";
+  gm.menuParts.strawclickedLevelBtn = "level_slot_straw_current";
+  gm.menuParts.warpclickedLevelBtn = "level_slot_warp_current";
   for (int j = 0; j < 18; ++j) {
     const Vec2 at{-300.0f + 120 * (j % 6), 100.0f - 118 * (j / 6)};
-    Button* slot = ui.Control(window, "LevelSlot" + std::to_string(j), gm.levelBtn, at, {20, 20}, kLevelsOrder + 1);
+    Button* slot = ui.Control(window, "LevelSlot" + std::to_string(j), gm.menuParts.levelBtn, at, {20, 20}, kLevelsOrder + 1);
     slot->pressedSprite = "level_slot_pressed";
     ui.OnClick(slot, [j](GameManager& m) { m.ClickLevel(j); });
     const size_t i = static_cast<size_t>(j);
-    gm.lvlBtns[i] = slot;
-    gm.lvltxtsBtns[i] = ui.Label(slot->node(), "Number", std::to_string(j + 1), {0, 2}, {90, 50}, 40,
+    gm.menuParts.lvlBtns[i] = slot;
+    gm.menuParts.lvltxtsBtns[i] = ui.Label(slot->node(), "Number", std::to_string(j + 1), {0, 2}, {90, 50}, 40,
                                  kLevelsOrder + 2)->node();
-    gm.lvlstrawberriesBtns[i] = ui.Picture(slot->node(), "Strawberry", "slot_strawberry", {25, -2.5f}, {8, 9},
+    gm.menuParts.lvlstrawberriesBtns[i] = ui.Picture(slot->node(), "Strawberry", "slot_strawberry", {25, -2.5f}, {8, 9},
                                            kLevelsOrder + 3)->node();
-    gm.lvlwarpsBtns[i] = ui.Picture(slot->node(), "Warp", "slot_warp", {30, 30}, {7, 7}, kLevelsOrder + 3)->node();
-    gm.lvlstrawberriesBtns[i]->SetActive(false);
-    gm.lvlwarpsBtns[i]->SetActive(false);
+    gm.menuParts.lvlwarpsBtns[i] = ui.Picture(slot->node(), "Warp", "slot_warp", {30, 30}, {7, 7}, kLevelsOrder + 3)->node();
+    gm.menuParts.lvlstrawberriesBtns[i]->SetActive(false);
+    gm.menuParts.lvlwarpsBtns[i]->SetActive(false);
   }
-  gm.changePageLeft = ui.Control(window, "PageLeft", "page_left", {-388, -18}, {10, 16}, kLevelsOrder + 2, true);
-  ui.OnClick(gm.changePageLeft.get(), [](GameManager& m) { m.ChangeLevelPage(-1); });
-  gm.changePageRight = ui.Control(window, "PageRight", "page_right", {388, -18}, {10, 16}, kLevelsOrder + 2, true);
-  ui.OnClick(gm.changePageRight.get(), [](GameManager& m) { m.ChangeLevelPage(1); });
+  gm.menuParts.changePageLeft = ui.Control(window, "PageLeft", "page_left", {-388, -18}, {10, 16}, kLevelsOrder + 2, true);
+  ui.OnClick(gm.menuParts.changePageLeft.get(), [](GameManager& m) { m.ChangeLevelPage(-1); });
+  gm.menuParts.changePageRight = ui.Control(window, "PageRight", "page_right", {388, -18}, {10, 16}, kLevelsOrder + 2, true);
+  ui.OnClick(gm.menuParts.changePageRight.get(), [](GameManager& m) { m.ChangeLevelPage(1); });
 
   // The last page: its six levels fill the top row; under them the final level's gate and the warp gate.
   Node* last = ui.NodeAt(window, "LastPageRow", {0, 0});
-  gm.lastPageRow = last;
+  gm.menuParts.lastPageRow = last;
   for (int j = 18; j < 20; ++j) {
     // The two places of the final buttons among the slots; the final buttons themselves stand there instead.
     Node* place = ui.NodeAt(last, "LevelSlot" + std::to_string(j), {j == 18 ? -200.0f : 200.0f, -95});
     Button* b = place->AddComponent<Button>();
-    b->sprite = gm.levelBtn;
+    b->sprite = gm.menuParts.levelBtn;
     b->size = {20 * kPx, 20 * kPx};
     b->interactable = false;
     place->SetActive(false);
-    gm.lvlBtns[static_cast<size_t>(j)] = b;
+    gm.menuParts.lvlBtns[static_cast<size_t>(j)] = b;
   }
-  gm.finalbtn = ui.Control(last, "FinalButton", "final_button", {-200, -95}, {44, 26}, kLevelsOrder + 1, true);
-  ui.OnClick(gm.finalbtn.get(), [](GameManager& m) { m.ClickLevel(7); });
-  gm.finalWarpbtn = ui.Control(last, "FinalWarpButton", "final_warp_button", {200, -95}, {44, 26}, kLevelsOrder + 1,
+  gm.menuParts.finalbtn = ui.Control(last, "FinalButton", "final_button", {-200, -95}, {44, 26}, kLevelsOrder + 1, true);
+  ui.OnClick(gm.menuParts.finalbtn.get(), [](GameManager& m) { m.ClickLevel(7); });
+  gm.menuParts.finalWarpbtn = ui.Control(last, "FinalWarpButton", "final_warp_button", {200, -95}, {44, 26}, kLevelsOrder + 1,
                                true);
-  ui.OnClick(gm.finalWarpbtn.get(), [](GameManager& m) { m.ClickLevel(7); });
+  ui.OnClick(gm.menuParts.finalWarpbtn.get(), [](GameManager& m) { m.ClickLevel(7); });
   ui.Picture(last, "FinalWarpFrame", "final_warp_frame", {200, -95}, {44, 26}, kLevelsOrder);
-  gm.padlockfinale = ui.Picture(last, "PadlockFinal", "padlock", {-200, -90}, {10, 12}, kLevelsOrder + 4)->node();
-  gm.padlockfinalewarp =
+  gm.menuParts.padlockfinale = ui.Picture(last, "PadlockFinal", "padlock", {-200, -90}, {10, 12}, kLevelsOrder + 4)->node();
+  gm.menuParts.padlockfinalewarp =
       ui.Picture(last, "PadlockFinalWarp", "padlock", {200, -90}, {10, 12}, kLevelsOrder + 4)->node();
-  gm.lvltxtsBtns[18] = ui.Label(last, "FinalNumber", "?", {-200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
-  gm.lvltxtsBtns[19] = ui.Label(last, "FinalWarpNumber", "?", {200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
+  gm.menuParts.lvltxtsBtns[18] = ui.Label(last, "FinalNumber", "?", {-200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
+  gm.menuParts.lvltxtsBtns[19] = ui.Label(last, "FinalWarpNumber", "?", {200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
   // The counts sit under the gates, each beside its icon (the strawberry one is the final button's icon 18).
-  gm.lvlstrawberriesBtns[18] = ui.Picture(last, "FinalStrawberry", "slot_strawberry", {-265, -200}, {8, 9},
+  gm.menuParts.lvlstrawberriesBtns[18] = ui.Picture(last, "FinalStrawberry", "slot_strawberry", {-265, -200}, {8, 9},
                                           kLevelsOrder + 3)->node();
-  gm.lvlwarpsBtns[18] = ui.Picture(last, "FinalWarp", "slot_warp", {-265, -200}, {7, 7}, kLevelsOrder + 3)->node();
-  gm.lvlwarpsBtns[19] = ui.Picture(last, "FinalWarpWarp", "slot_warp", {135, -200}, {7, 7}, kLevelsOrder + 3)->node();
-  gm.lvlstrawberriesBtns[19] = ui.Picture(last, "FinalWarpStrawberry", "slot_strawberry", {135, -200}, {8, 9},
+  gm.menuParts.lvlwarpsBtns[18] = ui.Picture(last, "FinalWarp", "slot_warp", {-265, -200}, {7, 7}, kLevelsOrder + 3)->node();
+  gm.menuParts.lvlwarpsBtns[19] = ui.Picture(last, "FinalWarpWarp", "slot_warp", {135, -200}, {7, 7}, kLevelsOrder + 3)->node();
+  gm.menuParts.lvlstrawberriesBtns[19] = ui.Picture(last, "FinalWarpStrawberry", "slot_strawberry", {135, -200}, {8, 9},
                                           kLevelsOrder + 3)->node();
-  gm.lvlstrawberriesBtns[19]->SetActive(false);
-  gm.lvlwarpsBtns[18]->SetActive(false);
-  gm.strawberryText = ui.Label(last, "StrawberryCount", "0 / 0", {-185, -200}, {140, 40}, 30, kLevelsOrder + 2);
-  gm.warpText = ui.Label(last, "WarpCount", "0 / 0", {215, -200}, {140, 40}, 30, kLevelsOrder + 2);
+  gm.menuParts.lvlstrawberriesBtns[19]->SetActive(false);
+  gm.menuParts.lvlwarpsBtns[18]->SetActive(false);
+  gm.menuParts.strawberryText = ui.Label(last, "StrawberryCount", "0 / 0", {-185, -200}, {140, 40}, 30, kLevelsOrder + 2);
+  gm.menuParts.warpText = ui.Label(last, "WarpCount", "0 / 0", {215, -200}, {140, 40}, 30, kLevelsOrder + 2);
   last->SetActive(false);
 
   // Why a shut door stays shut, under the slots.
@@ -219,7 +219,7 @@ void BuildOptions(Ui& ui, Node* menus) {
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* window = ui.NodeAt(anchor, "OptionsMenu", {0, 600});
   ui.Catch(window, tag::kOptionsWindow, {150, 112});
-  gm.optionsMenu = window;
+  gm.menuParts.optionsMenu = window;
   OptionsWindow* texts = window->AddComponent<OptionsWindow>();
   ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
   Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 236}, {9, 9}, kOptionsOrder + 2);
@@ -269,21 +269,21 @@ void BuildOptions(Ui& ui, Node* menus) {
       {"Polish", "Polski"},     {"French", "Français"},  {"Portuguese", "Português"}, {"Russian", "Русский"},
       {"Arabic", "العربية"},    {"Hindi", "हिन्दी"},       {"Chinese", "中文"},          {"Korean", "한국어"},
       {"Japanese", "日本語"}};
-  gm.langaugeBtn = "lang_button";
-  gm.clickedLangaugeBtn = "lang_button_chosen";
-  gm.languageBtns.clear();
+  gm.menuParts.langaugeBtn = "lang_button";
+  gm.menuParts.clickedLangaugeBtn = "lang_button_chosen";
+  gm.menuParts.languageBtns.clear();
   for (int id = 0; id < 13; ++id) {
     const int row = id / 5, col = id % 5;
     // The last row of three is centred under the others.
     const float x = -290.0f + 145 * col + (row == 2 ? 145 : 0);
     const Vec2 at{x, 70.0f - 68 * row};
-    Button* b = ui.Control(window, std::string("Language") + kLanguages[id].node, gm.langaugeBtn, at, {28, 11},
+    Button* b = ui.Control(window, std::string("Language") + kLanguages[id].node, gm.menuParts.langaugeBtn, at, {28, 11},
                            kOptionsOrder + 1);
     b->pressedSprite = "lang_button_pressed";
     Text* t = ui.Label(b->node(), "Label", kLanguages[id].label, {0, 2}, {130, 45}, 24, kOptionsOrder + 2);
     t->rightToLeft = id == 8;
     ui.OnClick(b, [id](GameManager& m) { m.ClickLanguage(id); });
-    gm.languageBtns.emplace_back(b);
+    gm.menuParts.languageBtns.emplace_back(b);
   }
 
   // The reading and motion settings fill the last row's two free places.
@@ -337,7 +337,7 @@ void BuildQuitDialog(Ui& ui, Node* menus) {
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* dialog = ui.NodeAt(anchor, "QuitDialog", {0, 0});
   ui.Catch(dialog, "QuitDialog", {112, 50});
-  gm.quitDialog = dialog;
+  gm.menuParts.quitDialog = dialog;
   ui.Picture(dialog, "QuitBackground", "window_quit", {0, 0}, {112, 50}, kQuitOrder, true);
   // The texts are in the player's language, looked up as the question opens.
   QuitDialog* texts = dialog->AddComponent<QuitDialog>();
@@ -362,7 +362,7 @@ void BuildLessonCard(Ui& ui, Node* menus) {
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* window = ui.NodeAt(anchor, "LessonWindow", {0, 0});
   LessonCard* card = gm.node()->AddComponent<LessonCard>();
-  gm.lessonCard = card;
+  gm.menuParts.lessonCard = card;
   card->window = window;
   Ref<LessonCard> cardRef = card;
   Image* catcher = ui.Picture(window, "LessonShade", "white", {0, 0}, {300, 200}, kLessonOrder, true);

@@ -3,14 +3,15 @@
 #include <fmt/format.h>
 
 #include "audio/sound_player.h"
+#include "board/destroy_on_done.h"
 #include "content/board_templates.h"
 #include "content/menu_templates.h"
 #include "content/tower_kinds.h"
 #include "flow/ending_captions.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
-#include "flow/level_hint.h"
 #include "flow/keyboard_play.h"
+#include "flow/level_hint.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/flare_script.h"
@@ -18,8 +19,14 @@
 #include "placement/quit_on_double_escape.h"
 #include "placement/tower_box.h"
 #include "placement/tower_spawner_pro.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/node.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
 #include "presentation/camera_resize.h"
-#include "presentation/destroy_on_done.h"
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
@@ -28,13 +35,6 @@
 #include "presentation/tags.h"
 #include "presentation/view_cover.h"
 #include "presentation/year_splash_script.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/device.h"
-#include "platform/node.h"
-#include "platform/render.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 #include "store/save_control.h"
 #include "store/services_initializer.h"
 
@@ -106,7 +106,7 @@ SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, i
 void Effect(World& w, Node& root, const std::string& sprite, float dy, float life) {
   Node* picture = w.CreateNode(sprite, &root);
   picture->SetLocalPosition({0, dy, 0});
-  AddSprite(picture, sprite, DrawLayer::Efects, 60);
+  AddSprite(picture, sprite, DrawLayer::Effects, 60);
   Animator* a = root.AddComponent<Animator>();
   a->animationSet = sprite;
   a->Play("Play");
@@ -125,32 +125,32 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
     pic->SetLocalScale({200, 200, 1});  // twice the art's size
     AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 310);
     pic->SetActive(false);
-    gm.intermissions[static_cast<size_t>(i)] = pic;
+    gm.specialWins.intermissions[static_cast<size_t>(i)] = pic;
   }
   Node* count = w.CreateNode("textStrawberriesFinal", &canvas);
   count->SetPosition({0, -2.5f, 0});
   Text* countText =
       AddTitleLabel(count, 0.55f, {6, 0.8f}, 320, {0.85f, 0.32f, 0.29f, 1}, {0.37f, 0.13f, 0.19f, 0.6f});
   count->SetActive(false);
-  gm.textStrawberriesFinal = countText;
+  gm.specialWins.textStrawberriesFinal = countText;
 
   Node* space = w.CreateNode("spaceBabyOverlay", &canvas);
   SpriteRenderer* spaceSprite = AddSprite(space, "space_overlay", DrawLayer::overEverything, 290);
   spaceSprite->color.a = 0;
   space->SetActive(false);
-  gm.spaceBabyOverlay = space;
+  gm.specialWins.spaceBabyOverlay = space;
   Node* baby = w.CreateNode("spaceBaby", holder);
   baby->SetLocalPosition({0, 20, 0});
   baby->SetLocalScale({100, 100, 1});
   AddSprite(baby, "spaceBaby", DrawLayer::overEverything, 295);
   baby->AddComponent<Animator>()->animationSet = "spaceBaby";
   baby->SetActive(false);
-  gm.spaceBaby = baby;
+  gm.specialWins.spaceBaby = baby;
   Node* light = w.CreateNode("endingAnimOverlay", &canvas);
   light->SetLocalScale({200, 100, 1});  // the 4 x 4 white picture over 40 x 20 units
   AddSprite(light, "white", DrawLayer::overEverything, 305)->color = {1, 0.97f, 0.88f, 0.55f};
   light->SetActive(false);
-  gm.endingAnimOverlay = light;
+  gm.specialWins.endingAnimOverlay = light;
 
   // The ending's words over its pictures, low in the view where the figure leaves room, and the way on.
   Node* words = w.CreateNode("EndingCaptions", &canvas);
@@ -441,7 +441,7 @@ void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   for (const std::string& bloom : g.blooms)
     t.Register(bloom, [bloom](World&, Node& root) { AddSprite(&root, bloom, DrawLayer::Default, -90); });
   for (const std::string& vignette : g.vignettes)
-    t.Register(vignette, [vignette](World&, Node& root) { AddSprite(&root, vignette, DrawLayer::Efects, 90); });
+    t.Register(vignette, [vignette](World&, Node& root) { AddSprite(&root, vignette, DrawLayer::Effects, 90); });
 }
 
 }  // namespace sf

@@ -15,8 +15,6 @@
 
 namespace sf {
 
-std::vector<Ref<Tile>> Worm::targets;
-int Worm::targetsTurn = -1;
 
 namespace {
 constexpr float kStepTime = 0.35f;   // sliding onto the next tile
@@ -54,9 +52,10 @@ void Worm::Start() {
 }
 
 void Worm::OnDestroy() {
-  if (LevelHost* host = LevelHost::instance.get(); host && subscribed_) host->Unsubscribe(this);
-  targets.clear();
-  targetsTurn = -1;
+  LevelHost* host = LevelHost::instance.get();
+  if (!host) return;
+  if (subscribed_) host->Unsubscribe(this);
+  host->wormClaims.Clear();
 }
 
 // A bomb may reach a piece before the worm's first frame has tied it to its head.
@@ -113,13 +112,15 @@ Tile* Worm::FindHeadTarget(bool /*state*/) {
   Tile* from = current.get();
   Tileset* board = Board();
   if (!from || !board) return nullptr;
+  LevelHost* host = LevelHost::instance.get();
+  LevelHost::TileClaims* claims = host ? &host->wormClaims : nullptr;
   for (int i = 0; i < 4; ++i) {
     const int d = (preferedMoveDir + i) % 4;
     Tile* t = board->GetTileAt(from->x + MOVES[d][0], from->y + MOVES[d][1], true);
     if (!t || t->IsBlocked() || !(t->HasEnergyField() || t->HasWaterField())) continue;
-    if (std::find(targets.begin(), targets.end(), Ref<Tile>(t)) != targets.end()) continue;
+    if (claims && std::find(claims->tiles.begin(), claims->tiles.end(), Ref<Tile>(t)) != claims->tiles.end()) continue;
     preferedMoveDir = d;
-    targets.emplace_back(t);
+    if (claims) claims->tiles.emplace_back(t);
     return t;
   }
   return nullptr;
@@ -161,10 +162,11 @@ void Worm::Turn(int turnId) {
   // Normally found on turn 0; a worm that could not find its tile then tries again.
   FindCurrentTile();
   if (!current) return;
-  if (turnId != targetsTurn) {
+  LevelHost* host = LevelHost::instance.get();
+  if (host && turnId != host->wormClaims.turn) {
     Debug::Log("Clearing targets");
-    targetsTurn = turnId;
-    targets.clear();
+    host->wormClaims.tiles.clear();
+    host->wormClaims.turn = turnId;
   }
 
   MoveBegin();
@@ -224,8 +226,7 @@ void Worm::MoveToTile(Tile* to, float duration, Tween extra) {
 
 void Worm::UndoTurn(int turnId) {
   // An undo ends the turn whose claims these were.
-  targets.clear();
-  targetsTurn = -1;
+  if (LevelHost* host = LevelHost::instance.get()) host->wormClaims.Clear();
   if (!current || turnId < 0) return;
   if (visited.size() < 2) {
     Debug::Log("Undo Tile not found?");

@@ -49,10 +49,6 @@ class Worm : public Behaviour, public BombTarget {
   int bombHolds = 0;                // on a head: bombs that hit the worm and stand yet
   Sequence moveSeq;                 // this turn's moves, one after another
 
-  // Tiles claimed by head moves in the current turn, by all worms, and the turn they belong to.
-  static std::vector<Ref<Tile>> targets;
-  static int targetsTurn;
-
   // Before the first frame: subscribes to the turns; a head ties its segments to itself.
   void Start() override;
   // When destroyed: leaves the turn listeners and drops the turn's claims.

@@ -1,5 +1,5 @@
-// GameManager's level flow: becoming the live manager, preparing every loaded level, the every-frame housekeeping,
-// the win check and win sequence, and the move to the next scene by level number.
+// GameManager's level flow: becoming the live manager, preparing every loaded level and the every-frame housekeeping.
+// The win and the move to the next scene are in game_manager_win.cpp.
 #include "flow/game_manager.h"
 
 #include <algorithm>
@@ -39,19 +39,6 @@
 
 namespace sf {
 
-bool GameManager::IS_ANDROID = false;
-bool GameManager::IS_IOS = false;
-bool GameManager::IS_MOBILE = false;
-bool GameManager::IS_DEV = false;
-bool GameManager::IS_PC = true;
-int GameManager::languageChosen = 0;
-int GameManager::levelSelectPage = 0;
-float GameManager::shakePower = 0;
-Ref<Node> GameManager::towersContainer;
-int GameManager::strawberryGot = 0;
-int GameManager::warpGot = 0;
-int GameManager::easterGot = 0;
-
 float GameManager::ViewWidth() const {
   Camera* cam = world().mainCamera();
   if (!cam) return 0;
@@ -67,13 +54,6 @@ void GameManager::Awake() {
   if (LevelHost::instance.Claim(this)) {
     isLive_ = true;
     LevelFlowLink::Claim(this);
-    const Device& d = world().device();
-    IS_ANDROID = d.isAndroid();
-    IS_IOS = d.isIOS();
-    IS_MOBILE = d.isPhone();
-    IS_PC = !d.isPhone();
-    // A run of the game starts on the level select's first page (a process may hold several runs: tools, tests).
-    levelSelectPage = 0;
     if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>(true)) title->node()->SetActive(true);
     world().device().multiTouchEnabled = false;
     world().device().neverSleep = true;
@@ -103,7 +83,7 @@ void GameManager::Start() {
   }
   world().targetFrameRate = 60;
   AccessPrefs::Apply(world());
-  if (changePageLeft) {
+  if (menuParts.changePageLeft) {
     Ref<GameManager> self = this;
     loadedCallback_ = world().scenes().AddLoadedCallback([self](const std::string& scene) {
       if (GameManager* gm = self.get()) gm->PrepareScene(scene, 0);
@@ -118,10 +98,7 @@ void GameManager::Start() {
       if (GameManager* gm = self.get()) gm->ClickLevel(level, false);
     });
   }
-  if (Node* baby = spaceBaby.get()) {
-    spaceBabyScale_ = baby->localScale();
-    spaceBabyPosition_ = baby->localPosition();
-  }
+  specialWins.RememberFigure();
   const std::string open = world().scenes().activeSceneName();
   if (!OPENlastLEVEL || IS_DEV) {
     PrepareScene(open, 0);
@@ -162,8 +139,8 @@ void GameManager::TitleSplash() {
   LVLsettings* lvl = lvlmanager.get();
   const std::string name = lvl ? lvl->levelName : std::string();
   auto showNew = [&] {
-    if (splash.empty()) return static_cast<YearSplashScript*>(nullptr);
-    Node* n = world().Instantiate(splash, nullptr, {});
+    if (flowTemplates.splash.empty()) return static_cast<YearSplashScript*>(nullptr);
+    Node* n = world().Instantiate(flowTemplates.splash, nullptr, {});
     YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
     if (s) {
       if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
@@ -198,16 +175,16 @@ void GameManager::BackdropFor(int levelSet) {
     return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<size_t>(k)] : std::string();
   };
   if (Node* g = ground.get())
-    if (SpriteRenderer* r = g->GetComponent<SpriteRenderer>(); r && !at(grounds, levelSet).empty())
-      r->sprite = at(grounds, levelSet);
-  if (std::string bloom = at(blooms, levelSet); !bloom.empty()) {
+    if (SpriteRenderer* r = g->GetComponent<SpriteRenderer>(); r && !at(flowTemplates.grounds, levelSet).empty())
+      r->sprite = at(flowTemplates.grounds, levelSet);
+  if (std::string bloom = at(flowTemplates.blooms, levelSet); !bloom.empty()) {
     if (Node* b = world().Instantiate(bloom, node(), {})) {
       b->SetPosition({0, 0, 0});
       b->SetLocalScale({ViewWidth(), 8, 1});
       lBloom = b;
     }
   }
-  if (std::string vignette = at(vignettes, levelSet); !vignette.empty()) {
+  if (std::string vignette = at(flowTemplates.vignettes, levelSet); !vignette.empty()) {
     if (Node* v = world().Instantiate(vignette, node(), {})) {
       v->SetLocalPosition({-0.2f, -1, 10});
       cloudsVignette = v;
@@ -231,20 +208,18 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   timeOnLevel = 0;
   timeToSave = 0;
   restartButtonLockTimer = 0;
-  if (!changePageLeft) return;
+  if (!menuParts.changePageLeft) return;
   Debug::Log("Preparing scene '" + scene + "'");
   ++boardVersion;
   canHideOptions = true;
   ShowLevelInterface(!scene::IsEnding(scene));
-  buildTowers.clear();
-  redoTowers.clear();
-  redoing_ = false;
-  restartingAll_ = false;
-  firstLockedButton = 0;
+  {
+    LevelSession fresh;
+    if (scene::IsEnding(scene)) fresh.KeepRecordOf(session_);
+    session_ = std::move(fresh);
+  }
   canDoActions = true;
-  tintShown = false;
-  turnId = 0;
-  buildTowerButtonLockTime = 0;
+  wormClaims.Clear();
 
   // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
   // other, and takes its number from its settings again.
@@ -252,8 +227,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     if (scene::IsEnding(scene)) {
       if (Node* b = lBloom.get()) world().Destroy(b);
       if (Node* v = cloudsVignette.get()) world().Destroy(v);
-      if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
-        if (Node* b = world().Instantiate(blooms[4], node(), {})) {
+      if (scene == scene::kFakeEnd && flowTemplates.blooms.size() > 4 && !flowTemplates.blooms[4].empty())
+        if (Node* b = world().Instantiate(flowTemplates.blooms[4], node(), {})) {
           b->SetPosition({0, 0, 0});
           b->SetLocalScale({ViewWidth(), 8, 1});
           lBloom = b;
@@ -281,31 +256,18 @@ void GameManager::PrepareScene(const std::string& scene, int) {
       spawner->tileset = tileset;
     }
 
-    backHistory.clear();
-    houseHistory.clear();
-    savedOriginal = false;
-
     if (EventTriggerProxy* button = towerButton.get()) button->Restart();
     if (BoxController* queue = boxController.get()) queue->Restart(lvlmanager.get());
 
-    if (Node* overlay = spaceBabyOverlay.get())
-      if (SpriteRenderer* r = overlay->GetComponent<SpriteRenderer>())
-        world().tweens().Fade(r, 0, 0.25f).SetEase(Ease::OutSine);
-    if (Node* baby = spaceBaby.get()) {
-      // The ending grew and moved it; a later visit starts it afresh.
-      baby->SetActive(false);
-      baby->SetLocalScale(spaceBabyScale_);
-      baby->SetLocalPosition(spaceBabyPosition_);
-    }
+    specialWins.ResetFigure();
 
     TitleSplash();
 
     UnlockNextTower(true);
     if (Button* b = restartButton.get()) b->interactable = false;
-    warpGot = easterGot = strawberryGot = 0;
 
-    if (currentLvl == 0 && !towerDragTutorial.empty()) {
-      Node* tutorial = world().Instantiate(towerDragTutorial, towerDragTutorialContainer.get(), {});
+    if (currentLvl == 0 && !flowTemplates.towerDragTutorial.empty()) {
+      Node* tutorial = world().Instantiate(flowTemplates.towerDragTutorial, towerDragTutorialContainer.get(), {});
       if (tutorial) {
         if (Node* parent = towerDragTutorialContainer.get()) tutorial->SetPosition(parent->position());
         tutorial->SetActive(false);
@@ -330,9 +292,9 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 
   LVLsettings* lvl = lvlmanager.get();
   if (lvl && lvl->isCreepInterface()) {
-    if (!creepedUI && !creepedUIPrefab.empty()) {
+    if (!creepedUI && !flowTemplates.creepedUIPrefab.empty()) {
       Node* parent = boxController ? boxController->node() : node();
-      if (Node* panel = world().Instantiate(creepedUIPrefab, parent, parent->position())) {
+      if (Node* panel = world().Instantiate(flowTemplates.creepedUIPrefab, parent, parent->position())) {
         panel->SetActive(false);
         creepedUI = panel;
       }
@@ -349,30 +311,26 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   if (currentLvl <= lastLevelId) BackdropFor(specialLevels.LevelSetOf(currentLvl, warpzone));
 
   // The level select, its padlocks and its icons draw over the interface.
-  if (Canvas* c = canvasLEVELS.get()) c->layer = DrawLayer::GUI;
+  if (Canvas* c = menuParts.canvasLEVELS.get()) c->layer = DrawLayer::GUI;
   auto toGui = [](Node* n) {
     if (!n) return;
     for (UIElement* e : n->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::GUI;
     for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = DrawLayer::GUI;
   };
-  toGui(bgLEVELS.get());
-  toGui(padlockfinale.get());
-  toGui(padlockfinalewarp.get());
-  for (const auto* icons : {&lvlstrawberriesBtns, &lvlwarpsBtns})
+  toGui(menuParts.bgLEVELS.get());
+  toGui(menuParts.padlockfinale.get());
+  toGui(menuParts.padlockfinalewarp.get());
+  for (const auto* icons : {&menuParts.lvlstrawberriesBtns, &menuParts.lvlwarpsBtns})
     for (const Ref<Node>& icon : *icons) toGui(icon.get());
-  for (const Ref<Node>& pic : intermissions)
-    if (Node* p = pic.get()) p->SetActive(false);
-  if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
+  specialWins.HidePictures();
   LevelSelectOnLayer(DrawLayer::GUI);
-  OkKoniecKonca = false;
-  if (Node* o = endingAnimOverlay.get()) o->SetActive(false);
   pushGoodLevel(currentLvl);
   HideOptions();
   // A level picked from the level select (or a question left open) closes with the level it leaves.
   HideLevels();
   CloseQuitDialog();
   HideMenu();
-  if (LessonCard* card = lessonCard.get(); card && !scene::IsEnding(scene) && lvlmanager)
+  if (LessonCard* card = menuParts.lessonCard.get(); card && !scene::IsEnding(scene) && lvlmanager)
     card->ShowForLevel(lvlmanager->lesson);
   // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
   // (whose jump the scene change cut short).
@@ -410,15 +368,16 @@ void GameManager::Update() {
   CheckHideOptions();
   CheckHideLevels();
   CheckHideMenu();
-  EndingExplosions();
-  if (timeOnLevel > 0.2f && !savedOriginal) {
+  specialWins.EndingExplosions(*this);
+  if (timeOnLevel > 0.2f && !session_.savedOriginal) {
     SaveHistory();
-    savedOriginal = true;
+    session_.savedOriginal = true;
   }
   // The hand waits while a tower is carried or a card shows, and comes back until a tower stands.
   if (currentLvl == 0 && timeOnLevel > 5)
     if (Node* t = towerDragTutorialInstance.get()) {
-      const bool show = !TowerSpawnerPro::dragging && !LessonShown();
+      const TowerSpawnerPro* spawner = towerspawner.get();
+      const bool show = !(spawner && spawner->dragging) && !LessonShown();
       if (show != t->activeSelf()) {
         t->SetActive(show);
         if (Animator* a = show ? t->GetComponentInChildren<Animator>() : nullptr) a->Play(a->state());
@@ -426,99 +385,6 @@ void GameManager::Update() {
     }
   RunLockCountdowns();
   WinCheck();
-}
-
-void GameManager::WinCheck() {
-  if (houses.empty()) return;
-  allPowered = true;
-  if (!preparedScene) return;
-  for (const Ref<Node>& h : houses) {
-    Node* n = h.get();
-    const HouseScript* house = n ? n->GetComponent<HouseScript>() : nullptr;
-    const bool counts = (house && house->IsPowered()) || (n && n->GetComponent<WarpSwitch>());
-    if (!counts) allPowered = false;
-  }
-  if (!allPowered) {
-    timer = 0;
-    return;
-  }
-  if (!tintShown) StartWin();
-  if (timer > 2 && !playedWin && currentLvl != lastLevelId) {
-    Sounds::PlayWinLevel();
-    playedWin = true;
-  }
-  timer += world().deltaTime();
-  if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
-    Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
-  // A level won before need not be watched again: a press goes straight on to the next one.
-  if (timer > 0.3f && timer < powerUpTimeForSceneChange && world().input().pointerDown() && WinSkippable())
-    timer = powerUpTimeForSceneChange;
-  if (timer >= powerUpTimeForSceneChange) {
-    if (Text* t = textStrawberriesFinal.get()) t->node()->SetActive(false);
-    for (const Ref<Node>& pic : intermissions)
-      if (Node* p = pic.get()) p->SetActive(false);
-    CheckSave();
-    changeTierOrScene();
-    timer = 0;
-  }
-}
-
-void GameManager::StartWin() {
-  canDoActions = false;
-  tintShown = true;
-  HouseScript::currentMarkerDelay = 1;
-  const float tintDelay = HouseScript::currentMarkerDelay + 3.3f;
-  if (currentLvl != lastLevelId) showWhiteTint(true, tintDelay);
-  if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
-  if (Button* b = restartButton.get()) b->interactable = false;
-  FinishedTweens();
-  for (const Ref<Node>& pic : intermissions)
-    if (Node* p = pic.get()) p->SetActive(false);
-  powerUpTimeForSceneChange = tintDelay + 2.5f;
-  SpecialWin();
-}
-
-void GameManager::FinishedTweens() {
-  Tileset* board = tileset.get();
-  if (!board) return;
-  for (const Ref<Tile>& t : board->allTiles) {
-    Tile* tile = t.get();
-    if (!tile) continue;
-    HouseScript* house = nullptr;
-    for (Node* c : tile->node()->children())
-      if ((house = c->GetComponentInChildren<HouseScript>(true))) break;
-    if (house && !house->GetComponent<WarpSwitch>()) house->MapFinishedTween();
-  }
-}
-
-void GameManager::CheckSave() { SaveProgress(true); }
-
-void GameManager::SaveProgress(bool won) {
-  Progress::Record(currentLvl, strawberryGot, warpGot, easterGot, languageChosen, won);
-}
-
-void GameManager::changeTierOrScene() {
-  preparedScene = false;
-  CheckSave();
-  if (warpzone) {
-    GotWarp();
-    currentLvl -= 1;
-  }
-  NextScene(true);
-}
-
-void GameManager::NextScene(bool wonLvl) {
-  if (!wonLvl && allPowered) return;
-  if (currentLvl == lastLevelIdBEFOREFAKE) {
-    LoadScene(scene::kFakeEnd);
-  } else if (currentLvl != lastLevelId) {
-    currentLvl += 1;
-    LoadScene(PlayableLevelScene(currentLvl));
-    Sounds::VolumeMusic(0);
-  } else if (wonLvl) {
-    currentLvl += 1;
-    LoadScene(scene::kEnd);
-  }
 }
 
 void GameManager::ContinueWithLevel(int level) {
@@ -542,18 +408,10 @@ std::string GameManager::PlayableLevelScene(int level) const {
   return scene::Level(0);
 }
 
-void GameManager::showWhiteTint(bool fadeIn, float delay) {
-  if (tint.empty()) return;
-  Node* n = world().Instantiate(tint, nullptr, {});
-  FullScreenTintScript* t = n ? n->GetComponentInChildren<FullScreenTintScript>() : nullptr;
-  if (!t) return;
-  if (fadeIn) t->fadeIn(delay);
-  else t->fadeOut(delay);
-}
-
 void GameManager::spawnExplosion(Node* target, bool reverse) {
-  if (bombExplosionPrefab.empty() || !target || !world().templates().Has(bombExplosionPrefab)) return;
-  Node* fx = world().Instantiate(bombExplosionPrefab, node(), target->position());
+  const std::string& explosion = flowTemplates.bombExplosionPrefab;
+  if (explosion.empty() || !target || !world().templates().Has(explosion)) return;
+  Node* fx = world().Instantiate(explosion, node(), target->position());
   if (!fx) return;
   if (Animator* a = fx->GetComponentInChildren<Animator>()) a->SetBool("reverse", reverse);
 }

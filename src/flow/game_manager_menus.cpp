@@ -101,7 +101,7 @@ void GameManager::CheckHideMenu() {
 }
 
 void GameManager::ShowOptions() {
-  Node* options = optionsMenu.get();
+  Node* options = menuParts.optionsMenu.get();
   if (options && options->activeSelf()) {
     HideOptions();
   } else if (options) {
@@ -113,19 +113,19 @@ void GameManager::ShowOptions() {
 }
 
 void GameManager::HideOptions() {
-  Node* options = optionsMenu.get();
+  Node* options = menuParts.optionsMenu.get();
   if (!options || !options->activeSelf()) return;
   optionsShown_ = false;
   Slide(world(), options, false, kOptionsHiddenY, 0.3f, true);
 }
 
 void GameManager::CheckHideOptions() {
-  Node* options = optionsMenu.get();
+  Node* options = menuParts.optionsMenu.get();
   if (options && options->activeSelf() && PressedOutside(world(), tag::kOptionsWindow)) HideOptions();
 }
 
 void GameManager::ShowLevels() {
-  Node* levels = levelSelect.get();
+  Node* levels = menuParts.levelSelect.get();
   if (!levels) return;
   if (!levels->activeSelf()) {
     levels->SetActive(true);
@@ -139,40 +139,40 @@ void GameManager::ShowLevels() {
 }
 
 void GameManager::HideLevels() {
-  Node* levels = levelSelect.get();
+  Node* levels = menuParts.levelSelect.get();
   if (!canHideOptions || !levels || !levels->activeSelf()) return;
   levelsShown_ = false;
   Slide(world(), levels, false, kLevelsHiddenY, 0.3f, true);
 }
 
 void GameManager::CheckHideLevels() {
-  Node* levels = levelSelect.get();
+  Node* levels = menuParts.levelSelect.get();
   if (levels && levels->activeSelf() && PressedOutside(world(), tag::kLevelsWindow)) HideLevels();
 }
 
 bool GameManager::QuitDialogShown() const {
-  const Node* d = quitDialog.get();
+  const Node* d = menuParts.quitDialog.get();
   return d && d->activeSelf();
 }
 
 bool GameManager::LessonShown() const {
-  const LessonCard* card = lessonCard.get();
+  const LessonCard* card = menuParts.lessonCard.get();
   return card && card->Shown();
 }
 
 void GameManager::ShowHowToPlay() {
   Sounds::PlayButtonClick();
   HideOptions();
-  if (LessonCard* card = lessonCard.get()) card->ShowAll();
+  if (LessonCard* card = menuParts.lessonCard.get()) card->ShowAll();
 }
 
 bool GameManager::LevelInProgress() const {
-  return preparedScene && !tintShown && (turnId > 0 || !buildTowers.empty());
+  return preparedScene && !session_.tintShown && (session_.turnId > 0 || !session_.buildTowers.empty());
 }
 
 void GameManager::AskQuit() {
   Sounds::PlayButtonClick();
-  Node* dialog = quitDialog.get();
+  Node* dialog = menuParts.quitDialog.get();
   if (!LevelInProgress() || !dialog) {
     QuitApplication();
     return;
@@ -184,7 +184,7 @@ void GameManager::AskQuit() {
 }
 
 void GameManager::CloseQuitDialog() {
-  if (Node* dialog = quitDialog.get()) dialog->SetActive(false);
+  if (Node* dialog = menuParts.quitDialog.get()) dialog->SetActive(false);
 }
 
 // ---- the level select ----
@@ -209,9 +209,9 @@ void GameManager::pushGoodLevel(int which) {
     if (Button* button = b.get()) button->sprite = sprite;
   };
 
-  for (Button* arrow : {changePageLeft.get(), changePageRight.get()})
+  for (Button* arrow : {menuParts.changePageLeft.get(), menuParts.changePageRight.get()})
     if (arrow) arrow->interactable = true;
-  for (Button* fin : {finalbtn.get(), finalWarpbtn.get()})
+  for (Button* fin : {menuParts.finalbtn.get(), menuParts.finalWarpbtn.get()})
     if (fin) {
       fin->interactable = false;
       fin->node()->SetActive(false);
@@ -221,20 +221,23 @@ void GameManager::pushGoodLevel(int which) {
     const size_t i = static_cast<size_t>(j);
     const int level = j + kSlotsPerPage * page;
     const bool strawberry = Contains(berries, level);
-    setSprite(lvlBtns[i], strawberry ? strawlevelBtn : levelBtn);
-    if (Text* label = LabelOf(lvlBtns[i] ? lvlBtns[i]->node() : nullptr)) label->SetText(std::to_string(level + 1));
-    Show(lvlstrawberriesBtns[i], false);
-    Show(lvlwarpsBtns[i], false);
+    setSprite(menuParts.lvlBtns[i], strawberry ? menuParts.strawlevelBtn : menuParts.levelBtn);
+    if (Text* label = LabelOf(menuParts.lvlBtns[i] ? menuParts.lvlBtns[i]->node() : nullptr))
+      label->SetText(std::to_string(level + 1));
+    Show(menuParts.lvlstrawberriesBtns[i], false);
+    Show(menuParts.lvlwarpsBtns[i], false);
     if (LevelLocked(level, first)) {
-      if (Button* b = lvlBtns[i].get()) b->interactable = false;
-      setSprite(lvlBtns[i], strawberry ? strawlevelDisBtn : levelDisBtn);
+      if (Button* b = menuParts.lvlBtns[i].get()) b->interactable = false;
+      setSprite(menuParts.lvlBtns[i], strawberry ? menuParts.strawlevelDisBtn : menuParts.levelDisBtn);
     } else {
-      if (Button* b = lvlBtns[i].get()) b->interactable = true;
-      if (strawberry && SaveControl::Entry(SaveControl::strawberryGot, level) > 0) Show(lvlstrawberriesBtns[i], true);
+      if (Button* b = menuParts.lvlBtns[i].get()) b->interactable = true;
+      if (strawberry && SaveControl::Recorded(&SaveControl::strawberryGot, level) > 0)
+        Show(menuParts.lvlstrawberriesBtns[i], true);
       // A warp found in the level shows on its slot as well.
-      if (Contains(warps, level) && SaveControl::Entry(SaveControl::warpGot, level) > 0) Show(lvlwarpsBtns[i], true);
+      if (Contains(warps, level) && SaveControl::Recorded(&SaveControl::warpGot, level) > 0)
+        Show(menuParts.lvlwarpsBtns[i], true);
     }
-    if (Node* label = lvltxtsBtns[i].get()) {
+    if (Node* label = menuParts.lvltxtsBtns[i].get()) {
       const Vec3 p = label->localPosition();
       label->SetLocalPosition({strawberry ? -17.0f : 0.0f, p.y, p.z});
     }
@@ -243,64 +246,67 @@ void GameManager::pushGoodLevel(int which) {
   if (which >= kSlotsPerPage * page && which < kSlotsPerPage * page + kSlotsPerPage) {
     const int s = which % kSlotsPerPage;
     if (!(s == 6 && page == kLastPage) && !warpzone) {
-      std::string sprite = clickedLevelBtn;
-      if (Contains(berries, which)) sprite = strawclickedLevelBtn;
-      if (Contains(warps, which)) sprite = warpclickedLevelBtn;
-      setSprite(lvlBtns[static_cast<size_t>(s)], sprite);
+      std::string sprite = menuParts.clickedLevelBtn;
+      if (Contains(berries, which)) sprite = menuParts.strawclickedLevelBtn;
+      if (Contains(warps, which)) sprite = menuParts.warpclickedLevelBtn;
+      setSprite(menuParts.lvlBtns[static_cast<size_t>(s)], sprite);
     }
   }
 
   for (int j = 6; j < kSlotsPerPage; ++j)
-    if (Button* b = lvlBtns[static_cast<size_t>(j)].get()) b->node()->SetActive(true);
+    if (Button* b = menuParts.lvlBtns[static_cast<size_t>(j)].get()) b->node()->SetActive(true);
 
-  Show(lastPageRow, page == kLastPage);
+  Show(menuParts.lastPageRow, page == kLastPage);
   if (page == kLastPage) {
-    Show(lvlwarpsBtns[18], false);
+    Show(menuParts.lvlwarpsBtns[18], false);
     for (int j = 6; j < 20; ++j)
-      if (Button* b = lvlBtns[static_cast<size_t>(j)].get()) b->node()->SetActive(false);
-    for (Button* fin : {finalbtn.get(), finalWarpbtn.get()})
+      if (Button* b = menuParts.lvlBtns[static_cast<size_t>(j)].get()) b->node()->SetActive(false);
+    for (Button* fin : {menuParts.finalbtn.get(), menuParts.finalWarpbtn.get()})
       if (fin) fin->node()->SetActive(true);
-    Show(lvltxtsBtns[19], true);
-    Show(lvltxtsBtns[18], true);
-    Show(lvlstrawberriesBtns[18], true);
-    Show(lvlwarpsBtns[19], true);
-    Show(padlockfinale, true);
-    Show(padlockfinalewarp, true);
+    Show(menuParts.lvltxtsBtns[19], true);
+    Show(menuParts.lvltxtsBtns[18], true);
+    Show(menuParts.lvlstrawberriesBtns[18], true);
+    Show(menuParts.lvlwarpsBtns[19], true);
+    Show(menuParts.padlockfinale, true);
+    Show(menuParts.padlockfinalewarp, true);
 
     int found = 0;
     for (int level : berries)
-      if (SaveControl::Entry(SaveControl::strawberryGot, level) == 1) ++found;
+      if (SaveControl::Recorded(&SaveControl::strawberryGot, level) == 1) ++found;
     if (first > 76 && found == static_cast<int>(berries.size())) {
-      if (Button* fin = finalbtn.get()) fin->interactable = true;
+      if (Button* fin = menuParts.finalbtn.get()) fin->interactable = true;
       // The padlock and the question mark go; the count keeps its icon.
-      Show(padlockfinale, false);
-      Show(lvltxtsBtns[18], false);
+      Show(menuParts.padlockfinale, false);
+      Show(menuParts.lvltxtsBtns[18], false);
     }
-    if (Text* t = strawberryText.get()) t->SetText(std::to_string(found) + " / " + std::to_string(berries.size()));
+    if (Text* t = menuParts.strawberryText.get())
+      t->SetText(std::to_string(found) + " / " + std::to_string(berries.size()));
 
     int warpsFound = 0;
     for (int level : warps)
-      if (SaveControl::Entry(SaveControl::warpGot, level) == 1) ++warpsFound;
+      if (SaveControl::Recorded(&SaveControl::warpGot, level) == 1) ++warpsFound;
     if (warpsFound == static_cast<int>(warps.size())) {
-      if (Button* fin = finalWarpbtn.get()) fin->interactable = true;
-      Show(padlockfinalewarp, false);
-      Show(lvltxtsBtns[19], false);
-      Show(lvlstrawberriesBtns[19], false);
+      if (Button* fin = menuParts.finalWarpbtn.get()) fin->interactable = true;
+      Show(menuParts.padlockfinalewarp, false);
+      Show(menuParts.lvltxtsBtns[19], false);
+      Show(menuParts.lvlstrawberriesBtns[19], false);
     }
-    if (Text* t = warpText.get()) t->SetText(std::to_string(warpsFound) + " / " + std::to_string(warps.size()));
-    if (Button* right = changePageRight.get()) right->interactable = false;
+    if (Text* t = menuParts.warpText.get())
+      t->SetText(std::to_string(warpsFound) + " / " + std::to_string(warps.size()));
+    if (Button* right = menuParts.changePageRight.get()) right->interactable = false;
   }
   if (page == 0)
-    if (Button* left = changePageLeft.get()) left->interactable = false;
-  if (Button* fin = finalWarpbtn.get()) fin->node()->SetActive(false);
-  if (Text* t = pageText.get()) t->SetText(std::to_string(page + 1) + " / " + std::to_string(kLastPage + 1));
+    if (Button* left = menuParts.changePageLeft.get()) left->interactable = false;
+  if (Button* fin = menuParts.finalWarpbtn.get()) fin->node()->SetActive(false);
+  if (Text* t = menuParts.pageText.get()) t->SetText(std::to_string(page + 1) + " / " + std::to_string(kLastPage + 1));
 }
 
 GameManager::SlotState GameManager::SlotStateOf(int slot) const {
-  const Button* b = slot >= 0 && slot < 20 ? lvlBtns[static_cast<size_t>(slot)].get() : nullptr;
+  const Button* b = slot >= 0 && slot < 20 ? menuParts.lvlBtns[static_cast<size_t>(slot)].get() : nullptr;
   if (!b) return SlotState::Locked;
   const std::string& s = b->sprite;
-  if (s == clickedLevelBtn || s == strawclickedLevelBtn || s == warpclickedLevelBtn) return SlotState::Current;
+  if (s == menuParts.clickedLevelBtn || s == menuParts.strawclickedLevelBtn || s == menuParts.warpclickedLevelBtn)
+    return SlotState::Current;
   if (!b->interactable) return SlotState::Locked;
   return SlotState::Open;
 }
@@ -323,11 +329,11 @@ void GameManager::ClickLanguage(int which) {
   Debug::Log("Click: " + std::to_string(which));
   if (which < 0) which = 0;
   languageChosen = which;
-  for (size_t i = 0; i < languageBtns.size(); ++i)
-    if (Image* img = languageBtns[i].get())
-      img->sprite = static_cast<int>(i) == which ? clickedLangaugeBtn : langaugeBtn;
+  for (size_t i = 0; i < menuParts.languageBtns.size(); ++i)
+    if (Image* img = menuParts.languageBtns[i].get())
+      img->sprite = static_cast<int>(i) == which ? menuParts.clickedLangaugeBtn : menuParts.langaugeBtn;
   SaveProgress(false);
-  if (Node* options = optionsMenu.get())
+  if (Node* options = menuParts.optionsMenu.get())
     if (OptionsWindow* window = options->GetComponentInChildren<OptionsWindow>(true)) window->UpdateStrings();
   Sounds::PlayButtonClick();
 }
@@ -340,7 +346,7 @@ void GameManager::ShowAchievements() {
 // ---- finds ----
 
 void GameManager::OnGotStrawberry() {
-  strawberryGot = 1;
+  session_.strawberryGot = 1;
   SaveProgress(false);
   pushGoodLevel(currentLvl);
   if (SaveControl* store = SaveControl::instance.get(); store && store->CountStrawberries() > 9)
@@ -348,15 +354,13 @@ void GameManager::OnGotStrawberry() {
 }
 
 void GameManager::GotWarp() {
-  GameManager* gm = instance.get();
-  if (!gm) return;
-  warpGot = 1;
-  gm->SaveProgress(false);
-  gm->warpzone = false;
+  session_.warpGot = 1;
+  SaveProgress(false);
+  warpzone = false;
 }
 
 void GameManager::OnGotEaster() {
-  easterGot = 1;
+  session_.easterGot = 1;
   SaveProgress(false);
   pushGoodLevel(currentLvl);
 }
@@ -373,6 +377,15 @@ void GameManager::Warp(const std::string& scene) {
   Sounds::VolumeMusic(0);
   Debug::Log("Warping to " + scene);
   LoadScene(scene);
+}
+
+// The level select's pictures on a draw layer (the strawberry gate shows it over everything).
+void GameManager::LevelSelectOnLayer(DrawLayer layer) {
+  Node* levels = menuParts.levelSelect.get();
+  if (!levels) return;
+  for (UIElement* e : levels->GetComponentsInChildren<UIElement>(true)) e->layer = layer;
+  for (SpriteRenderer* r : levels->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = layer;
+  for (Canvas* c : levels->GetComponentsInChildren<Canvas>(true)) c->layer = layer;
 }
 
 }  // namespace sf

@@ -54,8 +54,8 @@ std::vector<GameManager::TurnListener> GameManager::SortDelegates(std::vector<Tu
 void GameManager::TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) {
   ++boardVersion;
   // A new move makes the undone ones unreachable; a redo is the move it brings back.
-  if (!std::exchange(redoing_, false)) redoTowers.clear();
-  buildTowers.push_back({button, tower});
+  if (!std::exchange(session_.redoing, false)) session_.redoTowers.clear();
+  session_.buildTowers.push_back({button, tower});
   if (Node* hand = towerDragTutorialInstance.get()) {
     world().Destroy(hand);
     towerDragTutorialInstance.reset();
@@ -79,30 +79,30 @@ Routine GameManager::NextTurnCoo(float delay) {
 }
 
 void GameManager::NextTurn() {
-  if (!onNextTurn.empty()) CallListeners(SortDelegates(onNextTurn), turnId);
-  Debug::Log("Next turn " + std::to_string(turnId));
-  turnId += 1;
+  if (!onNextTurn.empty()) CallListeners(SortDelegates(onNextTurn), session_.turnId);
+  Debug::Log("Next turn " + std::to_string(session_.turnId));
+  session_.turnId += 1;
 }
 
 void GameManager::UndoTurn() {
-  turnId -= 1;
-  Debug::Log("Undo turn " + std::to_string(turnId));
-  if (!onUndoTurn.empty()) CallListeners(SortDelegates(onUndoTurn), turnId);
+  session_.turnId -= 1;
+  Debug::Log("Undo turn " + std::to_string(session_.turnId));
+  if (!onUndoTurn.empty()) CallListeners(SortDelegates(onUndoTurn), session_.turnId);
 }
 
 void GameManager::UnlockNextTower(bool instant) {
-  if (tintShown) return;
+  if (session_.tintShown) return;
   LVLsettings* lvl = lvlmanager.get();
-  if (timeOnLevel > 0.5f && ((lvl && lvl->allTowers <= firstLockedButton) || !anyPlaceableTiles()))
+  if (timeOnLevel > 0.5f && ((lvl && lvl->allTowers <= session_.firstLockedButton) || !anyPlaceableTiles()))
     if (Node* fx = restartFlareFx.get()) fx->SetActive(true);
   if (BoxController* queue = boxController.get()) queue->NextTower(instant);
-  firstLockedButton = std::min(firstLockedButton + 1, 6);
+  session_.firstLockedButton = std::min(session_.firstLockedButton + 1, 6);
   setLockRestartFor(0);
 }
 
 void GameManager::LockCurrentTower() {
   LVLsettings* lvl = lvlmanager.get();
-  if (lvl && firstLockedButton - 1 <= lvl->allTowers)
+  if (lvl && session_.firstLockedButton - 1 <= lvl->allTowers)
     if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
   if (BoxController* queue = boxController.get()) queue->PrevTower();
 }
@@ -125,10 +125,10 @@ void GameManager::ReturnTower() {
 void GameManager::setLockRestartFor(float time) {
   restartButtonLockTimer = std::max(restartButtonLockTimer, time + kFrameMargin);
   if (Button* b = restartButton.get()) b->interactable = false;
-  buildTowerButtonLockTime = std::max(buildTowerButtonLockTime, restartButtonLockTimer);
+  session_.buildTowerButtonLockTime = std::max(session_.buildTowerButtonLockTime, restartButtonLockTimer);
 }
 
-bool GameManager::actionsLocked() const { return restartButtonLockTimer > 0 || buildTowerButtonLockTime > 0; }
+bool GameManager::actionsLocked() const { return restartButtonLockTimer > 0 || session_.buildTowerButtonLockTime > 0; }
 
 void GameManager::RunLockCountdowns() {
   // Frame time is already game time; the tween facility's own scale stays at 1.
@@ -136,10 +136,10 @@ void GameManager::RunLockCountdowns() {
   if (restartButtonLockTimer > 0) {
     if (Button* b = restartButton.get()) b->interactable = false;
     restartButtonLockTimer -= step;
-    if (restartButtonLockTimer <= 0 && firstLockedButton > 1 && !tintShown)
+    if (restartButtonLockTimer <= 0 && session_.firstLockedButton > 1 && !session_.tintShown)
       if (Button* b = restartButton.get()) b->interactable = true;
   }
-  if (buildTowerButtonLockTime > 0) buildTowerButtonLockTime -= step;
+  if (session_.buildTowerButtonLockTime > 0) session_.buildTowerButtonLockTime -= step;
   if (timeToSave > 0) {
     timeToSave -= world().deltaTime();
     if (timeToSave <= 0) SaveHistory();

@@ -34,8 +34,9 @@ TowerSpawnerPro* KeyboardPlay::Spawner() const {
 
 bool KeyboardPlay::LevelPlayable() const {
   GameManager* gm = gameManager.get();
-  if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->tintShown) return false;
-  if (!GameManager::canDoActions) return false;
+  if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->session().tintShown)
+    return false;
+  if (!gm->canDoActions) return false;
   // An open window (the menu bar included) has the keys.
   return !gm->AnyWindowOpen();
 }
@@ -97,7 +98,7 @@ void KeyboardPlay::Press() {
   TowerSpawnerPro* spawner = Spawner();
   EventTriggerProxy* gate = Gate();
   // A tower dragged by the pointer, or one still landing, is not the keys' to take.
-  if (!spawner || !gate || TowerSpawnerPro::dragging || spawner->draggedTowerInstance || gate->drag || gate->drop) return;
+  if (!spawner || !gate || spawner->dragging || spawner->draggedTowerInstance || gate->drag || gate->drop) return;
   redosWanted_ = 0;
   spawner->SteerTo(CursorPoint());
   gate->KeyPress();
@@ -196,13 +197,13 @@ void KeyboardPlay::RedoKeys(GameManager& gm) {
   Input& in = world().input();
   const bool ctrl = in.KeyHeld(Key::Ctrl), shift = in.KeyHeld(Key::Shift);
   if (ctrl && (in.KeyDown(Key::Y) || (shift && in.KeyDown(Key::Z)))) {
-    shown = shown || !gm.redoTowers.empty();
-    redosWanted_ = std::min(redosWanted_ + 1, static_cast<int>(gm.redoTowers.size()));
+    shown = shown || !gm.session().redoTowers.empty();
+    redosWanted_ = std::min(redosWanted_ + 1, static_cast<int>(gm.session().redoTowers.size()));
   }
   // A redo pressed while the undone tower is still on its way back waits for the gate to open; one that cannot be
   // placed after all is forgotten.
   if (redosWanted_ <= 0 || carrying) return;
-  if (gm.redoTowers.empty()) {
+  if (gm.session().redoTowers.empty()) {
     redosWanted_ = 0;
     return;
   }

@@ -18,15 +18,15 @@ constexpr float kLevelSettled = 0.5f;
 }  // namespace
 
 bool LevelHint::Settled(const GameManager& gm) {
-  return gm.preparedScene && !gm.tintShown && gm.timeOnLevel > kLevelSettled && !gm.pendingTurn &&
-         gm.restartButtonLockTimer <= 0 && gm.buildTowerButtonLockTime <= 0 && !gm.restartingAll();
+  return gm.preparedScene && !gm.session().tintShown && gm.timeOnLevel > kLevelSettled && !gm.pendingTurn &&
+         gm.restartButtonLockTimer <= 0 && gm.session().buildTowerButtonLockTime <= 0 && !gm.restartingAll();
 }
 
 bool LevelHint::shown() const { return static_cast<bool>(lit_); }
 
 void LevelHint::Request() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || !GameManager::canDoActions || gm->tintShown) return;
+  if (!gm || !gm->canDoActions || gm->session().tintShown) return;
   if (!source) {
     Debug::Log("No hints in this game");
     return;

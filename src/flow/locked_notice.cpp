@@ -43,8 +43,8 @@ bool LockedNotice::Answer(Button& door) {
   const int firstNotWon = Progress::LastWonLevel();
   bool known = false;
   for (int j = 0; j < 18; ++j)
-    if (gm->lvlBtns[static_cast<size_t>(j)].get() == &door) known = gm->SlotStateOf(j) == GameManager::SlotState::Locked;
-  const bool finalGate = &door == gm->finalbtn.get();
+    if (gm->menuParts.lvlBtns[static_cast<size_t>(j)].get() == &door) known = gm->SlotStateOf(j) == GameManager::SlotState::Locked;
+  const bool finalGate = &door == gm->menuParts.finalbtn.get();
   if (!known && !finalGate) return false;
   line->node()->SetActive(true);
   line->color.a = 1;

@@ -28,10 +28,10 @@ constexpr float kRowTolerance = 0.2f;
 Node* MenuNavigator::ActiveWindow() const {
   GameManager* gm = gameManager.get();
   if (!gm) return nullptr;
-  if (gm->LessonShown()) return gm->lessonCard->window.get();
-  if (gm->QuitDialogShown()) return gm->quitDialog.get();
-  if (gm->OptionsShown()) return gm->optionsMenu.get();
-  if (gm->LevelsShown()) return gm->levelSelect.get();
+  if (gm->LessonShown()) return gm->menuParts.lessonCard->window.get();
+  if (gm->QuitDialogShown()) return gm->menuParts.quitDialog.get();
+  if (gm->OptionsShown()) return gm->menuParts.optionsMenu.get();
+  if (gm->LevelsShown()) return gm->menuParts.levelSelect.get();
   if (gm->MenuShown()) return gm->MenuBtnHolder.get();
   return nullptr;
 }
@@ -59,20 +59,20 @@ Button* MenuNavigator::DefaultFocus(const Node* window) const {
   const std::vector<Button*> controls = Controls(window);
   if (controls.empty()) return nullptr;
   GameManager* gm = gameManager.get();
-  if (gm && window == gm->quitDialog.get()) {
+  if (gm && window == gm->menuParts.quitDialog.get()) {
     // Staying is the safe answer.
     for (Button* b : controls)
       if (b->node()->name() == "QuitNo") return b;
   }
-  if (gm && window == gm->levelSelect.get()) {
+  if (gm && window == gm->menuParts.levelSelect.get()) {
     for (int j = 0; j < 18; ++j)
       if (gm->SlotStateOf(j) == GameManager::SlotState::Current) {
-        Button* b = gm->lvlBtns[static_cast<size_t>(j)].get();
+        Button* b = gm->menuParts.lvlBtns[static_cast<size_t>(j)].get();
         if (std::find(controls.begin(), controls.end(), b) != controls.end()) return b;
       }
     // Else the first open level rather than the page arrow.
     for (Button* b : controls)
-      for (const Ref<Button>& slot : gm->lvlBtns)
+      for (const Ref<Button>& slot : gm->menuParts.lvlBtns)
         if (slot.get() == b) return b;
   }
   return controls.front();
@@ -158,10 +158,20 @@ void MenuNavigator::Update() {
   }
   // Escape, and on phones the back key, put a lesson card away.
   if (in.KeyDown(Key::Escape) && gm->LessonShown()) {
-    gm->lessonCard->Close();
+    gm->menuParts.lessonCard->Close();
   } else if (!world().device().isPhone() && in.KeyDown(Key::Escape) && !gm->quitting) {
     keyboardMode = true;
     Escape();
+  }
+  // A gamepad's Start opens the menu bar (and, like Escape, closes the window on top); its shoulder buttons turn the
+  // level select's pages.
+  if (in.KeyDown(Key::Menu) && !gm->quitting) {
+    keyboardMode = true;
+    Escape();
+  }
+  if (gm->LevelsShown() && !gm->QuitDialogShown() && !gm->OptionsShown()) {
+    if (in.KeyDown(Key::PageLeft)) gm->ChangeLevelPage(-1);
+    if (in.KeyDown(Key::PageRight)) gm->ChangeLevelPage(1);
   }
 
   // The focus follows the window on top; a control that went away (a page turned, a window closed) hands it on.

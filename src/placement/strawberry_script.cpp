@@ -13,7 +13,7 @@ namespace sf {
 
 void StrawberryScript::Start() {
   const LevelHost* gm = LevelHost::instance.get();
-  if (gm && SaveControl::Entry(SaveControl::strawberryGot, gm->currentLvl) > 0) {
+  if (gm && SaveControl::Recorded(&SaveControl::strawberryGot, gm->currentLvl) > 0) {
     world().Destroy(node());
     return;
   }
@@ -46,7 +46,7 @@ void StrawberryScript::KillMe() {
 void StrawberryScript::DoneAnim() {
   if (SpriteRenderer* r = _sr.get()) {
     r->SetEnabled(true);
-    r->layer = DrawLayer::Efects;
+    r->layer = DrawLayer::Effects;
   }
   if (Animator* a = _animator.get()) a->SetBool("got", true);
   world().Destroy(node(), 1.7f);

@@ -41,9 +41,14 @@ SpriteRenderer* BodyOf(Node* tower) {
 }
 }  // namespace
 
-void TowerSpawnerPro::Awake() { instance.Claim(this); }
+void TowerSpawnerPro::Awake() {
+  if (instance.Claim(this)) TowerDrag::Claim(this);
+}
 
-void TowerSpawnerPro::OnDestroy() { instance.Release(this); }
+void TowerSpawnerPro::OnDestroy() {
+  instance.Release(this);
+  TowerDrag::Release(this);
+}
 
 PlacementHost* TowerSpawnerPro::Manager() const {
   if (PlacementHost* gm = gameManager.get()) return gm;
@@ -200,7 +205,7 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
 
 void TowerSpawnerPro::Update() {
   PlacementHost* gm = Manager();
-  if (!LevelHost::canDoActions || !dragging) return;
+  if ((gm && !gm->canDoActions) || !dragging) return;
   Node* tower = draggedTowerInstance.get();
   Vec3 p;
   if (autoMove && tower) {
@@ -319,7 +324,7 @@ bool TowerSpawnerPro::PlaceOrReturnTower() {
             if (!s->towerDust.empty())
               if (Node* dust = s->world().Instantiate(s->towerDust, t, target)) dust->SetLocalPosition({-0.05f, 0.05f, 0});
             anim::Tweens::Squeeze(t, s->towerPlacementSqueezeStrength, 1, 1, 1);
-            dragging = false;
+            s->dragging = false;
             s->TriggerFeedbackHeavy();
           });
       return true;

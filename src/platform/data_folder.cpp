@@ -1,6 +1,8 @@
 #include "platform/data_folder.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/system.h"
 
@@ -11,16 +13,21 @@
 #ifndef SF_INSTALLED_DATA
 #define SF_INSTALLED_DATA ""
 #endif
-#ifndef SF_BUILD_DIR
-#define SF_BUILD_DIR ""
-#endif
-#ifndef SF_SOURCE_DIR
-#define SF_SOURCE_DIR ""
-#endif
 
 namespace sf {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& DataFromProgram() {
+  static fs::path relative = SF_DATA_FROM_BIN;
+  return relative;
+}
+
+}  // namespace
+
+void DataFolder::SetBesideProgram(const fs::path& relative) { DataFromProgram() = relative; }
 
 bool DataFolder::Holds(const fs::path& folder) {
   std::error_code ec;
@@ -34,10 +41,18 @@ DataFolder::Places DataFolder::ThisProgram() {
     p.programDir = base.lexically_normal();
     if (!p.programDir.has_filename()) p.programDir = p.programDir.parent_path();
   }
-  p.besideProgram = SF_DATA_FROM_BIN;
+  p.besideProgram = DataFromProgram();
   p.installed = SF_INSTALLED_DATA;
-  p.buildDir = SF_BUILD_DIR;
-  p.sourceDir = SF_SOURCE_DIR;
+  // A build folder says where its source tree is in a file of its own rather than in the program, so that no build
+  // path ends up in an installed binary (the install does not copy the file).
+  if (!p.programDir.empty()) {
+    std::ifstream marker(p.programDir / kSourceTreeFile);
+    std::string source;
+    if (marker && std::getline(marker, source) && !source.empty()) {
+      p.buildDir = p.programDir;
+      p.sourceDir = source;
+    }
+  }
   return p;
 }
 

@@ -13,6 +13,8 @@ namespace sf {
 class DataFolder {
  public:
   static constexpr const char* kEnvironment = "SPARKFIELD_DATA";
+  // The file in a build folder that names the source tree it was built from (one line, the folder).
+  static constexpr const char* kSourceTreeFile = "sparkfield-source-tree";
 
   // The places to try, in order. An empty path is not tried.
   struct Places {
@@ -36,6 +38,9 @@ class DataFolder {
   static Places ThisProgram();
   static Lookup Find(const Places& places);
   static Lookup Find() { return Find(ThisProgram()); }
+  // The data's place relative to the running program's folder once installed. Each program's main names its own,
+  // since the game program (libexec) need not lie as deep as bin; without it, the place from bin.
+  static void SetBesideProgram(const std::filesystem::path& relative);
   // A folder counts when it holds both levels/ and assets/.
   static bool Holds(const std::filesystem::path& folder);
 };

@@ -32,6 +32,8 @@ class Device {
   // The device language and its locale's two-letter language code ("en", "pl", "hi").
   SystemLanguage language = SystemLanguage::English;
   std::string localeCode = "en";
+  // The texts use this language even where the player chose another (a run of one language, `run --language`).
+  bool languageFixed = false;
   // Reads the language from the system's preferred locales, then LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
   void DetectLanguage();
   // The language a locale names: a two-letter language code and, for Chinese, its country or script ("CN", "TW",

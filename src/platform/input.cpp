@@ -9,11 +9,12 @@ namespace sf {
 
 namespace {
 // "back" is the phone's name for Escape.
-constexpr std::array<std::pair<Key, const char*>, 19> kKeyNames = {{
+constexpr std::array<std::pair<Key, const char*>, 22> kKeyNames = {{
     {Key::Escape, "escape"}, {Key::Enter, "enter"}, {Key::Space, "space"}, {Key::F11, "f11"},
     {Key::F12, "f12"}, {Key::Left, "left"}, {Key::Right, "right"}, {Key::Up, "up"},
     {Key::Down, "down"}, {Key::Backspace, "backspace"}, {Key::Ctrl, "ctrl"}, {Key::Shift, "shift"},
     {Key::U, "u"}, {Key::Y, "y"}, {Key::Z, "z"}, {Key::M, "m"}, {Key::Tab, "tab"}, {Key::H, "h"},
+    {Key::Menu, "menu"}, {Key::PageLeft, "pageleft"}, {Key::PageRight, "pageright"},
     {Key::Escape, "back"},
 }};
 }  // namespace

@@ -21,7 +21,11 @@ struct Touch {
   float maximumPossiblePressure = 1;
 };
 
-enum class Key { Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace, Ctrl, Shift, U, Y, Z, M, Tab, H };
+// The last three are a gamepad's own: Start (the menu) and the shoulder buttons (the level select's pages).
+enum class Key {
+  Escape, Enter, Space, F11, F12, Left, Right, Up, Down, Backspace, Ctrl, Shift, U, Y, Z, M, Tab, H,
+  Menu, PageLeft, PageRight
+};
 
 // Key names as scripts write them ("left", "space", "ctrl", "y", ...), lower case; and back.
 std::optional<Key> KeyFromName(std::string_view name);

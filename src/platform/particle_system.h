@@ -46,7 +46,7 @@ class ParticleSystem : public Behaviour {
   // The look: each particle's picture (with `frames` > 1 the frames "sprite:0" ... are played over its life).
   std::string sprite;
   int frames = 1;
-  DrawLayer layer = DrawLayer::Efects;
+  DrawLayer layer = DrawLayer::Effects;
   int order = 0;
 
   // Emission.

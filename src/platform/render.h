@@ -8,8 +8,8 @@
 
 namespace sf {
 
-// Draw layers, back to front.
-enum class DrawLayer { Default, Buildings, Hooks, Efects, GUI, overEverything };
+// Draw layers, back to front. Their names (DrawLayerName) are the scenes' own: the effects layer is "Efects".
+enum class DrawLayer { Default, Buildings, Hooks, Effects, GUI, overEverything };
 // The layer for a name such as "GUI"; Default for unknown names.
 DrawLayer DrawLayerFromName(const std::string& name);
 const char* DrawLayerName(DrawLayer layer);

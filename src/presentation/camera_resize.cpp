@@ -10,8 +10,6 @@
 
 namespace sf {
 
-bool CameraResize::safeArea = false;
-
 namespace {
 
 // Rounds to hundredths, a half going to the even hundredth (the layout's numbers were made that way).

@@ -25,7 +25,7 @@ class CameraResize : public Behaviour {
   Ref<Node> notchMask;  // the notch's mask; the fitting neither moves nor switches it
   Ref<Node> leftPanel;
   // Set when the screen's safe area starts right of the left edge (a notch on the left).
-  static bool safeArea;
+  bool safeArea = false;
 
   // The canvas sits this far left of the view's right edge (before rounding), so a control whose right edge is at
   // most kCanvasInset - margin right of the canvas stays inside the view on every screen.

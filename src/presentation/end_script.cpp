@@ -15,7 +15,7 @@ bool EndScript::GoodEnding() {
   const SaveControl* store = SaveControl::instance.get();
   if (!store) return false;
   for (int level : store->StrawberriesLevels)
-    if (SaveControl::Entry(SaveControl::strawberryGot, level) != 1) return false;
+    if (SaveControl::Recorded(&SaveControl::strawberryGot, level) != 1) return false;
   return true;
 }
 

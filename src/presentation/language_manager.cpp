@@ -350,15 +350,31 @@ LanguageManager::LanguageCode LanguageManager::getUserLanguage() {
     if (id >= 0 && id < kLanguageCount) return LANGUAGE_IDS[static_cast<size_t>(id)];
   }
   World* world = World::current();
-  if (!world) return UNKNOWN;
-  const Device& device = world->device();
+  return world ? DeviceLanguage(world->device()) : UNKNOWN;
+}
+
+LanguageManager::LanguageCode LanguageManager::DeviceLanguage(const Device& device) {
   if (device.language != SystemLanguage::Unknown) return Code(device.language);
   if (device.localeCode == "hi") return HINDI;
   return UNKNOWN;
 }
 
+void LanguageManager::FixLanguage(Device& device, int id) {
+  const LanguageCode code = LANGUAGE_IDS[static_cast<size_t>(id)];
+  if (code == HINDI) {
+    device.language = SystemLanguage::Unknown;
+    device.localeCode = "hi";
+  } else {
+    device.language = static_cast<SystemLanguage>(code);
+    device.localeCode = "";
+  }
+  device.languageFixed = true;
+}
+
 LanguageManager::LanguageCode LanguageManager::getUserLanguageForDict(const Dictionary& table) {
-  const LanguageCode language = USE_DEBUG_LANGUAGE ? DEBUG_LANGUAGE : getUserLanguage();
+  World* world = World::current();
+  const LanguageCode language =
+      world && world->device().languageFixed ? DeviceLanguage(world->device()) : getUserLanguage();
   return table.count(language) ? language : ENGLISH;
 }
 

@@ -12,6 +12,7 @@
 
 namespace sf {
 
+class Device;
 class Node;
 class Text;
 
@@ -43,9 +44,6 @@ class LanguageManager {
       LanguageCodeOf(SystemLanguage::Japanese)};
   static constexpr int kLanguageCount = static_cast<int>(LANGUAGE_IDS.size());
 
-  // Development switch: every lookup in DEBUG_LANGUAGE instead of the player's language.
-  static inline bool USE_DEBUG_LANGUAGE = false;
-  static inline LanguageCode DEBUG_LANGUAGE = HINDI;
 
   // The tables, built on first use and never changed; Arabic entries hold the shaped text (presentation forms in
   // display order), and the Chinese entry stands under the plain and the simplified Chinese code.
@@ -72,6 +70,10 @@ class LanguageManager {
   // The language the player sees: the stored choice when it is an id of LANGUAGE_IDS, else the device language when
   // the device knows it, else HINDI when the locale code is "hi", else UNKNOWN.
   static LanguageCode getUserLanguage();
+  // The language a device reports (Hindi by its locale code), UNKNOWN for one the game has no texts in.
+  static LanguageCode DeviceLanguage(const Device& device);
+  // Makes the device report language `id` (an index of LANGUAGE_IDS) and the texts use it whatever the player chose.
+  static void FixLanguage(Device& device, int id);
   // The code to look `table` up with: the player's (or the debug) language when the table has it, else English.
   static LanguageCode getUserLanguageForDict(const Dictionary& table);
   static const std::string& GetTranslated(const Dictionary& table);

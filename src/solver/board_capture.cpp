@@ -170,7 +170,7 @@ std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& g
     ++worms;
   }
   if (worms != static_cast<int>(L.worms.size())) return Fail(error, "worms of the level are missing"), std::nullopt;
-  for (const Ref<Tile>& t : Worm::targets) {
+  for (const Ref<Tile>& t : gm.wormClaims.tiles) {
     if (s.targetCount >= s.targets.size()) {
       s.overflow = 1;
       break;
@@ -178,11 +178,11 @@ std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& g
     const int id = tileId(t.get());
     if (id >= 0) s.targets[s.targetCount++] = static_cast<uint8_t>(id);
   }
-  s.targetsTurn = static_cast<int8_t>(std::clamp(Worm::targetsTurn, -1, 127));
+  s.targetsTurn = static_cast<int8_t>(std::clamp(gm.wormClaims.turn, -1, 127));
 
-  s.turn = static_cast<uint8_t>(std::max(0, gm.turnId));
-  s.placed = static_cast<uint8_t>(gm.buildTowers.size());
-  s.won = gm.tintShown;
+  s.turn = static_cast<uint8_t>(std::max(0, gm.session().turnId));
+  s.placed = static_cast<uint8_t>(gm.session().buildTowers.size());
+  s.won = gm.session().tintShown;
   return s;
 }
 

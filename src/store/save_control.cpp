@@ -49,8 +49,8 @@ SaveControl::SaveControl(const ProgressSettings& settings)
       IntermissionLevels(settings.IntermissionLevels) {}
 
 void SaveControl::Awake() {
-  // A later scene's copy leaves the live store and the shared lists alone: appending to them again would grow
-  // them by 100 entries with every such scene.
+  // A later scene's copy leaves the live store alone: appending to its lists again would grow them by 100 entries
+  // with every such scene.
   if (!instance.Claim(this)) {
     world().Destroy(node());
     return;
@@ -68,14 +68,16 @@ void SaveControl::Awake() {
 void SaveControl::OnDestroy() {
   if (!instance.Holds(this)) return;
   instance.Release(this);
-  strawberryGot.clear();
-  warpGot.clear();
-  easterGot.clear();
   cloudSave.Close();
 }
 
 std::filesystem::path SaveControl::SaveFilePath() const {
   return world().storage().persistentDataPath() / ("playerInfo" + saveVersion + ".dat");
+}
+
+int SaveControl::Recorded(std::vector<int32_t> SaveControl::*list, int level) {
+  const SaveControl* store = instance.get();
+  return store ? Entry(store->*list, level) : -1;
 }
 
 int SaveControl::Entry(const std::vector<int32_t>& list, int level) {
@@ -268,7 +270,7 @@ void SaveControl::ResetProgress() {
   SaveControl& store = *instance.get();
   // The language and the flags stay, so they must come from the file first.
   store.Load();
-  for (auto* list : {&store.towersUsedToWin, &strawberryGot, &warpGot, &easterGot}) {
+  for (auto* list : {&store.towersUsedToWin, &store.strawberryGot, &store.warpGot, &store.easterGot}) {
     const size_t end = std::min(list->size(), static_cast<size_t>(kLevelCount));
     std::fill(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(end), -1);
   }

@@ -37,9 +37,9 @@ class SaveControl : public Behaviour {
   bool loaded = false;
   int languageChosen = -1;
   std::vector<int32_t> towersUsedToWin;
-  static inline std::vector<int32_t> strawberryGot;
-  static inline std::vector<int32_t> warpGot;
-  static inline std::vector<int32_t> easterGot;
+  std::vector<int32_t> strawberryGot;
+  std::vector<int32_t> warpGot;
+  std::vector<int32_t> easterGot;
   bool warpSwitchesUnlocked = false;
   // A store that starts without a save file holds fresh progress that the one-time migration must never clear;
   // a record read from a file or the cloud brings its own value.
@@ -50,7 +50,7 @@ class SaveControl : public Behaviour {
   // When the store is made: the first one becomes the live store and survives scene loads; later ones remove
   // themselves.
   void Awake() override;
-  // When the live store goes (the run ends): the shared values go with it.
+  // When the live store goes (the run ends): it gives up its place and closes the cloud copy.
   void OnDestroy() override;
 
   void Load();
@@ -92,6 +92,8 @@ class SaveControl : public Behaviour {
   bool saveFailed() const { return !saveProblem_.empty(); }
   // An entry of a per-level list, -1 past its end.
   static int Entry(const std::vector<int32_t>& list, int level);
+  // An entry of one of the live store's lists (&SaveControl::strawberryGot, ...); -1 while no store is live.
+  static int Recorded(std::vector<int32_t> SaveControl::*list, int level);
 
  private:
   PlayerData MakePlayerData() const;

@@ -15,6 +15,7 @@ class ProgressCommandTest : public test::StoreTest {
   nlohmann::json Run(int expectedExit = 0) {
     Options o;
     o.command = "progress";
+    o.args = {"--json"};
     o.dataDir = dataDir.string();
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunProgressCommand(o), expectedExit);
@@ -30,6 +31,7 @@ TEST_F(ProgressCommandTest, ReportsTheStoredProgress) {
   d.warpSwitchesUnlocked = true;
   WriteFile(File(), WritePlayerData(d));
   const auto j = Run();
+  EXPECT_EQ(j["format"], kProgressJsonFormat);
   EXPECT_EQ(j["towersUsedToWin"], nlohmann::json(d.towersUsedToWin));
   EXPECT_EQ(j["strawberryGot"], nlohmann::json(*d.strawberryGot));
   EXPECT_EQ(j["warpGot"].size(), 100u);
@@ -79,6 +81,22 @@ TEST_F(ProgressCommandTest, AFolderNameThatIsNotUtf8IsPrintedSafely) {
   const auto j = Run();
   ASSERT_TRUE(j.is_object());
   EXPECT_EQ(j["file"]["path"], (root / "caf\\xE9" / "playerInfo1.dat").string());
+}
+
+// Without --json, a person's summary of the same store.
+TEST_F(ProgressCommandTest, WithoutJsonItSaysHowFarThePlayerIs) {
+  PlayerData d = Record(6);
+  (*d.strawberryGot)[3] = 1;
+  WriteFile(File(), WritePlayerData(d));
+  Options o;
+  o.command = "progress";
+  o.dataDir = dataDir.string();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunProgressCommand(o), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Levels won in a row: 6 (the game continues at level 6)"), std::string::npos) << out;
+  EXPECT_NE(out.find("Strawberries found: 1"), std::string::npos) << out;
+  EXPECT_NE(out.find(File().string() + " (read)"), std::string::npos) << out;
 }
 
 TEST_F(ProgressCommandTest, ExtraArgumentsAreRefused) {

@@ -1,4 +1,4 @@
-// A headless board to test on: a persistent game manager, one level scene with the settings object and a 5 x 4
+// A headless board to test on: a persistent fake level host (no level flow), one level scene with the settings object and a 5 x 4
 // board, built by hand or from level text, and helpers that put things on tiles, place towers, step frames and read
 // the log.
 #pragma once
@@ -23,7 +23,6 @@
 #include "content/level_parser.h"
 #include "content/level_scene.h"
 #include "content/tower_kinds.h"
-#include "flow/game_manager.h"
 #include "platform/animator.h"
 #include "platform/debug.h"
 #include "platform/node.h"
@@ -31,6 +30,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "store/progress_settings.h"
+#include "support/fake_level_host.h"
 #include "support/test_support.h"
 
 namespace sf::test {
@@ -50,21 +50,18 @@ class BoardFixture : public ::testing::Test {
   QuietLog quiet;
   World world;
   LogCapture log;
-  GameManager* gm = nullptr;
+  FakeLevelHost* host = nullptr;
   LVLsettings* settings = nullptr;
   Tileset* board = nullptr;
   Node* tileNodes[5][4] = {};
 
   BoardFixture() {
     RegisterBoardTemplates(world.templates(), GameData(), TowerData());
-    gm = world.CreateNode("GameManager")->AddComponent<GameManager>();
-    // A manager whose level-select controls are wired prepares every level scene that loads.
-    gm->changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
-    ApplyGameSettings(GameData(), *gm);
-    gm->lastLevelId = ProgressData().lastLevelId;
-    gm->OPENlastLEVEL = false;  // the tests open their scenes themselves
-    gm->delayPowerFx = 0.4f;
-    gm->delayPowerLargeFx = 0.5f;
+    host = world.CreateNode("LevelHost")->AddComponent<FakeLevelHost>();
+    host->Use(GameData());
+    host->lastLevelId = ProgressData().lastLevelId;
+    host->delayPowerFx = 0.4f;
+    host->delayPowerLargeFx = 0.5f;
     world.scenes().Register("Level", [this](World&) { BuildScene(); });
   }
 
@@ -90,10 +87,12 @@ class BoardFixture : public ::testing::Test {
   void Load(bool startBoard = true) {
     world.scenes().LoadScene("Level");
     world.Step(kFrame);
-    // The board's tests power houses without winning: the manager's win sequence stays out of them.
-    gm->preparedScene = false;
+    SceneLoaded();
     if (startBoard) world.Step(kFrame);
   }
+
+  // After the load's frame, before the board starts.
+  virtual void SceneLoaded() {}
 
   void BuildScene() {
     if (withSettings) {

@@ -209,9 +209,9 @@ TEST_F(GridTest, LevelSettingsCountTheQueueAndNameItsTemplates) {
 TEST_F(GridTest, AWrappingBoardShowsItsEdgesOrSaysTheTemplateIsMissing) {
   edgeLoop = true;
   Load();
-  EXPECT_NE(world.Find(gm->edgeTeleportersPrefab), nullptr);
+  EXPECT_NE(world.Find(host->edgeTeleportersPrefab), nullptr);
   EXPECT_FALSE(log.Has("Missing prefab!"));
-  gm->edgeTeleportersPrefab = "noSuchTemplate";
+  host->edgeTeleportersPrefab = "noSuchTemplate";
   Load();
   EXPECT_TRUE(log.Has("Missing prefab!"));
   EXPECT_EQ(board->GetTileAt(-1, 0), At(4, 0));

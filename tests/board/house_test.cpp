@@ -43,8 +43,8 @@ class HouseTest : public BoardFixture {
     std::vector<std::string> out;
     for (auto& r : house->markerRenderers) {
       const std::string& s = r->sprite;
-      out.push_back(s == gm->powerOn ? "powerOn" : s == gm->powerOff ? "powerOff" : s == gm->waterOn ? "waterOn"
-                    : s == gm->waterOff ? "waterOff" : "? " + s);
+      out.push_back(s == host->powerOn ? "powerOn" : s == host->powerOff ? "powerOff" : s == host->waterOn ? "waterOn"
+                    : s == host->waterOff ? "waterOff" : "? " + s);
     }
     return out;
   }
@@ -154,14 +154,12 @@ TEST_F(HouseTest, AtTheWinMarkersVanishOneAfterAnotherAndEachHouseShowsItsBubble
     b = AddHouse(1, 0, {E, W});
   };
   Load();
-  HouseScript::currentMarkerDelay = 1;
   const double start = world.time();
-  a->MapFinishedTween();
-  b->MapFinishedTween();
-  EXPECT_NEAR(HouseScript::currentMarkerDelay, 1.36f, 1e-5);
+  const float next = b->MapFinishedTween(a->MapFinishedTween(1));
+  EXPECT_NEAR(next, 1.36f, 1e-5);
   std::vector<Ref<Node>> markers = {a->markers[0], b->markers[0], b->markers[1]};
-  Ref<Node> bubbleA(tileNodes[0][0]->FindDeep(gm->bubbleSmile));
-  Ref<Node> bubbleB(tileNodes[1][0]->FindDeep(gm->bubbleSmile));
+  Ref<Node> bubbleA(tileNodes[0][0]->FindDeep(host->bubbleSmile));
+  Ref<Node> bubbleB(tileNodes[1][0]->FindDeep(host->bubbleSmile));
   ASSERT_TRUE(bubbleA);
   ASSERT_TRUE(bubbleB);
   EXPECT_NEAR(bubbleA->position().x, a->node()->position().x + 0.44f, 1e-5);
@@ -198,26 +196,25 @@ TEST_F(HouseTest, TheBubbleDependsOnTheLevel) {
   struct Case {
     int level;
     bool creepInterface;
-    std::string GameManager::*bubble;  // none: no bubble
+    std::string LevelHost::*bubble;  // none: no bubble
     float gone;                        // seconds after its start
   };
-  const Case cases[] = {{33, false, &GameManager::bubbleSmile, 1.9f}, {34, false, &GameManager::bubbleCreep, 2.6f},
-                        {39, false, &GameManager::bubbleCreep, 2.6f}, {41, false, &GameManager::bubbleSmile, 1.9f},
+  const Case cases[] = {{33, false, &LevelHost::bubbleSmile, 1.9f}, {34, false, &LevelHost::bubbleCreep, 2.6f},
+                        {39, false, &LevelHost::bubbleCreep, 2.6f}, {41, false, &LevelHost::bubbleSmile, 1.9f},
                         {12, true, nullptr, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     level = c.level;
     LoadHouse({E});
     settings->creepInterface = c.creepInterface;
-    HouseScript::currentMarkerDelay = 1;
-    house->MapFinishedTween();
-    for (auto kind : {&GameManager::bubbleSmile, &GameManager::bubbleCreep}) {
+    house->MapFinishedTween(1);
+    for (auto kind : {&LevelHost::bubbleSmile, &LevelHost::bubbleCreep}) {
       if (kind != c.bubble) {
-        EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->*kind), nullptr);
+        EXPECT_EQ(tileNodes[2][1]->FindDeep(host->*kind), nullptr);
       }
     }
     if (!c.bubble) continue;
-    Ref<Node> bubble(tileNodes[2][1]->FindDeep(gm->*c.bubble));
+    Ref<Node> bubble(tileNodes[2][1]->FindDeep(host->*c.bubble));
     ASSERT_TRUE(bubble);
     Run(1 + c.gone - 0.05f);
     EXPECT_TRUE(bubble);
@@ -240,12 +237,11 @@ TEST_F(HouseTest, TheRocketHouseHasNoMarkersAndTakesOff) {
   ASSERT_EQ(house->markers.size(), 2u);
   for (auto& m : house->markers) EXPECT_FALSE(m->activeSelf());
   const float y = house->node()->position().y;
-  HouseScript::currentMarkerDelay = 1;
-  house->MapFinishedTween();
+  house->MapFinishedTween(1);
   EXPECT_TRUE(rocket->exhaust->activeSelf());
   EXPECT_FALSE(rocket->shadow->activeSelf());
-  EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->bubbleSmile), nullptr);
-  EXPECT_EQ(tileNodes[2][1]->FindDeep(gm->bubbleCreep), nullptr);
+  EXPECT_EQ(tileNodes[2][1]->FindDeep(host->bubbleSmile), nullptr);
+  EXPECT_EQ(tileNodes[2][1]->FindDeep(host->bubbleCreep), nullptr);
   Run(1.9f);
   EXPECT_NEAR(house->node()->position().y, y, 1e-5);
   Run(4.2f);

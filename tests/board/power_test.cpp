@@ -32,9 +32,9 @@ TEST_F(PowerTest, ACascadeSpreadsTheLandingsEvenlyOverItsTime) {
     SCOPED_TRACE(c.tiles);
     content = [&] { AddField(0, 1, 1); };
     Load();
-    gm->delayPowerFx = 0.6f;
-    gm->delayPowerLargeFx = 0.5f;
-    gm->restartButtonLockTimer = 0;
+    host->delayPowerFx = 0.6f;
+    host->delayPowerLargeFx = 0.5f;
+    host->lockedFor = 0;
     Offsets pattern;
     std::vector<Tile*> row;
     for (int x = 0; x < c.tiles; ++x) {
@@ -42,7 +42,7 @@ TEST_F(PowerTest, ACascadeSpreadsTheLandingsEvenlyOverItsTime) {
       row.push_back(At(x, 0));
     }
     EXPECT_FLOAT_EQ(Place(PlayerTower(pattern), 0, 1), c.total);
-    EXPECT_NEAR(gm->restartButtonLockTimer, c.total + 1.0f / 30, 1e-5);
+    EXPECT_NEAR(host->lockedFor, c.total, 1e-5);
     const std::vector<double> at = LandingTimes(row, 1);
     for (int i = 0; i < c.tiles; ++i) {
       const double due = i * c.total / c.tiles;
@@ -73,7 +73,7 @@ TEST_F(PowerTest, DroppedAndRepeatedTilesDoNotCountTowardsTheTiming) {
     for (auto [x, y] : c.targets) targets.push_back(At(x, y));
     Place(PlayerTower(c.pattern), 0, 1);
     const std::vector<double> at = LandingTimes(targets, 1);
-    const double step = gm->delayPowerFx / targets.size();
+    const double step = host->delayPowerFx / targets.size();
     for (size_t i = 0; i < targets.size(); ++i) {
       EXPECT_GE(at[i], i * step - 1e-5) << i;
       EXPECT_LE(at[i], i * step + kFrame + 1e-5) << i;
@@ -198,7 +198,7 @@ TEST_F(PowerTest, TheQuietRestoreChangesWormTilesTellsNoHouseAndSetsMinesFromThe
   Run(0.3f);
   EXPECT_EQ(At(2, 0)->powerLvl, 0);
   EXPECT_FALSE(At(2, 0)->resource);
-  EXPECT_EQ(ChildCount(2, 0, gm->CrystalPrefab), 0);
+  EXPECT_EQ(ChildCount(2, 0, host->CrystalPrefab), 0);
   EXPECT_FALSE(mine->houseScript->IsPowered());
 }
 
@@ -211,7 +211,7 @@ TEST_F(PowerTest, EnergyOntoWaterReplacesTheResourceOnTime) {
   SettleLevel();
   Node* water = At(1, 0)->resource.get();
   ASSERT_NE(water, nullptr);
-  ASSERT_EQ(water->name(), gm->WaterPrefab);
+  ASSERT_EQ(water->name(), host->WaterPrefab);
   Place(PlayerTower({{1, 0}}), 0, 0);
   Frames(1);  // the first tile of a cascade lands in the next frame
   ASSERT_EQ(At(1, 0)->powerLvl, 1);
@@ -238,7 +238,7 @@ TEST_F(PowerTest, EnergyOntoWaterReplacesTheResourceOnTime) {
     }
   }
   EXPECT_TRUE(sawGap);
-  EXPECT_EQ(At(1, 0)->resource->name(), gm->CrystalPrefab);
+  EXPECT_EQ(At(1, 0)->resource->name(), host->CrystalPrefab);
   EXPECT_EQ(At(1, 0)->resource->tag(), "EnergyField");
 }
 
@@ -257,23 +257,23 @@ TEST_F(PowerTest, OneLongFrameStillLeavesTheNewResource) {
   world.Step(0.15f);
   Frames(1);
   ASSERT_TRUE(At(1, 0)->resource);
-  EXPECT_EQ(At(1, 0)->resource->name(), gm->CrystalPrefab);
+  EXPECT_EQ(At(1, 0)->resource->name(), host->CrystalPrefab);
   EXPECT_TRUE(At(1, 0)->CanBuild());
 }
 
 TEST_F(PowerTest, TheResourceObjectDependsOnTheHouseSize) {
-  using Name = std::string GameManager::*;  // none: no resource object
+  using Name = std::string LevelHost::*;  // none: no resource object
   struct Case {
     int size;  // 99: no house
     Name energy;
     Name water;
   };
-  const Case cases[] = {{99, &GameManager::CrystalPrefab, &GameManager::WaterPrefab},
-                        {-1, &GameManager::CrystalSpreadPrefab, &GameManager::WaterSpreadPrefab},
+  const Case cases[] = {{99, &LevelHost::CrystalPrefab, &LevelHost::WaterPrefab},
+                        {-1, &LevelHost::CrystalSpreadPrefab, &LevelHost::WaterSpreadPrefab},
                         {0, nullptr, nullptr},
-                        {1, &GameManager::CrystalSpread0Prefab, &GameManager::WaterSpread0Prefab},
-                        {2, &GameManager::CrystalSpread1Prefab, &GameManager::WaterSpread1Prefab},
-                        {3, &GameManager::CrystalSpread2Prefab, &GameManager::WaterSpread2Prefab},
+                        {1, &LevelHost::CrystalSpread0Prefab, &LevelHost::WaterSpread0Prefab},
+                        {2, &LevelHost::CrystalSpread1Prefab, &LevelHost::WaterSpread1Prefab},
+                        {3, &LevelHost::CrystalSpread2Prefab, &LevelHost::WaterSpread2Prefab},
                         {4, nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -292,7 +292,7 @@ TEST_F(PowerTest, TheResourceObjectDependsOnTheHouseSize) {
         EXPECT_EQ(r, nullptr);
       } else {
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->name(), gm->*name);
+        EXPECT_EQ(r->name(), host->*name);
       }
     }
   }
@@ -309,7 +309,7 @@ TEST_F(PowerTest, AFlashComesAfterTheFirstSecondAndIsReplayedWhileItLives) {
   At(1, 0)->PowerChange(nullptr, -1);
   Node* flash = At(1, 0)->resourceFlash.get();
   ASSERT_NE(flash, nullptr);
-  EXPECT_EQ(flash->name(), gm->waterUpFlashEffect);
+  EXPECT_EQ(flash->name(), host->waterUpFlashEffect);
   EXPECT_EQ(flash->localPosition(), (Vec3{0, 0.02f, 0}));
   Run(0.5f);
   At(1, 0)->PowerChange(nullptr, 1);
@@ -321,7 +321,7 @@ TEST_F(PowerTest, AFlashComesAfterTheFirstSecondAndIsReplayedWhileItLives) {
   EXPECT_FALSE(At(1, 0)->resourceFlash) << "a flash lives one second from when it was made";
   At(1, 0)->PowerChange(nullptr, 1);
   ASSERT_TRUE(At(1, 0)->resourceFlash);
-  EXPECT_EQ(At(1, 0)->resourceFlash->name(), gm->powerUpFlashEffect);
+  EXPECT_EQ(At(1, 0)->resourceFlash->name(), host->powerUpFlashEffect);
   EXPECT_EQ(log.Count("power change na zasob"), 1);
 }
 

@@ -23,8 +23,8 @@ class TowerTest : public BoardFixture {
   // Explosions alive now, and how many of them play backwards.
   std::pair<int, int> Explosions() {
     int all = 0, reversed = 0;
-    for (Node* c : gm->node()->children()) {
-      if (c->name() != gm->bombExplosionPrefab || c->destroyed()) continue;
+    for (Node* c : host->node()->children()) {
+      if (c->name() != host->bombExplosionPrefab || c->destroyed()) continue;
       ++all;
       if (c->GetComponent<Animator>()->GetBool("reverse")) ++reversed;
     }
@@ -118,7 +118,7 @@ TEST_F(TowerTest, AShiftTowerTurnsRoundOnWaterAndSlidesBackWhenDetached) {
     Tile* moved = At(1, 1);
     Tile* edge = At(c.kind > 0 ? 4 : 0, 1);
     TowerScript* tower = PlayerTower({}, 1, 0);
-    EXPECT_FLOAT_EQ(Place(tower, 1, 1), gm->delayPowerFx + 1.5f);
+    EXPECT_FLOAT_EQ(Place(tower, 1, 1), host->delayPowerFx + 1.5f);
     auto* shows = moved->resource->GetComponent<CheckShiftResourceChange>();
     ASSERT_NE(shows, nullptr);
     EXPECT_EQ(shows->ts.get(), tower);
@@ -207,11 +207,11 @@ TEST_F(TowerTest, InLevels25To39EveryTowerStandsOnCreep) {
     Load();
     Place(PlayerTower({{0, -1}}), 1, 0);
     const int want = lvl >= 25 && lvl <= 39 ? 1 : 0;
-    EXPECT_EQ(ChildCount(0, 0, gm->towerCreepPrefab), want);
-    EXPECT_EQ(ChildCount(1, 0, gm->towerCreepPrefab), want);
+    EXPECT_EQ(ChildCount(0, 0, host->towerCreepPrefab), want);
+    EXPECT_EQ(ChildCount(1, 0, host->towerCreepPrefab), want);
     EXPECT_EQ(At(1, 0)->hasCreep, want == 1);
     At(1, 0)->SpawnCreep();
-    EXPECT_EQ(ChildCount(1, 0, gm->towerCreepPrefab), 1) << "one creep decoration per tile";
+    EXPECT_EQ(ChildCount(1, 0, host->towerCreepPrefab), 1) << "one creep decoration per tile";
   }
 }
 
@@ -230,7 +230,7 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
   EXPECT_TRUE(tower->isAttachedToTile);
   EXPECT_FALSE(At(1, 1)->floorSprite->enabled());
   EXPECT_TRUE(berry->gotMe);
-  EXPECT_EQ(GameManager::strawberryGot, 1);
+  EXPECT_EQ(host->strawberries, 1);
   Run(0.5f);
   EXPECT_EQ(At(2, 1)->powerLvl, -1) << "a tower on water spreads water";
   EXPECT_EQ(At(1, 0)->powerLvl, -1);
@@ -257,17 +257,15 @@ TEST_F(TowerTest, BuildingAttachesOnceSpreadsTheTilesKindAndTakesTheStrawberry) 
 
 TEST_F(TowerTest, ATowerOnAWarpGateJumpsInsteadOfAttaching) {
   content = [&] { AddChild(3, 2, "gate", "Untagged")->AddComponent<WarpScript>()->warpZoneNumber = 3; };
-  world.scenes().Register("LVLwarp3", [](World&) {});
   Load();
   TowerScript* tower = PlayerTower({{1, 0}});
   EXPECT_FLOAT_EQ(Place(tower, 3, 2), 0);
   EXPECT_FALSE(tower->isAttachedToTile);
-  EXPECT_NEAR(gm->restartButtonLockTimer, 2 + 1.0f / 30, 1e-5);
+  EXPECT_NEAR(host->lockedFor, 2, 1e-5);
   Run(2.4f);
-  EXPECT_FALSE(log.Has("Warping to LVLwarp3"));
+  EXPECT_TRUE(host->warps.empty());
   Run(0.2f);
-  EXPECT_TRUE(log.Has("Warping to LVLwarp3"));
-  EXPECT_TRUE(gm->warpzone);
+  EXPECT_EQ(host->warps, std::vector<int>{3});
 }
 
 }  // namespace

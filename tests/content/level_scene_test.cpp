@@ -1,6 +1,6 @@
 // Level scenes made from level files: every kind of content lands on its tile with its values, objects that refer to
 // each other are tied together, and the first level plays.
-#include "board/board_fixture.h"
+#include "flow/managed_board_fixture.h"
 
 #include "board/enemy_crystal.h"
 #include "board/stoney.h"
@@ -20,7 +20,8 @@ namespace {
 
 const std::string kSource = SF_SOURCE_DIR;
 
-class LevelSceneTest : public BoardFixture {
+// The scenes are checked as the game prepares them.
+class LevelSceneTest : public ManagedBoardFixture {
  protected:
   Tileset* Open(const std::string& scene) {
     world.scenes().LoadScene(scene);

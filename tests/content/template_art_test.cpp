@@ -113,9 +113,9 @@ TEST_F(TemplateArt, EveryTemplateDrawsPicturesAndPlaysSetsTheArtHas) {
     const GameManager* gm = GameManager::instance.get();
     ASSERT_NE(gm, nullptr);
     Node* manager = gm->node();
-    for (const std::string* p : {&gm->levelBtn, &gm->levelDisBtn, &gm->clickedLevelBtn, &gm->strawlevelBtn,
-                                 &gm->strawlevelDisBtn, &gm->strawclickedLevelBtn, &gm->warpclickedLevelBtn,
-                                 &gm->langaugeBtn, &gm->clickedLangaugeBtn})
+    for (const std::string* p : {&gm->menuParts.levelBtn, &gm->menuParts.levelDisBtn, &gm->menuParts.clickedLevelBtn, &gm->menuParts.strawlevelBtn,
+                                 &gm->menuParts.strawlevelDisBtn, &gm->menuParts.strawclickedLevelBtn, &gm->menuParts.warpclickedLevelBtn,
+                                 &gm->menuParts.langaugeBtn, &gm->menuParts.clickedLangaugeBtn})
       EXPECT_NE(sprites.FindPicture(*p), nullptr) << *p;
     for (const ToggleSFX* t : manager->GetComponentsInChildren<ToggleSFX>(true))
       for (const std::string* p : {&t->on, &t->onPressed, &t->off, &t->offPressed})

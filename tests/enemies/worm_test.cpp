@@ -204,7 +204,7 @@ TEST_F(Worms, AHeadSlidesOutOverOneEdgeAndInOverTheOther) {
           leftmost = x;
           outFirst = rightmost > 3.1f;
         }
-        return gm()->turnId == 1 && runner.Settled();
+        return gm()->session().turnId == 1 && runner.Settled();
       },
       10));
   EXPECT_GT(rightmost, 3.1f) << "out past the right edge (x 3.1)";
@@ -262,13 +262,13 @@ TEST_F(Worms, AWormHitByTwoBombsComesBackOnlyWithTheLastOneUndone) {
 TEST_F(Worms, TurnIdsPastTwentyFivePlayAndUndo) {
   PlayText(Level(1, "towers arc", {{1, 1, "W.", "worm A head"}, {0, 1, "w.", "worm A 1"}, {2, 1, ".+", ""},
                                     {3, 1, ".+", ""}}));
-  gm()->turnId = 40;
+  gm()->session().turnId = 40;
   Place(4, 3);
   Settle();
   EXPECT_EQ(WormCells(), (std::vector<Cells>{{{3, 1}, {2, 1}}}));
   Do("undo");
   Settle();
-  EXPECT_EQ(gm()->turnId, 40);
+  EXPECT_EQ(gm()->session().turnId, 40);
   EXPECT_EQ(WormCells(), (std::vector<Cells>{{{1, 1}, {0, 1}}}));
   EXPECT_TRUE(ShowsField(2, 1));
 }

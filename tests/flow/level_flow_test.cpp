@@ -21,7 +21,7 @@ class LevelFlow : public PlayFixture {
   // Plays the level until the win sequence starts; returns the time of that frame.
   double WinNow() {
     Place(0, 1);
-    EXPECT_TRUE(RunUntil([this] { return gm()->tintShown; }, 5));
+    EXPECT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 5));
     return world.time();
   }
   int TintCount() const { return static_cast<int>(world.FindObjectsOfType<FullScreenTintScript>(true).size()); }
@@ -32,7 +32,7 @@ TEST_F(LevelFlow, AWonLevelFadesToWhiteRecordsTheWinAndLoadsTheNextLevelAtItsTim
   WinnableLevel(6);
   Play("LVL5");
   const double won = WinNow();
-  EXPECT_FALSE(GameManager::canDoActions);
+  EXPECT_FALSE(gm()->canDoActions);
   EXPECT_FALSE(RestartControl()->interactable);
   ASSERT_EQ(TintCount(), 1);
   Image* tint = world.FindObjectOfType<FullScreenTintScript>()->GetComponent<Image>();
@@ -62,8 +62,8 @@ TEST_F(LevelFlow, AWonLevelFadesToWhiteRecordsTheWinAndLoadsTheNextLevelAtItsTim
   Frames(2);
   EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
   EXPECT_EQ(gm()->currentLvl, 6);
-  EXPECT_TRUE(GameManager::canDoActions);
-  EXPECT_FALSE(gm()->tintShown);
+  EXPECT_TRUE(gm()->canDoActions);
+  EXPECT_FALSE(gm()->session().tintShown);
   EXPECT_TRUE(Has("Preparing scene 'LVL6'"));
 }
 
@@ -131,7 +131,7 @@ TEST_F(LevelFlow, WinningAWarpLevelRecordsItsGateLevelWithTheWarpAndPlaysThatLev
   EXPECT_EQ(gm()->currentLvl, 23);
   EXPECT_FALSE(gm()->warpzone);
   EXPECT_GT(SaveControl::Entry(store()->towersUsedToWin, 23), 0);
-  EXPECT_EQ(SaveControl::Entry(SaveControl::warpGot, 23), 1);
+  EXPECT_EQ(SaveControl::Recorded(&SaveControl::warpGot, 23), 1);
   EXPECT_EQ(SaveControl::Entry(store()->towersUsedToWin, 24), -1);
 }
 
@@ -201,7 +201,7 @@ TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilATowerIs
   Place(0, 1);
   Settle();
   EXPECT_FALSE(tutorial) << "the first tower built removes it";
-  EXPECT_EQ(gm()->turnId, 1);
+  EXPECT_EQ(gm()->session().turnId, 1);
 }
 
 TEST_F(LevelFlow, AShakeOffsetsTheCameraForFiveFramesAndPutsItBack) {

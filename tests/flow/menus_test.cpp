@@ -43,11 +43,13 @@ class Menus : public PlayFixture {
     gm()->pushGoodLevel(gm()->currentLvl);
   }
   void Page(int page) {
-    GameManager::levelSelectPage = page;
+    gm()->levelSelectPage = page;
     gm()->pushGoodLevel(gm()->currentLvl);
   }
-  Button* Slot(int j) const { return gm()->lvlBtns[static_cast<size_t>(j)].get(); }
-  std::string LabelText(int j) const { return gm()->lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text(); }
+  Button* Slot(int j) const { return gm()->menuParts.lvlBtns[static_cast<size_t>(j)].get(); }
+  std::string LabelText(int j) const {
+    return gm()->menuParts.lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text();
+  }
   // A press and release on the visible interface element of that name, as `ui:NAME` does.
   void Ui(const std::string& name) { Do("ui:" + name); }
   Vec2 CentreOf(const std::string& name) const {
@@ -79,7 +81,7 @@ TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   EXPECT_EQ(Slot(0)->sprite, "level_slot_current");
   for (int j = 1; j < 18; ++j) EXPECT_EQ(gm()->SlotStateOf(j), GameManager::SlotState::Locked) << j;
   EXPECT_EQ(Slot(3)->sprite, "level_slot_straw_locked");
-  EXPECT_FALSE(gm()->changePageLeft->interactable);
+  EXPECT_FALSE(gm()->menuParts.changePageLeft->interactable);
 
   // Levels 0 to 29 won: on the second page levels 18 to 30 open, 31 to 35 locked.
   Won(30, {7});
@@ -90,24 +92,24 @@ TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   EXPECT_EQ(Slot(2)->sprite, "level_slot_straw") << "level 20 holds a strawberry";
   // A strawberry level found and open: its berry shows and its number moves aside.
   Page(0);
-  EXPECT_TRUE(Shown(gm()->lvlstrawberriesBtns[7]));
-  EXPECT_FALSE(Shown(gm()->lvlstrawberriesBtns[3]));
-  EXPECT_FLOAT_EQ(gm()->lvltxtsBtns[7]->localPosition().x, -17);
-  EXPECT_FLOAT_EQ(gm()->lvltxtsBtns[6]->localPosition().x, 0);
+  EXPECT_TRUE(Shown(gm()->menuParts.lvlstrawberriesBtns[7]));
+  EXPECT_FALSE(Shown(gm()->menuParts.lvlstrawberriesBtns[3]));
+  EXPECT_FLOAT_EQ(gm()->menuParts.lvltxtsBtns[7]->localPosition().x, -17);
+  EXPECT_FLOAT_EQ(gm()->menuParts.lvltxtsBtns[6]->localPosition().x, 0);
   EXPECT_EQ(Slot(7)->sprite, "level_slot_straw");
   // A warp found shows on its slot.
   Won(30, {7}, {9});
-  EXPECT_TRUE(Shown(gm()->lvlwarpsBtns[9]));
-  EXPECT_FALSE(Shown(gm()->lvlwarpsBtns[8]));
+  EXPECT_TRUE(Shown(gm()->menuParts.lvlwarpsBtns[9]));
+  EXPECT_FALSE(Shown(gm()->menuParts.lvlwarpsBtns[8]));
 
   // The page stays within the five pages.
   Page(4);
   gm()->ChangeLevelPage(1);
-  EXPECT_EQ(GameManager::levelSelectPage, 4);
-  EXPECT_FALSE(gm()->changePageRight->interactable);
+  EXPECT_EQ(gm()->levelSelectPage, 4);
+  EXPECT_FALSE(gm()->menuParts.changePageRight->interactable);
   gm()->ChangeLevelPage(-1);
-  EXPECT_EQ(GameManager::levelSelectPage, 3);
-  EXPECT_TRUE(gm()->changePageLeft->interactable && gm()->changePageRight->interactable);
+  EXPECT_EQ(gm()->levelSelectPage, 3);
+  EXPECT_TRUE(gm()->menuParts.changePageLeft->interactable && gm()->menuParts.changePageRight->interactable);
 }
 
 TEST_F(Menus, TheFinalGateOpensOnlyWithLevelsZeroToSeventySixWonAndEveryStrawberry) {
@@ -118,28 +120,28 @@ TEST_F(Menus, TheFinalGateOpensOnlyWithLevelsZeroToSeventySixWonAndEveryStrawber
   // The last page: six levels, the final gates, no more slots.
   for (int j = 0; j < 18; ++j) EXPECT_EQ(Slot(j)->node()->activeInHierarchy(), j < 6) << j;
   Won(77, {3, 20, 75});
-  EXPECT_FALSE(gm()->finalbtn->interactable) << "level 7's strawberry is missing";
-  EXPECT_TRUE(Shown(gm()->padlockfinale));
-  EXPECT_EQ(gm()->strawberryText->text(), "3 / 4");
-  EXPECT_EQ(gm()->warpText->text(), "0 / 2");
-  EXPECT_TRUE(Shown(gm()->padlockfinalewarp));
-  EXPECT_FALSE(gm()->finalWarpbtn->node()->activeSelf());
+  EXPECT_FALSE(gm()->menuParts.finalbtn->interactable) << "level 7's strawberry is missing";
+  EXPECT_TRUE(Shown(gm()->menuParts.padlockfinale));
+  EXPECT_EQ(gm()->menuParts.strawberryText->text(), "3 / 4");
+  EXPECT_EQ(gm()->menuParts.warpText->text(), "0 / 2");
+  EXPECT_TRUE(Shown(gm()->menuParts.padlockfinalewarp));
+  EXPECT_FALSE(gm()->menuParts.finalWarpbtn->node()->activeSelf());
   Ui("FinalButton");  // the locked gate takes no press
   EXPECT_EQ(Scene(), "LVL0");
 
   Won(77, {3, 7, 20, 75}, {9, 31});
-  EXPECT_TRUE(gm()->finalbtn->interactable);
-  EXPECT_FALSE(Shown(gm()->padlockfinale));
-  EXPECT_FALSE(Shown(gm()->lvltxtsBtns[18]));
-  EXPECT_FALSE(Shown(gm()->padlockfinalewarp));
-  EXPECT_EQ(gm()->strawberryText->text(), "4 / 4");
-  EXPECT_FALSE(gm()->finalWarpbtn->node()->activeSelf()) << "the final warp gate is never shown";
+  EXPECT_TRUE(gm()->menuParts.finalbtn->interactable);
+  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinale));
+  EXPECT_FALSE(Shown(gm()->menuParts.lvltxtsBtns[18]));
+  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinalewarp));
+  EXPECT_EQ(gm()->menuParts.strawberryText->text(), "4 / 4");
+  EXPECT_FALSE(gm()->menuParts.finalWarpbtn->node()->activeSelf()) << "the final warp gate is never shown";
   Ui("FinalButton");
   EXPECT_EQ(Scene(), "FINAL");
   // Another page hides the last page's gates and counts.
   Page(2);
-  EXPECT_FALSE(Shown(gm()->padlockfinalewarp));
-  EXPECT_FALSE(Shown(gm()->finalbtn->node()));
+  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinalewarp));
+  EXPECT_FALSE(Shown(gm()->menuParts.finalbtn->node()));
 }
 
 TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
@@ -152,7 +154,7 @@ TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
     SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.which));
     Play("LVL10");
     const size_t mark = Mark();
-    GameManager::levelSelectPage = c.page;
+    gm()->levelSelectPage = c.page;
     gm()->ClickLevel(c.which);
     Frames(1);
     EXPECT_EQ(Scene(), c.scene ? c.scene : "LVL10");
@@ -161,9 +163,9 @@ TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
   // A won level hands over to the next on its own: clicks wait.
   Play("LVL10");
   Place(0, 1);
-  ASSERT_TRUE(RunUntil([this] { return gm()->tintShown; }, 3));
+  ASSERT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 3));
   Frames(1);
-  GameManager::levelSelectPage = 0;
+  gm()->levelSelectPage = 0;
   gm()->ClickLevel(3);
   Frames(1);
   EXPECT_EQ(Scene(), "LVL10");
@@ -236,7 +238,7 @@ TEST_F(Menus, QuittingAsksFirstWhenItWouldLoseTheTowersPlacedAndTheWindowsCloseB
   EXPECT_TRUE(gm()->QuitDialogShown());
   Ui("QuitNo");
   EXPECT_FALSE(gm()->QuitDialogShown());
-  EXPECT_EQ(gm()->turnId, 1);
+  EXPECT_EQ(gm()->session().turnId, 1);
   // Asked again; a second close while asking means it.
   world.device().closeRequested = true;
   Frames(2);
@@ -277,7 +279,7 @@ TEST_F(Menus, AStrawberryLeftForTwoMinutesBreaksOnceAndTheTenthFoundUnlocksItsAc
   // A broken strawberry is still taken.
   Place(0, 1);
   Settle();
-  EXPECT_EQ(SaveControl::Entry(SaveControl::strawberryGot, 1), 1);
+  EXPECT_EQ(SaveControl::Recorded(&SaveControl::strawberryGot, 1), 1);
 
   // Eight found so far (levels 1 to 8): the ninth does not unlock "Freeganin", the tenth does.
   for (int n = 2; n <= 8; ++n) store()->UpdateSaveStatus(n, 1, 0, 0, 0, false);
@@ -315,7 +317,7 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   Place(4, 0);
   const double dropped = world.time();
   EXPECT_FALSE(TowerOn(4, 0)) << "the tower is not built on the gate";
-  EXPECT_EQ(gm()->turnId, 0);
+  EXPECT_EQ(gm()->session().turnId, 0);
   EXPECT_TRUE(sparks->isPlaying());
   EXPECT_TRUE(warp->GetComponent<Animator>()->GetBool("active"));
   EXPECT_TRUE(pass->enabled());
@@ -342,7 +344,7 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   Place(4, 0);
   Run(1.5f);
   ASSERT_TRUE(pass->Covering());
-  GameManager::levelSelectPage = 0;
+  gm()->levelSelectPage = 0;
   gm()->ClickLevel(0);
   Frames(1);
   ASSERT_EQ(world.scenes().activeSceneName(), "LVL0");

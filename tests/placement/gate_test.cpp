@@ -40,7 +40,7 @@ TEST_F(Gate, PressesOnALockedGateOrWhileATurnResolvesAreRefused) {
   // Once the locks ran out the gate works again.
   Place(1, 1);
   Settle();
-  EXPECT_EQ(gm()->turnId, 1);
+  EXPECT_EQ(gm()->session().turnId, 1);
 }
 
 TEST_F(Gate, UnlockAndLockActOnlyOnALoadedGateThatIsNotAlreadyInThatState) {
@@ -109,26 +109,26 @@ TEST_F(Gate, APhoneConfirmsARelease) {
     runner.PointerUp(Screen(release));
     Frames(1);
     ASSERT_TRUE(Proxy()->drop);
-    EXPECT_TRUE(TowerSpawnerPro::dragging) << "the controller hears of the release only when it is confirmed";
+    EXPECT_TRUE(TowerSpawnerPro::instance->dragging) << "the controller hears of the release only when it is confirmed";
     if (c.touchAgainAfter >= 0) {
       Run(c.touchAgainAfter - kFrame);
       const Vec3 again = release + Vec3{c.distance, 0, 0};
       world.input().SetTouch({0, Screen(again), TouchPhase::Began, 1, 5});
       Frames(1);
-      EXPECT_EQ(TowerSpawnerPro::dragging, c.stillDragging);
+      EXPECT_EQ(TowerSpawnerPro::instance->dragging, c.stillDragging);
       EXPECT_EQ(Proxy()->drag, c.stillDragging);
       world.input().SetTouch({0, Screen(again), TouchPhase::Ended, 1, 5});
       Frames(1);
     } else {
       Run(0.2f - 2 * kFrame);
-      EXPECT_TRUE(TowerSpawnerPro::dragging) << "waiting for 0.2 s";
+      EXPECT_TRUE(TowerSpawnerPro::instance->dragging) << "waiting for 0.2 s";
       Run(2 * kFrame);
-      EXPECT_FALSE(TowerSpawnerPro::dragging);
+      EXPECT_FALSE(TowerSpawnerPro::instance->dragging);
     }
     Run(0.3f);
     Settle();
-    EXPECT_FALSE(TowerSpawnerPro::dragging);
-    EXPECT_EQ(gm()->turnId, 1) << "the tower was placed in the end";
+    EXPECT_FALSE(TowerSpawnerPro::instance->dragging);
+    EXPECT_EQ(gm()->session().turnId, 1) << "the tower was placed in the end";
   }
 }
 

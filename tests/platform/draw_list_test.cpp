@@ -35,7 +35,7 @@ TEST(DrawList, SortsByLayerThenOrderThenTreeOrderAndSkipsWhatIsNotShown) {
   Sprite(world, "buildings b", DrawLayer::Buildings, 2, root);
   Sprite(world, "buildings a", DrawLayer::Buildings, 2);  // same layer and order: later in the tree
   Sprite(world, "buildings first", DrawLayer::Buildings, -1);
-  Sprite(world, "efects", DrawLayer::Efects, 0);
+  Sprite(world, "efects", DrawLayer::Effects, 0);
   Sprite(world, "default", DrawLayer::Default, 100);
   // Not drawn: an inactive parent, a disabled renderer, an empty sprite, empty text.
   Node* hidden = world.CreateNode("hidden");

@@ -43,7 +43,7 @@ int DrawnFrames(int moveEvery, int frames) {
   ArtWindow art;
   WindowBackend& window = art.window;
   std::string error;
-  if (!window.Open({320, 240, false}, &error)) return -1;
+  if (!window.Open({320, 240, false, RendererKind::Automatic, {}}, &error)) return -1;
   std::vector<std::string> lines;
   const bool dev = Debug::development();
   Debug::SetDevelopment(true);
@@ -226,7 +226,7 @@ SurfacePtr WindowFrame(RendererKind kind, const std::filesystem::path& png, std:
   ArtWindow art;
   WindowBackend& window = art.window;
   std::string error;
-  if (!window.Open({320, 240, false, kind}, &error)) return nullptr;
+  if (!window.Open({320, 240, false, kind, {}}, &error)) return nullptr;
   *renderer = window.rendererName();
   {
     Debug::SetStderr(false);

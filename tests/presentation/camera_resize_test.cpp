@@ -58,7 +58,7 @@ TEST(CameraResize, FitsThePlayAreaAndPlacesTheCanvasAndPanelByTheEdges) {
     const float half = f.fit->widX / 2;
     EXPECT_NEAR(f.panel->position().x, 0.2f - half, 1e-5);
     EXPECT_NEAR(f.panel->position().y, c.canvasY + 1, 1e-5);
-    EXPECT_FALSE(CameraResize::safeArea);
+    EXPECT_FALSE(f.fit->safeArea);
     // The whole play area is in view.
     EXPECT_GE(f.fit->widX + 1e-4f, 9);
     EXPECT_GE(2 * f.cam->orthographicSize + 1e-4f, 6);
@@ -68,7 +68,7 @@ TEST(CameraResize, FitsThePlayAreaAndPlacesTheCanvasAndPanelByTheEdges) {
 TEST(CameraResize, ANotchMovesThePanelClearAndAScreenChangeRefits) {
   // A safe area starting 88 pixels in: the panel moves right by the world width of 55 pixels.
   Fitted notched(2340, 1080, Rect{88, 0, 2340 - 88, 1080});
-  EXPECT_TRUE(CameraResize::safeArea);
+  EXPECT_TRUE(notched.fit->safeArea);
   const Camera* cam = notched.cam;
   const float fiftyFive = cam->ScreenToWorldPoint({55, 0}).x - cam->ScreenToWorldPoint({0, 0}).x;
   EXPECT_NEAR(notched.panel->position().x, fiftyFive + 0.2f - 6.5f, 1e-4);
@@ -76,7 +76,7 @@ TEST(CameraResize, ANotchMovesThePanelClearAndAScreenChangeRefits) {
 
   // The notch on the right side (the phone turned the other way) moves the canvas left by the inset.
   Fitted right(2340, 1080, Rect{0, 0, 2340 - 88, 1080});
-  EXPECT_FALSE(CameraResize::safeArea);
+  EXPECT_FALSE(right.fit->safeArea);
   EXPECT_NEAR(right.canvas->position().x, 4.52f - 88 / 180.0f, 1e-4);
 
   // A window made narrower is fitted again before the frame is drawn.

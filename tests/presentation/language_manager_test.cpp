@@ -106,10 +106,10 @@ TEST_F(Languages, EveryTableSpeaksEachLanguageAndFallsBackToEnglish) {
     EXPECT_FALSE(NeedsArabicShaping(LM::GetTranslated(*table)));
     EXPECT_EQ(ScriptOfText(LM::GetTranslated(*table)), Script::Arabic);
   }
-  // The debug switch looks everything up in its language.
-  LM::USE_DEBUG_LANGUAGE = true;
+  // A language fixed for the run outranks the player's choice.
+  world.device().SetLocale("hi");
+  world.device().languageFixed = true;
   EXPECT_EQ(LM::GetTranslated(LM::endingEnd()), "समाप्त");
-  LM::USE_DEBUG_LANGUAGE = false;
 }
 
 TEST_F(Languages, TheStoredChoiceWinsOverTheDeviceAndHindiIsFoundByItsLocaleCode) {

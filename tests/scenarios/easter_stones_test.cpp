@@ -26,7 +26,7 @@ class EasterStones : public PlayFixture {
   // Opens a first level so that the progress store is live, then marks eggs as found before the next level.
   void Found(std::initializer_list<int> levels) {
     PlayText(Level(1, "  .. .. .. .. ..", "  .. .+ .. .. ..", ""));
-    for (int level : levels) SaveControl::easterGot.at(static_cast<size_t>(level)) = 1;
+    for (int level : levels) SaveControl::instance->easterGot.at(static_cast<size_t>(level)) = 1;
   }
   static bool Lit(const Stoney* s) { return s->GetComponent<Animator>()->GetBool("lit"); }
   std::vector<Stoney*> FinalStones() const {
@@ -62,7 +62,7 @@ TEST_F(EasterStones, TheFinalSwitchFiresOnceWhenAllFourEggsWereFound) {
     Settle();
     EXPECT_EQ(Count(kFired), c.fired);
     runner.log.clear();
-    for (int level : c.found) SaveControl::easterGot.at(static_cast<size_t>(level)) = 0;
+    for (int level : c.found) SaveControl::instance->easterGot.at(static_cast<size_t>(level)) = 0;
   }
 }
 
@@ -77,7 +77,7 @@ TEST_F(EasterStones, AStoneShowsItsEggWasFoundAndRecordsItWhenFirstPowered) {
   Settle();
   EXPECT_TRUE(Lit(stone));
   EXPECT_TRUE(stone->activated);
-  EXPECT_GT(SaveControl::easterGot.at(23), 0) << "the egg is recorded with the level";
+  EXPECT_GT(SaveControl::instance->easterGot.at(23), 0) << "the egg is recorded with the level";
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board/board_fixture.h"
 #include "content/level_scene.h"
+#include "flow/managed_board_fixture.h"
 #include "scenarios/run_level.h"
 
 namespace sf::test {
@@ -57,7 +57,7 @@ std::string Moves(const Line& line) {
 // Names a case in failure messages.
 void PrintTo(const FirstLevel& l, std::ostream* os) { *os << "LVL" << l.level << " won by " << Moves(l.win); }
 
-class FirstLevels : public BoardFixture, public ::testing::WithParamInterface<FirstLevel> {
+class FirstLevels : public ManagedBoardFixture, public ::testing::WithParamInterface<FirstLevel> {
  protected:
   FirstLevels() {
     const LevelScenes made = RegisterLevelScenes(world, std::string(SF_SOURCE_DIR) + "/levels", TowerData());
@@ -112,7 +112,7 @@ TEST_P(FirstLevels, TheWinningLinePowersEveryHouseWithItsLastTower) {
   EXPECT_EQ(gm->lvlmanager->allTowers, static_cast<int>(l.win.size())) << "the line uses the whole queue";
   EXPECT_FALSE(wonBefore) << "every tower of the queue is needed";
   EXPECT_TRUE(AllPowered());
-  EXPECT_EQ(GameManager::strawberryGot, l.strawberry ? 1 : 0);
+  EXPECT_EQ(gm->session().strawberryGot, l.strawberry ? 1 : 0);
 }
 
 TEST_P(FirstLevels, AWrongLineDoesNotWin) {

@@ -91,9 +91,9 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
   // Each intermission level shows its own postcard after its win.
   GameManager* gm = GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
-  ASSERT_LE(lists.IntermissionLevels.size(), gm->intermissions.size()) << "a postcard for every intermission level";
+  ASSERT_LE(lists.IntermissionLevels.size(), gm->specialWins.intermissions.size()) << "a postcard for every intermission level";
   for (size_t i = 0; i < lists.IntermissionLevels.size(); ++i)
-    EXPECT_TRUE(gm->intermissions[i]) << "no postcard for IntermissionLevels' level " << lists.IntermissionLevels[i];
+    EXPECT_TRUE(gm->specialWins.intermissions[i]) << "no postcard for IntermissionLevels' level " << lists.IntermissionLevels[i];
 
   // The ending's tap goes back to the start, where level 0 plays as level 0 again and its win leads on.
   EndScript* end = g.world.FindObjectOfType<EndScript>();
@@ -113,7 +113,7 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
 
   // The final level, from the level select's final button on its last page; it plays as the last level, so its win
   // plays the ending.
-  GameManager::levelSelectPage = 4;
+  gm->levelSelectPage = 4;
   gm->ClickLevel(7);
   ASSERT_TRUE(reach(scene::kFinal));
   EXPECT_EQ(gm->currentLvl, lists.lastLevelId);

@@ -18,7 +18,7 @@ class KeyboardAlone : public ::testing::Test {
   LookGame game{1280, 720};
 
   void Frame() { game.backend.Step(game.world); }
-  bool Won() const { return GameManager::instance && GameManager::instance->tintShown; }
+  bool Won() const { return GameManager::instance && GameManager::instance->session().tintShown; }
   // One key (or chord) pressed for a frame, then let go.
   void Tap(std::vector<Key> keys) {
     game.backend.PressKeys(game.world, keys);

@@ -105,7 +105,7 @@ std::vector<Expect> Surroundings() {
   return {
       {"ground0", DrawLayer::Default, -100, {{0, -0.1f}}},
       {"bloom0", DrawLayer::Default, -90, {{0, 0}}},
-      {"vignette0", DrawLayer::Efects, 90, {{-0.2f, -1}}},
+      {"vignette0", DrawLayer::Effects, 90, {{-0.2f, -1}}},
       {"belt*", DrawLayer::GUI, -5, {kGate + Vec2{0, 2.3f}}},
       {"towerArc_0", DrawLayer::GUI, -3, {kGate}},  // level 0's one crate, gone into the gate
       {"gate", DrawLayer::GUI, 0, {kGate}},
@@ -136,9 +136,9 @@ std::vector<Expect> ExpectedAt(Moment m) {
           {"house1", DrawLayer::Buildings, 5, Cells({{2, 3}})},
           {"towerArcShadow", DrawLayer::Buildings, 95, Cells({{2, 1}}, kTowerFoot)},
           {"towerArcBody", DrawLayer::Buildings, 97, Cells({{2, 1}}, {0, -0.05f})},
-          {"powerUpFlash", DrawLayer::Efects, 0, Cells({{1, 2}, {2, 3}, {3, 2}}, {0, 0.02f})},
+          {"powerUpFlash", DrawLayer::Effects, 0, Cells({{1, 2}, {2, 3}, {3, 2}}, {0, 0.02f})},
           // made at the tower, 0.05 left of and above its origin, the dust rises from the foot
-          {"towerDust", DrawLayer::Efects, 60, Cells({{2, 1}}, {-0.05f, -0.4f})},
+          {"towerDust", DrawLayer::Effects, 60, Cells({{2, 1}}, {-0.05f, -0.4f})},
           {"powerOn", DrawLayer::GUI, 99, Cells({{2, 3}}, {0, 0.4f})},
           {"gate_lid", DrawLayer::GUI, 5, {kGate}},  // shut once the tower was taken
       });
@@ -243,7 +243,7 @@ TEST(LevelLook, TheAmbienceMovesAndStaysOutOfTheWay) {
         int& seen = moteFrames[key(i.source)];
         if (++seen == 1) ++motesSeen;
         longestMote = std::max(longestMote, seen);
-        EXPECT_EQ(i.layer, DrawLayer::Efects);
+        EXPECT_EQ(i.layer, DrawLayer::Effects);
       } else {
         // Under the board's floor tiles.
         EXPECT_EQ(i.layer, DrawLayer::Default) << i.picture;

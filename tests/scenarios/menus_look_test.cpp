@@ -56,7 +56,8 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       // Every control of the open window and of the menu bar lies fully inside the view, at the art's own size.
       const Camera* cam = g.world.mainCamera();
       const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
-      Node* open = levels ? GameManager::instance->levelSelect.get() : GameManager::instance->optionsMenu.get();
+      Node* open = levels ? GameManager::instance->menuParts.levelSelect.get()
+                          : GameManager::instance->menuParts.optionsMenu.get();
       for (Node* n : {open, GameManager::instance->MenuBtnHolder.get()})
         for (Image* img : n->GetComponentsInChildren<Image>()) {
           const Rect r = img->WorldRect();
@@ -89,8 +90,8 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       if (!levels) continue;
       // The last page, turned with the keyboard: the focus frame on the arrow, the final gates and the counts.
       g.Do("key:tab;key:right;key:right;key:enter;key:enter;key:enter;key:enter");
-      EXPECT_EQ(GameManager::levelSelectPage, 4);
-      EXPECT_TRUE(GameManager::instance->padlockfinale->activeInHierarchy());
+      EXPECT_EQ(GameManager::instance->levelSelectPage, 4);
+      EXPECT_TRUE(GameManager::instance->menuParts.padlockfinale->activeInHierarchy());
       ASSERT_TRUE(g.SavePng(shots / ("last-page-" + size + ".png"), &error)) << error;
     }
   }

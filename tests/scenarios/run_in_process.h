@@ -42,10 +42,11 @@ inline RunResult RunInProcess(std::vector<std::string> args, const std::string& 
   return r;
 }
 
-// What `sparkfield progress --data-dir DIR` prints.
+// What `sparkfield progress --json --data-dir DIR` prints.
 inline nlohmann::json ProgressIn(const std::string& dataDir) {
   Options o;
   o.command = "progress";
+  o.args = {"--json"};
   o.dataDir = dataDir;
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunProgressCommand(o), 0);

@@ -108,10 +108,10 @@ Node* OpenWindow(LookGame& g, Window w) {
   switch (w) {
     case Window::None: break;
     case Window::MenuBar: gm->ShowMenu(); window = gm->MenuBtnHolder.get(); break;
-    case Window::Levels: gm->ShowLevels(); window = gm->levelSelect.get(); break;
-    case Window::Options: gm->ShowOptions(); window = gm->optionsMenu.get(); break;
+    case Window::Levels: gm->ShowLevels(); window = gm->menuParts.levelSelect.get(); break;
+    case Window::Options: gm->ShowOptions(); window = gm->menuParts.optionsMenu.get(); break;
     case Window::Quit:
-      window = gm->quitDialog.get();
+      window = gm->menuParts.quitDialog.get();
       if (window) window->SetActive(true);  // as when a level in progress is left
       break;
   }
@@ -261,8 +261,7 @@ TEST(ScreenFit, TheTitleAndTheEndingsKeepEveryTextAndControlInView) {
         SCOPED_TRACE(std::string(s.name) + ", " + scene + ", language " + std::to_string(id));
         if (!game || title) game = Game(s);
         LookGame& g = *game;
-        LanguageManager::USE_DEBUG_LANGUAGE = true;  // as `run --language` plays
-        LanguageManager::DEBUG_LANGUAGE = LanguageManager::LANGUAGE_IDS[static_cast<size_t>(id)];
+        LanguageManager::FixLanguage(g.world.device(), id);  // as `run --language` plays
         g.world.scenes().LoadScene(scene);
         g.runner->StepSeconds(0.05f);  // the title hands over to the level soon after
         ASSERT_EQ(g.world.scenes().activeSceneName(), scene);
@@ -301,7 +300,6 @@ TEST(ScreenFit, TheTitleAndTheEndingsKeepEveryTextAndControlInView) {
         EXPECT_GE(controls, title ? 0 : 1) << "the way on";
       }
     }
-  LanguageManager::USE_DEBUG_LANGUAGE = false;
 }
 
 // Level 0 at the narrowest and the widest screens across, with the keyboard's cursor on the arc's tile and the tower

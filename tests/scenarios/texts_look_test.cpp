@@ -136,11 +136,11 @@ TEST(TextsLook, TheQuitQuestionSpeaksEveryLanguageInItsScriptAndFitsItsWindow) {
       EXPECT_FALSE(NeedsArabicShaping(text));
     }
     EXPECT_EQ(shown, 3) << "the question and its two answers";
-    const QuitDialog* answers = gm->quitDialog->GetComponent<QuitDialog>();
+    const QuitDialog* answers = gm->menuParts.quitDialog->GetComponent<QuitDialog>();
     ASSERT_NE(answers, nullptr);
     EXPECT_EQ(answers->YesButton->localPosition().x > answers->NoButton->localPosition().x, id == 8)
         << "yes comes first in the reading order";
-    for (Text* label : gm->quitDialog->GetComponentsInChildren<Text>()) {
+    for (Text* label : gm->menuParts.quitDialog->GetComponentsInChildren<Text>()) {
       SCOPED_TRACE(label->node()->name() + " " + label->text());
       const Vec2 drawn = fonts.DrawnSize(*label);
       const Rect box = label->WorldRect();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -87,7 +88,9 @@ struct QuietLog {
 struct ScratchDir {
   ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("sparkfield_solver_") + (info ? info->name() : "run");
+    // By process too: the debug, sanitizer and release runs (and other checkouts) share the temporary folder.
+    std::string name =
+        "sparkfield_solver_" + std::to_string(getpid()) + "_" + std::string(info ? info->name() : "run");
     std::replace(name.begin(), name.end(), '/', '_');
     path = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(path);

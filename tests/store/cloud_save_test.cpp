@@ -42,7 +42,7 @@ TEST_F(CloudTest, ANewDeviceTakesOverALongerCloudRunAndOpensItsLevel) {
   EXPECT_EQ(Logged("Reading save from cloud"), 1u);
   EXPECT_EQ(Logged("Saved game data has been retrieved successfully!"), 1u);
   EXPECT_EQ(store->LastWonLevel(), 12);
-  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[3], 1);
   EXPECT_EQ(store->languageChosen, 6);
   EXPECT_EQ(opened, std::vector<int>{12});
   // Taken over without the migration, so the device's file waits for the next save.
@@ -66,7 +66,7 @@ TEST_F(CloudTest, TheMergeKeepsTheDeviceUnlessTheCloudHasMoreLevelsInARow) {
     SaveControl* store = Start();
     Settle();
     EXPECT_EQ(store->LastWonLevel(), c.cloudTakesOver ? 13 : 12) << c.name;
-    EXPECT_EQ(SaveControl::strawberryGot[3], c.cloudTakesOver ? -1 : 1) << c.name;
+    EXPECT_EQ(SaveControl::instance->strawberryGot[3], c.cloudTakesOver ? -1 : 1) << c.name;
     EXPECT_EQ(store->CountStrawberries(), c.cloudTakesOver ? 1 : 2) << c.name;
     EXPECT_EQ(opened, c.cloudTakesOver ? std::vector<int>{13} : std::vector<int>{}) << c.name;
     // The next save writes the device's progress to the cloud as well.
@@ -109,7 +109,7 @@ TEST_F(CloudTest, TwoDevicesSharingOneCloudCarryProgressBetweenThem) {
   store = Start(PlatformKind::IOS, phoneB);
   Settle();
   EXPECT_EQ(store->LastWonLevel(), 5);
-  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[3], 1);
   EXPECT_EQ(opened, std::vector<int>{5});
   store->UpdateSaveStatus(5, 0, 0, 0, 2, true);
   store->Save();

@@ -21,19 +21,19 @@ TEST_F(StoreTest, CreationGivesUnwonLevelsMarksCollectibleLevelsAndKeepsOneStore
   EXPECT_EQ(store->node()->scene(), Node::kPersistentScene);
   EXPECT_EQ(store->towersUsedToWin, std::vector<int32_t>(100, -1));
   for (int level = 0; level < 100; ++level) {
-    EXPECT_EQ(SaveControl::strawberryGot[level], level == 3 || level == 7 ? 0 : -1) << level;
-    EXPECT_EQ(SaveControl::warpGot[level], level == 13 ? 0 : -1) << level;
-    EXPECT_EQ(SaveControl::easterGot[level], level == 26 ? 0 : -1) << level;
+    EXPECT_EQ(SaveControl::instance->strawberryGot[level], level == 3 || level == 7 ? 0 : -1) << level;
+    EXPECT_EQ(SaveControl::instance->warpGot[level], level == 13 ? 0 : -1) << level;
+    EXPECT_EQ(SaveControl::instance->easterGot[level], level == 26 ? 0 : -1) << level;
   }
 
   // A later scene's store removes itself and leaves the shared lists as they are.
-  SaveControl::strawberryGot[3] = 1;
+  SaveControl::instance->strawberryGot[3] = 1;
   Ref<SaveControl> second = MakeStore();
   Frames(1);
   EXPECT_FALSE(second);
   EXPECT_EQ(SaveControl::instance.get(), store);
-  EXPECT_EQ(SaveControl::strawberryGot.size(), 100u);
-  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot.size(), 100u);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[3], 1);
 }
 
 TEST_F(StoreTest, WithoutASaveFileNothingIsWonAndNothingIsWritten) {
@@ -61,10 +61,10 @@ TEST_F(StoreTest, ProgressRoundTripsThroughTheFile) {
   EXPECT_EQ(store->lastLoad().state, SaveControl::FileState::Read);
   EXPECT_EQ(store->towersUsedToWin[3], 1);
   EXPECT_EQ(store->towersUsedToWin[13], 1);
-  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
-  EXPECT_EQ(SaveControl::strawberryGot[5], 0);
-  EXPECT_EQ(SaveControl::strawberryGot[6], -1);
-  EXPECT_EQ(SaveControl::warpGot[13], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[3], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[5], 0);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[6], -1);
+  EXPECT_EQ(SaveControl::instance->warpGot[13], 1);
   EXPECT_EQ(store->languageChosen, 4);
   EXPECT_TRUE(store->warpSwitchesUnlocked);
   EXPECT_EQ(store->ancientUpdateCheck, 1);
@@ -133,11 +133,11 @@ TEST_F(StoreTest, AShortRecordIsLengthenedWithUnwonLevels) {
   EXPECT_EQ(store->LastWonLevel(), 10);
   EXPECT_EQ(store->towersUsedToWin.size(), 100u);
   EXPECT_EQ(store->towersUsedToWin[99], -1);
-  for (const auto* list : {&SaveControl::strawberryGot, &SaveControl::warpGot, &SaveControl::easterGot}) {
+  for (const auto* list : {&store->strawberryGot, &store->warpGot, &store->easterGot}) {
     EXPECT_EQ(list->size(), 100u);
     EXPECT_EQ(list->back(), -1);
   }
-  EXPECT_EQ(SaveControl::strawberryGot[3], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[3], 1);
 }
 
 TEST_F(StoreTest, ARecordWithoutACollectibleListKeepsTheStoresOwn) {
@@ -146,11 +146,11 @@ TEST_F(StoreTest, ARecordWithoutACollectibleListKeepsTheStoresOwn) {
   (*old.warpGot)[13] = 1;
   WriteFile(SavePath(), WritePlayerData(old));
   SaveControl* store = NewRun();
-  SaveControl::strawberryGot[7] = 1;
+  SaveControl::instance->strawberryGot[7] = 1;
   store->Load();
-  EXPECT_EQ(SaveControl::strawberryGot[3], 0);
-  EXPECT_EQ(SaveControl::strawberryGot[7], 1);
-  EXPECT_EQ(SaveControl::warpGot[13], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[3], 0);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[7], 1);
+  EXPECT_EQ(SaveControl::instance->warpGot[13], 1);
 }
 
 TEST_F(StoreTest, CollectibleListsShorterThanTheLevelsAreFilledWithNothingRecorded) {
@@ -159,8 +159,8 @@ TEST_F(StoreTest, CollectibleListsShorterThanTheLevelsAreFilledWithNothingRecord
   WriteFile(SavePath(), WritePlayerData(odd));
   SaveControl* store = NewRun();
   store->UpdateSaveStatus(60, 1, 0, 0, 2, true);
-  EXPECT_EQ(SaveControl::strawberryGot.size(), 100u);
-  EXPECT_EQ(SaveControl::strawberryGot[60], 1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot.size(), 100u);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[60], 1);
   EXPECT_EQ(store->CountStrawberries(), 3);
 }
 
@@ -191,8 +191,8 @@ TEST_F(StoreTest, ResetClearsProgressToNothingRecordedButKeepsLanguageAndFlags) 
   store->Save();
   SaveControl::ResetProgress();
   EXPECT_EQ(store->LastWonLevel(), 0);
-  EXPECT_EQ(SaveControl::strawberryGot[3], -1);
-  EXPECT_EQ(SaveControl::easterGot[26], -1);
+  EXPECT_EQ(SaveControl::instance->strawberryGot[3], -1);
+  EXPECT_EQ(SaveControl::instance->easterGot[26], -1);
   EXPECT_EQ(store->languageChosen, 5);
   EXPECT_TRUE(store->warpSwitchesUnlocked);
   const PlayerData onDisk = Decode(FileBytes(SavePath()));

@@ -1,19 +1,14 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
 
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/node.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -26,66 +21,18 @@ Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
 }  // namespace
 
-namespace {
-
-// SDL_image is loaded on the first screenshot, not at start: of all it brings (TIFF, WebP, JPEG and their
-// compressors) the game needs only its PNG writer, and every command would otherwise pay for loading them.
-using SavePngFunction = decltype(&IMG_SavePNG_RW);
-SavePngFunction PngWriter(std::string* why) {
-  static void* library = nullptr;
-  static SavePngFunction save = nullptr;
-  static std::string problem;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    library = SDL_LoadObject("libSDL2_image-2.0.so.0");
-    if (library) save = reinterpret_cast<SavePngFunction>(SDL_LoadFunction(library, "IMG_SavePNG_RW"));
-    if (!save) problem = std::string("cannot load SDL_image to write PNG files: ") + SDL_GetError();
-  });
-  if (!save) *why = problem;
-  return save;
-}
-
-}  // namespace
-
 bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path, std::string* error) {
-  std::string why;
-  const SavePngFunction savePng = PngWriter(&why);
-  if (!savePng) {
-    if (error) *error = "cannot write " + path.string() + ": " + why;
-    return false;
-  }
-  // Encoded into memory first: SDL_image does not report a write that fails part-way.
-  std::string png;
-  SDL_RWops* sink = SDL_AllocRW();
-  if (!sink) {
-    if (error) *error = std::string("cannot write ") + path.string() + ": " + SDL_GetError();
-    return false;
-  }
-  sink->hidden.unknown.data1 = &png;
-  sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
-  };
-  sink->close = [](SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-  };
-  if (savePng(surface, sink, 1) != 0) {
+  SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
     if (error) *error = "cannot write " + path.string() + ": " + SDL_GetError();
     return false;
   }
-  // Straight to the named file (it may be a device or a pipe), every byte checked.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
-  for (size_t done = 0; ok && done < png.size();) {
-    const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  const int err = errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
-  if (!ok && error) *error = "cannot write " + path.string() + ": " + std::strerror(ok ? errno : err);
+  const bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
+  const bool ok = WritePngFile(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, path, error);
+  if (locked) SDL_UnlockSurface(rgba);
+  if (rgba != surface) SDL_FreeSurface(rgba);
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/debug.h"
@@ -22,27 +23,37 @@ namespace sf {
 namespace {
 
 constexpr WindowSize kMinimumWindow{320, 180};
+
+// SDL falls back to drivers that show nothing when there is no display; they count only when asked for by name.
+bool ShowsNothing(const char* driver) {
+  if (!driver) return true;
+  const std::string d = driver;
+  if (d != "offscreen" && d != "dummy" && d != "evdev") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || d != asked;
+}
+
+std::string NoDisplayMessage() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wayland || !*wayland)) return "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return std::string("cannot reach the display") + (x && *x ? std::string(" ") + x : std::string()) +
+         (wayland && *wayland ? std::string(" ") + wayland : std::string());
+}
+
+// GDK_SCALE, the desktop's whole-number scale, when it is set.
+int DesktopScale() {
+  const char* v = std::getenv("GDK_SCALE");
+  if (!v || !*v) return 0;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  return end && *end == '\0' && n >= 1 && n <= 8 ? static_cast<int>(n) : 0;
+}
 // Until the window manager has told its frame, a title bar of this height and thin sides are assumed: most desktops
 // draw about this much, and a guess too large only costs a few pixels of window.
 constexpr WindowBorders kAssumedBorders{40, 2, 2, 2};
 
 }  // namespace
-
-WindowSize FitWindowSize(WindowSize wanted, WindowSize usable, WindowBorders borders, WindowSize minimum) {
-  if (wanted.width <= 0 || wanted.height <= 0) return minimum;
-  const int roomW = usable.width - borders.left - borders.right;
-  const int roomH = usable.height - borders.top - borders.bottom;
-  if (roomW <= 0 || roomH <= 0) return minimum;
-  const double scale = std::min({1.0, static_cast<double>(roomW) / wanted.width,
-                                 static_cast<double>(roomH) / wanted.height});
-  WindowSize fit{static_cast<int>(wanted.width * scale), static_cast<int>(wanted.height * scale)};
-  // The shape is kept to the pixel that fits, not rounded up past the room.
-  fit.width = std::min(fit.width, roomW);
-  fit.height = std::min(fit.height, roomH);
-  fit.width = std::max(fit.width, minimum.width);
-  fit.height = std::max(fit.height, minimum.height);
-  return fit;
-}
 
 WindowBackend::WindowBackend(const PictureSource& pictures) : pictures_(pictures) {}
 
@@ -54,6 +65,9 @@ void WindowBackend::PrepareProcess() {
   // task list know the game as the command players start, whichever program draws its window.
   ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+  // The termination signals are the game's to answer (it saves and leaves); SDL would turn them into a close, which
+  // asks the player first.
+  ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
 }
 
 void WindowBackend::FitToDisplay(WindowSize wanted, WindowBorders borders) {
@@ -83,19 +97,66 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = NoDisplayMessage() + " (" + SDL_GetError() + ")";
+    return false;
+  }
   videoStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (ShowsNothing(driver)) {
+    if (error) *error = NoDisplayMessage();
+    return false;
+  }
+  stopEvent_ = SDL_RegisterEvents(1);
+  // The pads plugged in now, and later ones, arrive as events.
+  gamepads_.Start();
+  // Wayland keeps a window's place to itself, and sizes in points that the compositor scales; X sizes in pixels.
+  const bool wayland = driver && std::string(driver) == "wayland";
+  placeKnown_ = !wayland;
+
+  std::vector<WindowRect> usable;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) r = {0, 0, 0, 0};
+    usable.push_back({r.x, r.y, r.w, r.h});
+  }
+  WindowSize first{options.width, options.height};
+  WindowPlace remembered = options.remembered;
+  if (first.width > 0) {
+    remembered.size = {};  // --size asks for a size, not for the last one
+  } else {
+    int scale = 1;
+    if (!wayland) {
+      float dpi = 0;
+      const int display = static_cast<size_t>(remembered.display) < usable.size() ? remembered.display : 0;
+      if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
+      scale = DisplayScale(dpi, DesktopScale());
+    }
+    first = {kFirstWindowSize.width * scale, kFirstWindowSize.height * scale};
+  }
+  const WindowPlacement at = PlaceWindow(remembered, usable, kAssumedBorders, first, kMinimumWindow);
+
   // Made hidden, sized to the screen's usable area, then shown: the first frame the player sees is the window's own.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Sparkfield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  const int x = at.x && !options.fullscreen ? *at.x : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(at.display));
+  const int y = at.y && !options.fullscreen ? *at.y : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(at.display));
+  window_ = SDL_CreateWindow("Sparkfield", x, y, at.size.width, at.size.height, flags);
   if (!window_) return fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
-  const WindowSize wanted{options.width, options.height};
-  if (!options.fullscreen) FitToDisplay(wanted, kAssumedBorders);
+  place_ = {at.size, at.x, at.y, at.display};
+  if (!placeKnown_) place_.x = place_.y = std::nullopt;
+  if (!options.fullscreen && at.x && at.y) SDL_SetWindowPosition(window_, *at.x, *at.y);
   SDL_ShowWindow(window_);
-  if (!options.fullscreen) {
+  const bool restored = remembered.size.width > 0 && remembered.x && at.x == remembered.x && at.y == remembered.y;
+  if (restored && !options.fullscreen) {
+    // Until it is shown the window has no frame, and a window manager puts the frame where the window was asked to
+    // be. Once the frame is known, the move is made again so that the window itself is back where it was left.
+    SDL_PumpEvents();
+    SDL_SetWindowPosition(window_, *at.x, *at.y);
+    SDL_PumpEvents();
+  }
+  if (!options.fullscreen && !restored) {
     // Only a shown window has a frame the window manager reports. A frame larger than the one assumed would push the
     // window past the usable area: fit again by the real one. (A smaller one leaves a few pixels to spare, and the
     // window stays where it was first put.)
@@ -104,7 +165,7 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
     if (SDL_GetWindowBordersSize(window_, &real.top, &real.left, &real.bottom, &real.right) == 0 &&
         (real.top > kAssumedBorders.top || real.left > kAssumedBorders.left ||
          real.bottom > kAssumedBorders.bottom || real.right > kAssumedBorders.right)) {
-      FitToDisplay(wanted, real);
+      FitToDisplay(remembered.size.width > 0 ? remembered.size : first, real);
       SDL_PumpEvents();
     }
   }
@@ -112,7 +173,50 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
   frame_ = std::make_unique<FrameRenderer>(renderer_, pictures_);
   frame_->SetPartialUpdates(true);
   mapping_ = PointerMapping::Of(window_, renderer_);
+  NotePlace();
   return true;
+}
+
+void WindowBackend::SetIcon() {
+  // The largest of the game's icons, scaled up by whole pixels so it stays crisp where the desktop shows it large.
+  const Picture* icon = nullptr;
+  for (const char* name : {"icon32", "icon24", "icon16"})
+    if ((icon = pictures_.FindPicture(name)) && icon->width > 0 && icon->width == icon->height) break;
+  if (!icon || icon->width <= 0 || icon->width != icon->height) return;
+  const int scale = std::max(1, 64 / icon->width), side = icon->width * scale;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const uint8_t* from = &icon->rgba[static_cast<size_t>(((y / scale) * icon->width + x / scale) * 4)];
+      std::copy(from, from + 4, pixels + static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(x) * 4);
+    }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+void WindowBackend::NotePlace() {
+  if (!window_) return;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0) place_.display = display;
+  // Full screen, maximised and minimised are not the size and place to come back to.
+  if (SDL_GetWindowFlags(window_) &
+      (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    return;
+  SDL_GetWindowSize(window_, &place_.size.width, &place_.size.height);
+  if (placeKnown_) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    place_.x = x;
+    place_.y = y;
+  }
+}
+
+void WindowBackend::RememberIn(Prefs& prefs) const {
+  if (!window_) return;
+  place_.ToPrefs(prefs);
+  prefs.SetFloat(kFullscreenPref, fullscreen() ? 1.0f : 0.0f);
 }
 
 bool WindowBackend::MakeRenderer(RendererKind wanted) {
@@ -161,6 +265,11 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
   // A close the game answers itself goes to the game; a second one before the game has taken the first quits.
   // Closing the window sends its close event and then SDL_QUIT: the quit is the one request.
   Device& device = world.device();
+  if (stopEvent_ != 0 && e.type == stopEvent_) return false;
+  if (gamepads_.Handle(e, world.input())) {
+    input_ = true;
+    return true;
+  }
   switch (e.type) {
     case SDL_QUIT:
       if (!device.answersClose || device.closeRequested) return false;
@@ -174,6 +283,10 @@ bool WindowBackend::Handle(const SDL_Event& e, World& world) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           UpdateScreenSize(world);
           mustRedraw_ = true;
+          NotePlace();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          NotePlace();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:

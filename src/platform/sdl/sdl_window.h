@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/picture.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/sdl/window_place.h"
 
 namespace sf {
 
@@ -19,26 +22,18 @@ inline constexpr const char* kFullscreenPref = "fullscreen";
 
 class World;
 class FrameRenderer;
+class Prefs;
 
 struct WindowOptions {
-  int width = 1280, height = 720;  // window points: the size wanted, made smaller when the screen has less room
+  int width = 0, height = 0;  // window units: the size asked for (--size), made smaller when the screen has less
+                              // room; 0 x 0: the size remembered, else 1280 x 720 at the display's scale
   bool fullscreen = false;
   RendererKind renderer = RendererKind::Automatic;
+  WindowPlace remembered;     // where the window was last left
 };
 
-// The frame the window manager draws round a window (title bar on top), in points.
-struct WindowBorders {
-  int top = 0, left = 0, bottom = 0, right = 0;
-};
-
-// The largest window of the wanted size's shape, never larger than wanted nor smaller than the minimum, whose frame
-// (the window and its borders) fits the usable area of the screen (the screen less its panels and docks). A 1280 x 720
-// window does not fit a 1280 x 720 screen once its title bar is counted.
-struct WindowSize {
-  int width = 0, height = 0;
-  bool operator==(const WindowSize&) const = default;
-};
-WindowSize FitWindowSize(WindowSize wanted, WindowSize usable, WindowBorders borders, WindowSize minimum = {320, 180});
+// The first window's size at 96 dpi, in window units.
+inline constexpr WindowSize kFirstWindowSize{1280, 720};
 
 class WindowBackend {
  public:
@@ -47,8 +42,8 @@ class WindowBackend {
   // Settings of the process that the window's start-up reads; call before any thread starts (they change the
   // environment).
   static void PrepareProcess();
-  // The class the desktop groups the window by (the menu entry's StartupWMClass).
-  static constexpr const char* kWindowClass = "sparkfield";
+  // The class (X) and app id (Wayland) the desktop matches the window to its menu entry by: the entry's own id.
+  static constexpr const char* kWindowClass = "org.sparkfield.Sparkfield";
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
 
@@ -58,8 +53,16 @@ class WindowBackend {
   // frame is written to `screenshot` as PNG when a path is given. Returns the process exit code.
   int Run(World& world, int frames = 0, const std::filesystem::path& screenshot = {});
 
+  // Gives the window the game's icon (icon32, else a smaller one) from the pictures; call once they are loaded.
+  void SetIcon();
   void SetFullscreen(bool on);
   bool fullscreen() const;
+  // Where the window is now (its last size and place in a window while it is full screen or maximised).
+  const WindowPlace& place() const { return place_; }
+  // Writes the window's size, place, display and full screen into the preferences (not to their file).
+  void RememberIn(Prefs& prefs) const;
+  // The SDL event a thread pushes to end the loop at once (a termination signal); 0 before the window is open.
+  Uint32 stopEventType() const { return stopEvent_; }
   SDL_Window* window() const { return window_; }
   const char* rendererName() const;
 
@@ -74,6 +77,8 @@ class WindowBackend {
   bool SaveScreenshot(const std::filesystem::path& path);
   // Sizes and centres the window so that it and its frame lie inside the usable area of its display.
   void FitToDisplay(WindowSize wanted, WindowBorders borders);
+  // Notes the window's size, place and display while it is a plain window.
+  void NotePlace();
 
   const PictureSource& pictures_;
   SDL_Window* window_ = nullptr;
@@ -83,6 +88,10 @@ class WindowBackend {
   bool videoStarted_ = false;
   bool mustRedraw_ = true;  // the window's contents were lost or resized: draw the next frame even if unchanged
   bool input_ = false;      // the player pressed, moved or typed since the last frame
+  WindowPlace place_;
+  GamepadInput gamepads_;
+  bool placeKnown_ = false;  // the platform tells a window where it is (not Wayland)
+  Uint32 stopEvent_ = 0;
 };
 
 }  // namespace sf

@@ -1,4 +1,4 @@
-#include "presentation/destroy_on_done.h"
+#include "board/destroy_on_done.h"
 
 #include "platform/animator.h"
 #include "platform/node.h"
