@@ -974,10 +974,16 @@ def make_build_markers():
         c = Canvas(24, 24)
         corners(c, '9' if p == 0 else 'W', 4, 1 + p)
         frames.append(c)
-    c = Canvas(24, 24)                                  # 3 disallow
-    c.rect(1, 1, 22, 22, 'E')
-    c.rect(3, 3, 20, 20, '.')
-    corners(c, 'R', 6, 1)
+    c = Canvas(24, 24)                                  # 3 disallow: a broken outline round a cross, unlike any
+    for a in range(1, 23):                              #   other frame in shape as well as in colour
+        if (a // 2) % 2 == 0:
+            for (x, y) in ((a, 1), (a, 22), (1, a), (22, a)):
+                c.set(x, y, 'E')
+    corners(c, 'R', 3, 1)
+    for i in range(8):
+        for x in (8 + i, 15 - i):
+            c.set(x, 8 + i, 'R')
+            c.set(x + 1, 8 + i, 'R')
     frames.append(c)
     for p in range(2):                                  # 4-5 place
         c = Canvas(24, 24)
@@ -996,7 +1002,7 @@ def make_build_markers():
         corners(c, 'Y' if p == 0 else 'O', 7, 1)
         frames.append(c)
     sprite('buildMarker', frames, about="""The marker over each tile while a tower is dragged. Frames: 0 nothing; 1-2 the tile can
-        take the tower; 3 it cannot (red); 4-5 the tower would land here; 6-7 a warp gate waits here; 8-9 the hint:
+        take the tower; 3 it cannot (red, a broken outline round a cross); 4-5 the tower would land here; 6-7 a warp gate waits here; 8-9 the hint:
         the next tower goes here.""")
 
     frames = []

@@ -15,6 +15,7 @@
 #include "platform/local_game_service.h"
 #include "platform/node.h"
 #include "platform/scene.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/language_manager.h"
@@ -138,6 +139,7 @@ void SetUpWorld(World& world, const Options& o, UserFiles files) {
   Device& device = world.device();
   device.platform = o.platform;
   device.DetectLanguage();
+  device.prefersReducedMotion = system::PrefersReducedMotion();
   const uint64_t seed = o.seedSet ? o.seed : std::random_device{}();
   world.random().Seed(seed);
   Debug::Log("Random seed " + std::to_string(seed) + ", language " + SystemLanguageName(device.language) + " (" +

@@ -23,6 +23,7 @@
 #include "enemies/worm.h"
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
+#include "flow/lesson_card.h"
 #include "flow/level_hint.h"
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
@@ -473,8 +474,24 @@ bool LevelRunner::Settle(std::string* error) {
   return ok;
 }
 
+void LevelRunner::DismissLesson() {
+  // A player reads the card and taps it away before touching the board; How to play may hold several.
+  for (int i = 0; i < 40; ++i) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->LessonShown()) return;
+    const std::optional<Vec2> mid = PressPoint("LessonCard");
+    if (!mid) return;
+    const Vec2 at = ScreenOf({mid->x, mid->y, 0});
+    PointerDown(at);
+    Step();
+    PointerUp(at);
+    Step();
+  }
+}
+
 bool LevelRunner::Drag(Vec3 towerPoint, bool toGate, std::string* error) {
   if (!WaitToAct([this] { return GateOpen(); }, "the gate did not open", error)) return false;
+  DismissLesson();
   GameManager* gm = GameManager::instance.get();
   EventTriggerProxy* gate = gm->towerButton.get();
   const Vec3 gatePos = gate->node()->position();
@@ -506,7 +523,9 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
     return b ? ScreenOf(b->node()->position()) : Vec2{};
   };
   auto waitRestart = [&]() {
-    return WaitToAct([this] { return RestartReady(); }, "the restart control stayed disabled", error);
+    if (!WaitToAct([this] { return RestartReady(); }, "the restart control stayed disabled", error)) return false;
+    DismissLesson();
+    return true;
   };
   switch (a.kind) {
     case K::Wait:
@@ -538,6 +557,8 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       return true;
     }
     case K::Ui:
+      // A press meant for something under a lesson card first taps the card away, as a player would.
+      if (a.name.rfind("Lesson", 0) != 0) DismissLesson();
       return PressElement(a.name, error);
     case K::Redo: {
       GameManager* gm = GameManager::instance.get();
@@ -652,10 +673,13 @@ nlohmann::json LevelRunner::Snapshot() const {
   out["worms"] = gm ? Worms(*gm) : json::array();
   out["warpzone"] = gm && gm->warpzone;
   out["quitRequested"] = world_.device().quitRequested;
+  const LessonCard* card = gm ? gm->menuParts.lessonCard.get() : nullptr;
   out["windows"] = {{"menu", gm && gm->MenuShown()},
                     {"options", gm && gm->OptionsShown()},
                     {"levels", gm && gm->LevelsShown()},
                     {"quit", gm && gm->QuitDialogShown()},
+                    {"lesson", gm && gm->LessonShown()},
+                    {"lessonName", card ? json(card->CurrentLesson()) : json("")},
                     {"page", gm ? gm->levelSelectPage : 0}};
   out["ui"] = InterfaceJson();
   json texts = json::array();

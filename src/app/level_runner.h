@@ -34,6 +34,8 @@ std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions
 
 class LevelRunner {
  public:
+  // Taps away the lesson cards in the way of a board action (How to play may hold several).
+  void DismissLesson();
   static constexpr float kFrame = 1.0f / 60;
   static constexpr float kPatience = 30;  // seconds of game time an action may wait
 

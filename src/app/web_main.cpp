@@ -83,6 +83,7 @@ int RunInPage() {
   game->world = std::make_unique<World>();
   World& world = *game->world;
   SetUpWorld(world, o, std::move(*files));
+  world.device().inBrowser = true;
   world.SetAudioBackend(MakeWebAudioBackend());
   Debug::Log(std::string("Renderer WebGL, audio ") + world.audio().name());
   MoreScenes more;

@@ -1,4 +1,4 @@
-// LVLsettings: a level's own settings (number, title, tower queue, edge wrap, creep interface), carried by the
+// LVLsettings: a level's own settings (number, title, tower queue, edge wrap, creep interface, lesson), carried by the
 // object tagged "LVLmanager" in every level scene.
 #pragma once
 
@@ -26,6 +26,7 @@ class LVLsettings : public Behaviour {
   bool edgeLoop = false;
   bool creepInterface = false;
   std::array<Ref<Tile>, 5> autoMoveTargets;
+  std::string lesson;  // the card that teaches this level's new piece, shown once before the first turn; empty: none
 
   // At creation: counts the towers the level hands out.
   void Awake() override;

@@ -39,6 +39,7 @@ class Tile : public Behaviour {
   Ref<Node> resource;          // the field object now on the tile (the visible energy or water)
   Ref<Node> resourceFlash;     // the live power-up flash
   std::optional<std::vector<PowerOffset>> towerPowerOffsets;  // the pattern the build preview shows from here
+  std::vector<Ref<Tile>> chainPreview;  // the tiles the preview lights past the pattern, along the mines it reaches
   static const std::vector<PowerOffset> shiftOffsetsX;        // every other tile of the row
   static const std::vector<PowerOffset> shiftOffsetsY;        // every other tile of the column
   Ref<SpriteRenderer> floorSprite;

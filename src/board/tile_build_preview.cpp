@@ -5,7 +5,9 @@
 
 #include "board/build_marker.h"
 #include "board/enemy_crystal.h"
+#include "board/house_script.h"
 #include "board/mine_script.h"
+#include "board/shift_ghost.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "platform/node.h"
@@ -52,15 +54,34 @@ void Tile::SetAsBuildTarget(const std::vector<PowerOffset>& offsets, int power, 
   const bool canBuild = CanBuild();
   if (BuildMarker* m = MarkerOf(this)) m->OverBuild(canBuild);
   towerPowerOffsets = offsets;
-  if (!HasWarp())
-    DoOverOffsetTiles(&offsets, [&](Tile* t) {
+  if (!HasWarp()) {
+    std::vector<Tile*> mines;
+    std::vector<Tile*> lit{this};
+    auto light = [&](Tile* t) {
+      lit.push_back(t);
+      // A mine goes off once: one already lit passes nothing on.
+      if (MineScript* ms = t->GetMine(); ms && !(ms->houseScript && ms->houseScript->powered)) mines.push_back(t);
       BuildMarker* m = MarkerOf(t);
       if (!m) return;
       if (t->GetEnemy())
         m->OverBuild(false);
       else
         m->StartWillPowerUp(!canBuild, power);
-    });
+    };
+    DoOverOffsetTiles(&offsets, light);
+    // Power that reaches a mine goes on along the mine's own pattern, and on through every mine that reaches.
+    Tileset* board = tileset();
+    for (size_t i = 0; board && i < mines.size(); ++i) {
+      const TowerScript* mine = mines[i]->GetTower();
+      if (!mine) continue;
+      for (const PowerOffset& o : mine->powerOffsets) {
+        Tile* t = board->GetTileAt(mines[i]->x + o.x, mines[i]->y - o.y, true);
+        if (!t || !t->node()->activeInHierarchy() || std::find(lit.begin(), lit.end(), t) != lit.end()) continue;
+        chainPreview.emplace_back(t);
+        light(t);
+      }
+    }
+  }
   if (!ts) return;
   if (ts->shiftX != 0 || ts->shiftY != 0) {
     const int dir = HasWaterField() ? -1 : 1;
@@ -68,6 +89,12 @@ void Tile::SetAsBuildTarget(const std::vector<PowerOffset>& offsets, int power, 
     DoOverOffsetTiles(&row, [&](Tile* t) {
       if (BuildMarker* m = MarkerOf(t)) m->StartWillShift(dir * ts->shiftX, dir * ts->shiftY, canBuild);
     });
+    // Where the row or column will stand, and where the power it carries will be.
+    if (Tileset* board = tileset(); board && canBuild) {
+      std::vector<Tile*> powered;
+      DoOverOffsetTiles(&offsets, [&](Tile* t) { powered.push_back(t); });
+      ShiftGhost::Show(*board, *this, dir * ts->shiftX, dir * ts->shiftY, ts->node(), powered);
+    }
   }
   if (!ts->bombOffsets.empty())
     DoOverOffsetTiles(&ts->bombOffsets, [&](Tile* t) {
@@ -87,12 +114,20 @@ void Tile::CancelBuildTarget(TowerScript* ts) {
     });
     towerPowerOffsets.reset();
   }
+  for (const Ref<Tile>& ref : chainPreview)
+    if (Tile* t = ref.get())
+      if (BuildMarker* m = MarkerOf(t)) {
+        m->CancelWillPowerUp();
+        m->CancelOverBuild(t->CanBuild());
+      }
+  chainPreview.clear();
   if (!ts) return;
   if (ts->shiftX != 0 || ts->shiftY != 0) {
     const std::vector<PowerOffset>& row = ts->shiftX != 0 ? shiftOffsetsX : shiftOffsetsY;
     DoOverOffsetTiles(&row, [](Tile* t) {
       if (BuildMarker* m = MarkerOf(t)) m->CancelWillShift();
     });
+    if (Tileset* board = tileset()) ShiftGhost::Hide(*board);
   }
   if (!ts->bombOffsets.empty())
     DoOverOffsetTiles(&ts->bombOffsets, [](Tile* t) {
@@ -107,6 +142,7 @@ void Tileset::StartBuilding() {
 }
 
 void Tileset::CancelBuilding() {
+  ShiftGhost::Hide(*this);
   for (int x = 0; x < MAP_WIDTH; ++x)
     for (int y = 0; y < MAP_HEIGHT; ++y)
       if (Tile* t = GetTileAt(x, y, false)) t->CancelBuilding();

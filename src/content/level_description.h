@@ -51,6 +51,7 @@ struct Settings {
   bool edgeLoop = false;                               // `edgeLoop`: the board wraps around at its edges
   bool creepInterface = false;                         // `creepInterface`: the level runs in creep-interface mode
   std::array<std::optional<Cell>, 5> autoMoveTargets;  // `autoMoveTargets`: per queue place, a target tile or none
+  std::string lesson;                                  // `lesson`: the card shown before the first turn, or empty
   SourceLocation where;                                // the `level` line
   SourceLocation loopTowersWhere;                      // the `loop-towers` line
   std::array<SourceLocation, 5> autoMoveWhere;         // each `auto-move` target as written

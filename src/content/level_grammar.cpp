@@ -9,6 +9,7 @@
 
 #include "content/level_tokens.h"
 #include "content/tower_kinds.h"
+#include "presentation/lesson_book.h"
 
 namespace sf::level {
 
@@ -335,6 +336,7 @@ class Grammar {
         {"creep-interface",
          [](Grammar& g, int line, const Tokens& t) { g.SettingFlag(line, t, g.desc_.settings.creepInterface); }},
         {"auto-move", [](Grammar& g, int line, const Tokens& t) { g.SettingAutoMove(line, t); }},
+        {"lesson", [](Grammar& g, int line, const Tokens& t) { g.SettingLesson(line, t); }},
         {"teleporter", [](Grammar& g, int line, const Tokens& t) { g.TeleporterLine(line, t); }},
         {"board", [](Grammar& g, int line, const Tokens& t) { g.StartBoard(line, t); }},
     };
@@ -430,6 +432,20 @@ class Grammar {
       return;
     }
     desc_.settings.levelName = toks[1].text;
+  }
+
+  void SettingLesson(int line, const Tokens& toks) {
+    if (!FirstTime(line, toks[0])) return;
+    if (toks.size() != 2 || toks[1].type != Token::Word) {
+      Error(line, toks[0].column, "expected the name of one card: lesson NAME (" + ListOf(LessonBook::Names(), ", ") + ")");
+      return;
+    }
+    if (!LessonBook::Find(toks[1].text)) {
+      Error(line, toks[1].column,
+            "unknown lesson " + Quote(toks[1].text) + ": expected " + ListOf(LessonBook::Names(), ", "));
+      return;
+    }
+    desc_.settings.lesson = toks[1].text;
   }
 
   bool SettingFlag(int line, const Tokens& toks, bool& flag) {

@@ -148,6 +148,7 @@ void BuildLevelScene(World& world, const LevelDescription& level, const TowerKin
   for (int id = 0; id < 6; ++id) settings->towerPrefabs.push_back(TowerTemplateName(id));
   settings->edgeLoop = s.edgeLoop;
   settings->creepInterface = s.creepInterface;
+  settings->lesson = s.lesson;
 
   world.CreateNode(tag::kTowersContainer)->SetTag(tag::kTowersContainer);
 

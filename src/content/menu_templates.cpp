@@ -5,6 +5,8 @@
 #include "audio/toggle_sfx.h"
 #include "content/sync_page_template.h"
 #include "flow/game_manager.h"
+#include "flow/lesson_card.h"
+#include "flow/locked_notice.h"
 #include "flow/menu_navigator.h"
 #include "flow/studio_link.h"
 #include "placement/disable_on_device.h"
@@ -14,6 +16,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/camera_resize.h"
+#include "presentation/lesson_book.h"
 #include "presentation/options_window.h"
 #include "presentation/quit_dialog.h"
 #include "presentation/reset_progress_script.h"
@@ -34,7 +37,8 @@ constexpr int kMenuOrder = 200;
 constexpr int kLevelsOrder = 210;
 constexpr int kOptionsOrder = 220;
 constexpr int kQuitOrder = 230;
-constexpr int kFocusOrder = 240;
+constexpr int kLessonOrder = 240;  // its picture takes 242 to 265, its words 270
+constexpr int kFocusOrder = 280;
 
 constexpr Color kLabel{0.95f, 0.92f, 0.84f, 1};   // cream on the slate panels
 constexpr Color kCreditName{1, 0.85f, 0.3f, 1};  // amber
@@ -212,6 +216,12 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
   gm.menuParts.strawberryText = ui.Label(last, "StrawberryCount", "0 / 0", {-185, -200}, {140, 40}, 30, kLevelsOrder + 2);
   gm.menuParts.warpText = ui.Label(last, "WarpCount", "0 / 0", {215, -200}, {140, 40}, 30, kLevelsOrder + 2);
   last->SetActive(false);
+
+  // Why a shut door stays shut, under the slots.
+  LockedNotice* notice = gm.node()->AddComponent<LockedNotice>();
+  notice->gameManager = &gm;
+  notice->label = ui.Label(window, "LockedNotice", "", {0, -238}, {700, 36}, 26, kLevelsOrder + 5, kCreditName);
+  notice->label->node()->SetActive(false);
   window->SetActive(false);
 }
 
@@ -229,7 +239,7 @@ void BuildOptions(Ui& ui, Node* menus) {
   Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 236}, {9, 9}, kOptionsOrder + 2);
   ui.OnClick(close, [](GameManager& m) { m.HideOptions(); });
 
-  Button* sound = ui.Control(window, "SoundButton", "sound_on", {-290, 180}, {14, 14}, kOptionsOrder + 1);
+  Button* sound = ui.Control(window, "SoundButton", "sound_on", {-300, 180}, {14, 14}, kOptionsOrder + 1);
   ToggleSFX* toggle = sound->node()->AddComponent<ToggleSFX>();
   toggle->on = "sound_on";
   toggle->onPressed = "sound_on_pressed";
@@ -241,21 +251,27 @@ void BuildOptions(Ui& ui, Node* menus) {
   sound->onClick.push_back([toggleRef] {
     if (ToggleSFX* t = toggleRef.get()) t->Toggle();
   });
-  Button* trophies = ui.Control(window, "AchievementsButton", "icon_trophy", {-195, 180}, {14, 14}, kOptionsOrder + 1);
+  Button* trophies = ui.Control(window, "AchievementsButton", "icon_trophy", {-215, 180}, {14, 14}, kOptionsOrder + 1);
   ui.OnClick(trophies, [](GameManager& m) { m.ShowAchievements(); });
   // Only phones have the game service's achievements screen.
   if (!ui.w.device().isPhone()) trophies->node()->SetActive(false);
 
   // The reset's label is in the player's language (the window's texts fill it); its countdown resets through the
   // level flow.
-  Button* reset = ui.Control(window, "ResetButton", "wide_button", {130, 180}, {64, 13}, kOptionsOrder + 1);
+  Button* reset = ui.Control(window, "ResetButton", "wide_button", {212, 180}, {64, 13}, kOptionsOrder + 1);
   ResetProgressScript* countdown = reset->node()->AddComponent<ResetProgressScript>();
-  countdown->buttonText = ui.Label(reset->node(), "Label", "Reset progress", {0, 2}, {310, 50}, 26, kOptionsOrder + 2);
+  countdown->buttonText = ui.Label(reset->node(), "Label", "Reset progress", {0, 2}, {300, 50}, 24, kOptionsOrder + 2);
   texts->ResetButton = reset->node();
   Ref<ResetProgressScript> countdownRef = countdown;
   reset->onClick.push_back([countdownRef] {
     if (ResetProgressScript* c = countdownRef.get()) c->ResetProgress();
   });
+
+  // Every lesson card again, one after another, over the level.
+  Button* lessons = ui.Control(window, "HowToPlayButton", "dialog_button", {-62, 180}, {40, 13}, kOptionsOrder + 1);
+  ui.Label(lessons->node(), "Label", "How to play", {0, 2}, {190, 50}, 22, kOptionsOrder + 2);
+  texts->HowToPlayButton = lessons->node();
+  ui.OnClick(lessons, [](GameManager& m) { m.ShowHowToPlay(); });
 
   // Each language under its own name.
   struct Language {
@@ -283,6 +299,25 @@ void BuildOptions(Ui& ui, Node* menus) {
     ui.OnClick(b, [id](GameManager& m) { m.ClickLanguage(id); });
     gm.menuParts.languageBtns.emplace_back(b);
   }
+
+  // The reading and motion settings fill the last row's two free places.
+  Button* motion = ui.Control(window, "MotionButton", "lang_button", {-290, -66}, {28, 11}, kOptionsOrder + 1);
+  motion->pressedSprite = "lang_button_pressed";
+  ui.Label(motion->node(), "Label", "", {0, 2}, {130, 45}, 19, kOptionsOrder + 2);
+  texts->MotionButton = motion->node();
+  texts->switchOff = "lang_button";
+  texts->switchOn = "lang_button_chosen";
+  Ref<OptionsWindow> textsRef = texts;
+  motion->onClick.push_back([textsRef] {
+    if (OptionsWindow* o = textsRef.get()) o->ToggleReducedMotion();
+  });
+  Button* size = ui.Control(window, "TextSizeButton", "lang_button", {290, -66}, {28, 11}, kOptionsOrder + 1);
+  size->pressedSprite = "lang_button_pressed";
+  ui.Label(size->node(), "Label", "", {0, 2}, {130, 45}, 22, kOptionsOrder + 2);
+  texts->TextSizeButton = size->node();
+  size->onClick.push_back([textsRef] {
+    if (OptionsWindow* o = textsRef.get()) o->NextTextSize();
+  });
 
   // The credits: each name beside its role, the roles in the player's language.
   struct Credit {
@@ -334,6 +369,45 @@ void BuildQuitDialog(Ui& ui, Node* menus) {
   dialog->SetActive(false);
 }
 
+// The lesson card: a press anywhere closes it (the whole view catches the press, so the gate takes none while it
+// shows); its panel is the control the keys press.
+void BuildLessonCard(Ui& ui, Node* menus) {
+  GameManager& gm = ui.gm;
+  Node* anchor = ui.NodeAt(menus, "LessonAnchor", {0, 0.1f});
+  anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
+  Node* window = ui.NodeAt(anchor, "LessonWindow", {0, 0});
+  LessonCard* card = gm.node()->AddComponent<LessonCard>();
+  gm.menuParts.lessonCard = card;
+  card->window = window;
+  Ref<LessonCard> cardRef = card;
+  Image* catcher = ui.Picture(window, "LessonShade", "white", {0, 0}, {300, 200}, kLessonOrder, true);
+  catcher->color = {0.02f, 0.02f, 0.06f, 0.55f};
+  EventTrigger* press = catcher->node()->AddComponent<EventTrigger>();
+  press->onPointerClick.push_back([cardRef](const PointerEvent&) {
+    if (LessonCard* c = cardRef.get()) c->Next();
+  });
+  Button* panel = ui.Control(window, "LessonCard", "window_quit", {0, 0}, {130, 100}, kLessonOrder + 1);
+  panel->pressedSprite.clear();
+  panel->onClick.push_back([cardRef] {
+    if (LessonCard* c = cardRef.get()) c->Next();
+  });
+  Node* board = ui.NodeAt(window, "LessonBoard", {0, 80});
+  card->board = board;
+  card->boardWidth = 3.4f;
+  card->boardHeight = 2.3f;
+  card->sentence = ui.Label(window, "LessonText", "", {0, -120}, {600, 150}, 24, kLessonOrder + 30);
+  card->hint = ui.Label(window, "LessonHint", "", {0, -210}, {400, 30}, 18, kLessonOrder + 30, {0.8f, 0.78f, 0.7f, 1});
+  card->counter = ui.Label(window, "LessonCount", "", {-250, 215}, {120, 30}, 18, kLessonOrder + 30,
+                           {0.8f, 0.78f, 0.7f, 1});
+  Button* close = ui.Control(window, "LessonClose", "button_close", {292, 212}, {9, 9}, kLessonOrder + 30);
+  close->onClick.push_back([cardRef] {
+    if (LessonCard* c = cardRef.get()) c->Close();
+  });
+  // Over everything, the level's title splash included: the card is what the player reads first.
+  for (UIElement* e : window->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::overEverything;
+  window->SetActive(false);
+}
+
 }  // namespace
 
 void BuildMenus(World& world, Node& canvas, GameManager& gm) {
@@ -344,6 +418,7 @@ void BuildMenus(World& world, Node& canvas, GameManager& gm) {
   BuildLevelSelect(ui, menus);
   BuildOptions(ui, menus);
   BuildQuitDialog(ui, menus);
+  BuildLessonCard(ui, menus);
 
   MenuNavigator* keys = gm.node()->AddComponent<MenuNavigator>();
   keys->gameManager = &gm;

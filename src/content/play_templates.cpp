@@ -7,6 +7,7 @@
 #include "content/board_templates.h"
 #include "content/menu_templates.h"
 #include "content/tower_kinds.h"
+#include "flow/ending_captions.h"
 #include "flow/full_restart.h"
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
@@ -29,6 +30,8 @@
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
+#include "presentation/notice_label.h"
+#include "presentation/notice_texts.h"
 #include "presentation/tags.h"
 #include "presentation/view_cover.h"
 #include "presentation/year_splash_script.h"
@@ -148,6 +151,25 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
   AddSprite(light, "white", DrawLayer::overEverything, 305)->color = {1, 0.97f, 0.88f, 0.55f};
   light->SetActive(false);
   gm.specialWins.endingAnimOverlay = light;
+
+  // The ending's words over its pictures, low in the view where the figure leaves room, and the way on.
+  Node* words = w.CreateNode("EndingCaptions", &canvas);
+  EndingCaptions* captions = gm.node()->AddComponent<EndingCaptions>();
+  Node* line = w.CreateNode("EndingLine", words);
+  line->SetLocalPosition({0, -1.55f, 0});
+  captions->line = AddTitleLabel(line, 0.5f, {10, 0.8f}, 330, {1, 0.95f, 0.82f, 1}, {0.05f, 0.04f, 0.12f, 0.9f});
+  // A dark band under the words keeps them readable over whatever the zoom shows (the 4 x 4 white picture, 40 x 1.7).
+  Node* band = w.CreateNode("EndingBand", line);
+  band->SetLocalPosition({0, -0.45f, 0});
+  band->SetLocalScale({200, 8.5f, 1});
+  AddSprite(band, "white", DrawLayer::overEverything, 325)->color = {0.04f, 0.03f, 0.1f, 0.55f};
+  Node* role = w.CreateNode("EndingRole", words);
+  role->SetLocalPosition({0, -2.1f, 0});
+  captions->role = AddTitleLabel(role, 0.34f, {10, 0.6f}, 330, {0.85f, 0.88f, 1, 1}, {0.05f, 0.04f, 0.12f, 0.9f});
+  Node* tap = w.CreateNode("EndingTap", words);
+  tap->SetLocalPosition({0, -2.6f, 0});
+  captions->tap = AddTitleLabel(tap, 0.22f, {6, 0.4f}, 330, {0.8f, 0.8f, 0.85f, 0.9f}, {0, 0, 0, 0.8f});
+  for (Node* n : {line, role, tap}) n->SetActive(false);
 }
 
 void BuildManager(World& w, Node& root, const PlaySettings& settings) {
@@ -260,6 +282,26 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   restart->AddComponent<FullRestart>()->gameManager = gm;
   Node* restartFlare = w.CreateNode("RestartFlare", restart);
   AddSprite(restartFlare, "restart_flare", DrawLayer::GUI, kGateOrder + 7);
+  // The ring says it in words too, beside the control, towards the board.
+  Node* noWin = w.CreateNode("NoWinText", restartFlare);
+  noWin->SetLocalPosition({-2.2f, -0.05f, 0});
+  Text* noWinLine = noWin->AddComponent<Text>();
+  noWinLine->size = {3.2f, 0.7f};
+  noWinLine->fontSize = 0.26f;
+  noWinLine->align = TextAlign::Right;
+  noWinLine->color = {1, 0.9f, 0.55f, 1};
+  noWinLine->shadowColor = {0, 0, 0, 0.8f};
+  noWinLine->layer = DrawLayer::GUI;
+  noWinLine->order = kGateOrder + 8;
+  noWin->AddComponent<NoticeLabel>()->table = &NoticeTexts::NO_WIN_FROM_HERE();
+  // A dark plate keeps the words readable over the board's top row.
+  Image* plate = w.CreateNode("NoWinPlate", noWin)->AddComponent<Image>();
+  plate->sprite = "white";
+  plate->color = {0.05f, 0.05f, 0.1f, 0.7f};
+  plate->size = {3.4f, 0.72f};
+  plate->raycastTarget = false;
+  plate->layer = DrawLayer::GUI;
+  plate->order = kGateOrder + 7;
   restartFlare->SetActive(false);
   gm->restartButton = restartControl;
   gm->restartFlareFx = restartFlare;

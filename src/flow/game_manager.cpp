@@ -11,6 +11,7 @@
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/keyboard_play.h"
+#include "flow/lesson_card.h"
 #include "flow/progress.h"
 #include "flow/studio_link.h"
 #include "placement/box_controller.h"
@@ -26,6 +27,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/access_prefs.h"
 #include "presentation/camera_resize.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
@@ -81,6 +83,7 @@ void GameManager::Start() {
     if (Node* exit = exitBtn.get()) exit->SetActive(false);
   }
   world().targetFrameRate = 60;
+  AccessPrefs::Apply(world());
   if (menuParts.changePageLeft) {
     Ref<GameManager> self = this;
     loadedCallback_ = world().scenes().AddLoadedCallback([self](const std::string& scene) {
@@ -269,18 +272,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
       if (tutorial) {
         if (Node* parent = towerDragTutorialContainer.get()) tutorial->SetPosition(parent->position());
         tutorial->SetActive(false);
+        // It goes with the first tower built (TowerBuild), not the first press: a drop that misses brings it back.
         towerDragTutorialInstance = tutorial;
-        if (EventTriggerProxy* button = towerButton.get()) {
-          EventTrigger* trigger = button->GetComponent<EventTrigger>();
-          if (!trigger) trigger = button->node()->AddComponent<EventTrigger>();
-          Ref<GameManager> self = this;
-          trigger->onPointerDown.push_back([self](const PointerEvent&) {
-            GameManager* gm = self.get();
-            if (!gm) return;
-            if (Node* t = gm->towerDragTutorialInstance.get()) t->world().Destroy(t);
-            gm->towerDragTutorialInstance.reset();
-          });
-        }
       }
     }
   }
@@ -338,6 +331,8 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   HideLevels();
   CloseQuitDialog();
   HideMenu();
+  if (LessonCard* card = menuParts.lessonCard.get(); card && !scene::IsEnding(scene) && lvlmanager)
+    card->ShowForLevel(lvlmanager->lesson);
   // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
   // (whose jump the scene change cut short).
   if (FullScreenTransition* pass = GetComponentInChildren<FullScreenTransition>(true); pass && pass->enabled())
@@ -351,8 +346,10 @@ void GameManager::Update() {
   const float dt = world().deltaTime();
   if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
   // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
-  // In a trial play it goes back to the editor instead (the editor's own hook).
-  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting && !StudioLink::Trial())
+  // In a trial play it goes back to the editor instead (the editor's own hook); a lesson card takes it for itself
+  // (MenuNavigator closes it).
+  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting && !StudioLink::Trial() &&
+      !LessonShown())
     QuitApplication();
   // The window's close button asks like the quit control; a second close while asking quits.
   if (Device& d = world().device(); d.closeRequested) {
@@ -379,10 +376,15 @@ void GameManager::Update() {
     SaveHistory();
     session_.savedOriginal = true;
   }
+  // The hand waits while a tower is carried or a card shows, and comes back until a tower stands.
   if (currentLvl == 0 && timeOnLevel > 5)
-    if (Node* t = towerDragTutorialInstance.get(); t && !t->activeSelf()) {
-      t->SetActive(true);
-      if (Animator* a = t->GetComponentInChildren<Animator>()) a->Play(a->state());
+    if (Node* t = towerDragTutorialInstance.get()) {
+      const TowerSpawnerPro* spawner = towerspawner.get();
+      const bool show = !(spawner && spawner->dragging) && !LessonShown();
+      if (show != t->activeSelf()) {
+        t->SetActive(show);
+        if (Animator* a = show ? t->GetComponentInChildren<Animator>() : nullptr) a->Play(a->state());
+      }
     }
   RunLockCountdowns();
   WinCheck();
@@ -417,7 +419,9 @@ void GameManager::spawnExplosion(Node* target, bool reverse) {
   if (Animator* a = fx->GetComponentInChildren<Animator>()) a->SetBool("reverse", reverse);
 }
 
-void GameManager::ScreenShake(float amount) { shakePower = amount; }
+void GameManager::ScreenShake(float amount) {
+  if (!world().reducedMotion) shakePower = amount;
+}
 
 void GameManager::ShakeScreen() {
   Camera* cam = world().mainCamera();

@@ -169,14 +169,21 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   bool OptionsShown() const { return optionsShown_; }
   bool LevelsShown() const { return levelsShown_; }
   bool QuitDialogShown() const;
-  // Any of them: the keys then belong to the menus, not to the board.
-  bool AnyWindowOpen() const { return menuShown_ || optionsShown_ || levelsShown_ || QuitDialogShown(); }
+  bool LessonShown() const;
+  // The options' "How to play": the options close and every lesson card shows again.
+  void ShowHowToPlay();
+  // Any of them, or a lesson card: the keys then belong to the menus, not to the board.
+  bool AnyWindowOpen() const {
+    return menuShown_ || optionsShown_ || levelsShown_ || QuitDialogShown() || LessonShown();
+  }
   // A level has towers placed on it and is not won: leaving now loses them.
   bool LevelInProgress() const;
   // The slot's level state for a level number: open, locked or current (as pushGoodLevel drew it).
   enum class SlotState { Open, Locked, Current };
   SlotState SlotStateOf(int slot) const;
   void Warp(const std::string& scene);
+  // The win's wait is over now: the next frame of the win goes on to the next scene (a press during the ending).
+  void EndWinWait() { timer = powerUpTimeForSceneChange; }
 
  protected:
   void OnGotStrawberry() override;

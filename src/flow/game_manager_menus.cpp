@@ -5,6 +5,7 @@
 
 #include "audio/sounds.h"
 #include "flow/game_manager.h"
+#include "flow/lesson_card.h"
 #include "flow/progress.h"
 #include "flow/studio_link.h"
 #include "platform/camera.h"
@@ -155,6 +156,17 @@ bool GameManager::QuitDialogShown() const {
   return d && d->activeSelf();
 }
 
+bool GameManager::LessonShown() const {
+  const LessonCard* card = menuParts.lessonCard.get();
+  return card && card->Shown();
+}
+
+void GameManager::ShowHowToPlay() {
+  Sounds::PlayButtonClick();
+  HideOptions();
+  if (LessonCard* card = menuParts.lessonCard.get()) card->ShowAll();
+}
+
 bool GameManager::LevelInProgress() const {
   return preparedScene && !session_.tintShown && (session_.turnId > 0 || !session_.buildTowers.empty());
 }
@@ -264,9 +276,9 @@ void GameManager::pushGoodLevel(int which) {
       if (SaveControl::Recorded(&SaveControl::strawberryGot, level) == 1) ++found;
     if (first > 76 && found == static_cast<int>(berries.size())) {
       if (Button* fin = menuParts.finalbtn.get()) fin->interactable = true;
+      // The padlock and the question mark go; the count keeps its icon.
       Show(menuParts.padlockfinale, false);
       Show(menuParts.lvltxtsBtns[18], false);
-      Show(menuParts.lvlstrawberriesBtns[18], false);
     }
     if (Text* t = menuParts.strawberryText.get())
       t->SetText(std::to_string(found) + " / " + std::to_string(berries.size()));
@@ -278,7 +290,6 @@ void GameManager::pushGoodLevel(int which) {
       if (Button* fin = menuParts.finalWarpbtn.get()) fin->interactable = true;
       Show(menuParts.padlockfinalewarp, false);
       Show(menuParts.lvltxtsBtns[19], false);
-      Show(menuParts.lvlwarpsBtns[19], false);
       Show(menuParts.lvlstrawberriesBtns[19], false);
     }
     if (Text* t = menuParts.warpText.get())

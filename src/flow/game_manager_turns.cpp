@@ -56,6 +56,10 @@ void GameManager::TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile)
   // A new move makes the undone ones unreachable; a redo is the move it brings back.
   if (!std::exchange(session_.redoing, false)) session_.redoTowers.clear();
   session_.buildTowers.push_back({button, tower});
+  if (Node* hand = towerDragTutorialInstance.get()) {
+    world().Destroy(hand);
+    towerDragTutorialInstance.reset();
+  }
   const float d = tile ? tile->Build(tower) : 0;
   ScreenShake(0.08f);
   const float s = d + 0.2f;

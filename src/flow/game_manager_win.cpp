@@ -11,6 +11,7 @@
 #include "flow/progress.h"
 #include "flow/studio_link.h"
 #include "placement/warp_switch.h"
+#include "platform/input.h"
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -41,6 +42,10 @@ void GameManager::WinCheck() {
   timer += world().deltaTime();
   if (powerUpTimeForSceneChange < 999 && currentLvl != lastLevelId)
     Sounds::VolumeMusic(std::max(0.0f, powerUpTimeForSceneChange * 0.25f - timer));
+  // A level won before need not be watched again: a press goes straight on to the next one.
+  if (timer > 0.3f && timer < powerUpTimeForSceneChange && world().input().pointerDown() &&
+      SpecialWins::Skippable(*this))
+    timer = powerUpTimeForSceneChange;
   if (timer >= powerUpTimeForSceneChange) {
     if (Text* t = specialWins.textStrawberriesFinal.get()) t->node()->SetActive(false);
     for (const Ref<Node>& pic : specialWins.intermissions)

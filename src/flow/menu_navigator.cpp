@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/game_manager.h"
+#include "flow/lesson_card.h"
 #include "platform/device.h"
 #include "platform/node.h"
 #include "platform/ui.h"
@@ -27,6 +28,7 @@ constexpr float kRowTolerance = 0.2f;
 Node* MenuNavigator::ActiveWindow() const {
   GameManager* gm = gameManager.get();
   if (!gm) return nullptr;
+  if (gm->LessonShown()) return gm->menuParts.lessonCard->window.get();
   if (gm->QuitDialogShown()) return gm->menuParts.quitDialog.get();
   if (gm->OptionsShown()) return gm->menuParts.optionsMenu.get();
   if (gm->LevelsShown()) return gm->menuParts.levelSelect.get();
@@ -154,7 +156,10 @@ void MenuNavigator::Update() {
     ReleaseHeld(false);
     if (Button* f = focused.get()) f->focused = false;
   }
-  if (!world().device().isPhone() && in.KeyDown(Key::Escape) && !gm->quitting) {
+  // Escape, and on phones the back key, put a lesson card away.
+  if (in.KeyDown(Key::Escape) && gm->LessonShown()) {
+    gm->menuParts.lessonCard->Close();
+  } else if (!world().device().isPhone() && in.KeyDown(Key::Escape) && !gm->quitting) {
     keyboardMode = true;
     Escape();
   }

@@ -1,6 +1,6 @@
 // MenuParts: the menus' pieces as the scene wires them into the manager: the options window, the level select with
-// its pages, slots, final buttons and counts, the language buttons, the quit question, and the pictures a slot or a
-// language button shows in each of its states.
+// its pages, slots, final buttons and counts, the language buttons, the quit question, the lesson card, and the
+// pictures a slot or a language button shows in each of its states.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@ namespace sf {
 class Button;
 class Canvas;
 class Image;
+class LessonCard;
 class Node;
 class Text;
 
@@ -40,6 +41,8 @@ struct MenuParts {
   std::string langaugeBtn, clickedLangaugeBtn;
   // The question asked before quitting loses a level in progress.
   Ref<Node> quitDialog;
+  // The card that teaches a level's new piece before its first turn.
+  Ref<LessonCard> lessonCard;
 };
 
 }  // namespace sf

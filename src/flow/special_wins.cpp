@@ -8,6 +8,7 @@
 #include "audio/sounds.h"
 #include "board/tileset.h"
 #include "flow/game_manager.h"
+#include "flow/progress.h"
 #include "placement/tower_spawner_pro.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -84,6 +85,16 @@ void SpecialWins::Start(GameManager& gm) {
   if (level == gm.specialLevels.rocketLevel) RocketWin(gm);
 }
 
+bool SpecialWins::Skippable(const GameManager& gm) {
+  const int level = gm.currentLvl;
+  if (gm.warpzone || level >= gm.lastLevelId || level == gm.lastLevelIdBEFOREFAKE) return false;
+  if (level == gm.specialLevels.rocketLevel || level == gm.specialLevels.strawberryGateLevel) return false;
+  if (const SaveControl* store = SaveControl::instance.get())
+    for (int l : store->IntermissionLevels)
+      if (l == level) return false;
+  return level < Progress::LastWonLevel();
+}
+
 void SpecialWins::ShowIntermission(GameManager& gm, Node* picture) {
   TweenEngine& tw = gm.world().tweens();
   Ref<Node> pic = picture;
@@ -128,6 +139,7 @@ void SpecialWins::StrawberryGate(GameManager& gm, int found, int total) {
 }
 
 void SpecialWins::ShakeTheWorld(GameManager& gm, float duration, float strength, int vibrato) {
+  if (gm.world().reducedMotion) return;  // the world stands still for a player who asked for less motion
   TweenEngine& tw = gm.world().tweens();
   Camera* cam = gm.world().mainCamera();
   Tileset* board = gm.tileset.get();
@@ -138,7 +150,7 @@ void SpecialWins::ShakeTheWorld(GameManager& gm, float duration, float strength,
 void SpecialWins::EndingTimeline(GameManager& gm) {
   ServicesManager::SpaceBabyAchievement();
   TweenEngine& tw = gm.world().tweens();
-  for (size_t i = 0; i < 4; ++i)
+  for (size_t i = 0; i < 4 && !gm.world().reducedMotion; ++i)
     if (Node* pic = intermissions[i].get()) tw.ShakePosition(pic, 80, 20, 50, 90, true);
   Ref<GameManager> self = &gm;
   // Each step finds its objects again when it comes: the level may have been left since.

@@ -32,6 +32,8 @@ class SpecialWins {
   void HidePictures();
   // The special parts of the win of the manager's level, if it has any.
   void Start(GameManager& gm);
+  // The win's wait may be cut short: a plain level (no scripted win) that the player had already won.
+  static bool Skippable(const GameManager& gm);
   // Every frame: while the ending plays, an explosion somewhere on the screen now and then.
   void EndingExplosions(GameManager& gm);
 

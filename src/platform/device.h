@@ -56,6 +56,10 @@ class Device {
   }
 
   bool multiTouchEnabled = true;
+  // The system asks for less motion (see system::PrefersReducedMotion); the game's own setting starts from it.
+  bool prefersReducedMotion = false;
+  // The game runs in a web page (whatever phone its user agent names): no app store is there to review it in.
+  bool inBrowser = false;
   bool neverSleep = false;
 
   // Haptic feedback; a no-op on this platform, logged in development builds.

@@ -27,7 +27,7 @@ void FillElement(DrawItem& item, const UIElement& e) {
 }
 
 // The item a drawable behaviour asks for; false when it draws nothing.
-bool Fill(const Behaviour* b, DrawItem& item) {
+bool Fill(const Behaviour* b, DrawItem& item, float textScale) {
   const Node& node = *b->node();
   switch (b->kind()) {
     case BehaviourKind::Sprite: {
@@ -64,7 +64,7 @@ bool Fill(const Behaviour* b, DrawItem& item) {
       item.kind = DrawKind::Text;
       item.color = t->color;
       item.text = t->text();
-      item.fontSize = t->fontSize;
+      item.fontSize = t->fontSize * textScale;
       item.align = t->align;
       item.layoutVersion = t->layoutVersion();
       item.rightToLeft = t->rightToLeft;
@@ -115,7 +115,7 @@ DrawList BuildDrawList(const World& world) {
     for (const Behaviour* b : world.OfKind(kind)) {
       if (b->destroyed() || !b->enabled() || !b->node()->activeInHierarchy()) continue;
       Entry e{{}, b->treeOrder()};
-      if (Fill(b, e.item)) entries.push_back(std::move(e));
+      if (Fill(b, e.item, world.textScale)) entries.push_back(std::move(e));
     }
   // Items that tie on layer and order keep tree order (depth first, behaviours in the order they were added).
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {

@@ -32,7 +32,11 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    // Fewer particles for a player who asked for less motion: every third one (the first of all among them).
+    if (world().reducedMotion && thinned_++ % 3 != 0) continue;
+    EmitOne();
+  }
 }
 
 void ParticleSystem::EmitOne() {
@@ -43,7 +47,7 @@ void ParticleSystem::EmitOne() {
   Particle p;
   p.position = out * radius;
   if (box.x > 0 || box.y > 0) p.position = p.position + Vec2{rnd.Range(-0.5f, 0.5f) * box.x, rnd.Range(-0.5f, 0.5f) * box.y};
-  p.velocity = out * rnd.Range(speedMin, speedMax) + across * swirl;
+  p.velocity = out * rnd.Range(speedMin, speedMax) + across * (world().reducedMotion ? 0 : swirl);
   p.spin = rnd.Range(spinMin, spinMax);
   p.rotation = randomRotation ? rnd.Range(0.0f, 360.0f) : 0;
   p.life = std::max(0.01f, rnd.Range(lifetimeMin, lifetimeMax));

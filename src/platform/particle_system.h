@@ -111,6 +111,7 @@ class ParticleSystem : public Behaviour {
   bool emitting_ = false;
   double emitted_ = 0;         // seconds of emission so far
   long long emittedCount_ = 0;  // particles of the emission (not the burst) made so far
+  int thinned_ = 0;    // particles counted towards the thinning of reduced motion
   float pending_ = 0;  // frame time not yet stepped (low step rates)
 };
 

@@ -12,6 +12,9 @@ namespace sf::system {
 
 // The folder the program was started from; empty when unknown.
 std::filesystem::path ProgramDirectory();
+// Whether the user has asked the system for less motion (the browser's prefers-reduced-motion, GNOME's animations
+// switched off); false when the system does not say.
+bool PrefersReducedMotion();
 // The user's first preferred locale ("pl_PL", "zh-Hant", "hi"); empty when the system does not say.
 std::string PreferredLocale();
 // The address of the page the game runs in, without its fragment; empty outside a browser.

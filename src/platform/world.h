@@ -105,6 +105,10 @@ class World {
   void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
   Device& device() { return *device_; }
   Prefs& prefs() { return *prefs_; }
+  // The player's reading and motion needs, applied by the drawing and the effects: every text drawn `textScale` times
+  // its size, and with `reducedMotion` particle effects throw a third of their particles and spin none.
+  float textScale = 1;
+  bool reducedMotion = false;
   Storage& storage() { return *storage_; }
   GameService* gameService() { return gameService_.get(); }
   void SetGameService(std::unique_ptr<GameService> service);

@@ -24,7 +24,11 @@ void EndScript::Start() {
   Debug::Log(GoodEnding() ? " GOOD ENDING" : " BAD ENDING");
   if (Text* t = endline.get()) LanguageManager::SetTranslated(*t, LanguageManager::endingEnd());
   if (Text* t = thank.get()) LanguageManager::SetTranslated(*t, LanguageManager::END_SCREEN_1ST_LINE());
-  if (Text* t = review.get()) LanguageManager::SetTranslated(*t, LanguageManager::END_SCREEN_2ND_LINE());
+  // A review is asked for only where there is a store to leave it in; elsewhere the line thanks the player.
+  const Device& d = world().device();
+  if (Text* t = review.get())
+    LanguageManager::SetTranslated(*t, d.isIOS() && !d.inBrowser ? LanguageManager::END_SCREEN_2ND_LINE()
+                                                                   : LanguageManager::END_SCREEN_THANKS());
 }
 
 void EndScript::GoBack() {

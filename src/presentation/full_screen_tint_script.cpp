@@ -4,6 +4,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/access_prefs.h"
 
 namespace sf {
 
@@ -11,7 +12,7 @@ void FullScreenTintScript::fadeIn(float delay) {
   Image* img = GetComponent<Image>();
   if (!img) return;
   img->color = {1, 1, 1, 0};
-  world().tweens().Fade(img, 1, 2).SetDelay(delay).SetEase(Ease::InSine);
+  world().tweens().Fade(img, 1, AccessPrefs::Fade(world(), 2)).SetDelay(delay).SetEase(Ease::InSine);
 }
 
 void FullScreenTintScript::fadeOut(float delay) {
@@ -19,7 +20,7 @@ void FullScreenTintScript::fadeOut(float delay) {
   if (!img) return;
   img->color = {1, 1, 1, 1};
   Ref<Node> self = node();
-  world().tweens().Fade(img, 0, 2).SetDelay(delay).SetEase(Ease::OutSine).OnComplete([self] {
+  world().tweens().Fade(img, 0, AccessPrefs::Fade(world(), 2)).SetDelay(delay).SetEase(Ease::OutSine).OnComplete([self] {
     if (Node* n = self.get()) n->world().Destroy(n);
   });
 }

@@ -88,17 +88,17 @@ const LanguageManager::Dictionary& LanguageManager::VEXAwork() {
   static const Dictionary table = Build({
       {L::English, "Pixel Artist"},
       {L::Polish, "Piksele kładł"},
-      {L::Japanese, "アーティスト"},
-      {L::French, "Artiste"},
-      {L::German, "Künstler"},
-      {L::Korean, "예술가"},
-      {L::Italian, "Artista"},
-      {L::Russian, "художник"},
-      {L::Arabic, "فنان"},
-      {L::Portuguese, "Artista"},
-      {L::Spanish, "Artista"},
-      {L::Chinese, "艺术家"},
-      {L::Hindi, "कलाकार"},
+      {L::Japanese, "ピクセルアーティスト"},
+      {L::French, "Artiste pixel"},
+      {L::German, "Pixel-Künstler"},
+      {L::Korean, "픽셀 아티스트"},
+      {L::Italian, "Artista pixel"},
+      {L::Russian, "пиксель-художник"},
+      {L::Arabic, "فنان البكسل"},
+      {L::Portuguese, "Artista de pixel art"},
+      {L::Spanish, "Artista de píxeles"},
+      {L::Chinese, "像素美术师"},
+      {L::Hindi, "पिक्सेल कलाकार"},
   });
   return table;
 }
@@ -107,17 +107,17 @@ const LanguageManager::Dictionary& LanguageManager::TOLIMwork() {
   static const Dictionary table = Build({
       {L::English, "Programmer, Tool Specialist"},
       {L::Polish, "Kodził, Narzędzia robił"},
-      {L::Japanese, "プログラマ"},
-      {L::French, "Programmeur"},
-      {L::German, "Programmierer"},
-      {L::Korean, "프로그램 제작자"},
-      {L::Italian, "Programmatore"},
-      {L::Russian, "программист"},
-      {L::Arabic, "مبرمج"},
-      {L::Portuguese, "Programador"},
-      {L::Spanish, "Programador"},
-      {L::Chinese, "程序员"},
-      {L::Hindi, "प्रोग्रामर"},
+      {L::Japanese, "プログラマー、ツール担当"},
+      {L::French, "Programmeur, spécialiste des outils"},
+      {L::German, "Programmierer, Werkzeugspezialist"},
+      {L::Korean, "프로그래머, 도구 전문가"},
+      {L::Italian, "Programmatore, specialista degli strumenti"},
+      {L::Russian, "программист, инструменты"},
+      {L::Arabic, "مبرمج، متخصص أدوات"},
+      {L::Portuguese, "Programador, especialista em ferramentas"},
+      {L::Spanish, "Programador, especialista en herramientas"},
+      {L::Chinese, "程序员，工具专家"},
+      {L::Hindi, "प्रोग्रामर, टूल विशेषज्ञ"},
   });
   return table;
 }
@@ -126,17 +126,17 @@ const LanguageManager::Dictionary& LanguageManager::DRAVIKwork() {
   static const Dictionary table = Build({
       {L::English, "Programmer, Additional design"},
       {L::Polish, "Kodził, Pomagał z designem"},
-      {L::Japanese, "プログラマ"},
-      {L::French, "Programmeur"},
-      {L::German, "Programmierer"},
-      {L::Korean, "프로그램 제작자"},
-      {L::Italian, "Programmatore"},
-      {L::Russian, "программист"},
-      {L::Arabic, "مبرمج"},
-      {L::Portuguese, "Programador"},
-      {L::Spanish, "Programador"},
-      {L::Chinese, "程序员"},
-      {L::Hindi, "प्रोग्रामर"},
+      {L::Japanese, "プログラマー、追加デザイン"},
+      {L::French, "Programmeur, conception additionnelle"},
+      {L::German, "Programmierer, zusätzliches Design"},
+      {L::Korean, "프로그래머, 추가 디자인"},
+      {L::Italian, "Programmatore, design aggiuntivo"},
+      {L::Russian, "программист, дополнительный дизайн"},
+      {L::Arabic, "مبرمج، تصميم إضافي"},
+      {L::Portuguese, "Programador, design adicional"},
+      {L::Spanish, "Programador, diseño adicional"},
+      {L::Chinese, "程序员，附加设计"},
+      {L::Hindi, "प्रोग्रामर, अतिरिक्त डिज़ाइन"},
   });
   return table;
 }
@@ -145,17 +145,17 @@ const LanguageManager::Dictionary& LanguageManager::OSRUwork() {
   static const Dictionary table = Build({
       {L::English, "Game Design, Art Direction, Sounds"},
       {L::Polish, "Kładł design, Nadzorował, Polerował"},
-      {L::Japanese, "ボス"},
-      {L::French, "Chef"},
-      {L::German, "Leiter"},
-      {L::Korean, "리더"},
-      {L::Italian, "Capo"},
-      {L::Russian, "лидер"},
-      {L::Arabic, "زعيم"},
-      {L::Portuguese, "Cabeça"},
-      {L::Spanish, "Capitán"},
-      {L::Chinese, "领导"},
-      {L::Hindi, "नेता"},
+      {L::Japanese, "ゲームデザイン、アートディレクション、サウンド"},
+      {L::French, "Conception, direction artistique, sons"},
+      {L::German, "Spieldesign, künstlerische Leitung, Sounds"},
+      {L::Korean, "게임 디자인, 아트 디렉션, 사운드"},
+      {L::Italian, "Game design, direzione artistica, suoni"},
+      {L::Russian, "геймдизайн, арт-дирекция, звуки"},
+      {L::Arabic, "تصميم اللعبة، الإدارة الفنية، الأصوات"},
+      {L::Portuguese, "Design do jogo, direção de arte, sons"},
+      {L::Spanish, "Diseño, dirección de arte, sonidos"},
+      {L::Chinese, "游戏设计、美术指导、音效"},
+      {L::Hindi, "गेम डिज़ाइन, कला निर्देशन, ध्वनियाँ"},
   });
   return table;
 }
@@ -193,19 +193,38 @@ const LanguageManager::Dictionary& LanguageManager::YEAR_SUFFIX() {
 
 const LanguageManager::Dictionary& LanguageManager::END_SCREEN_1ST_LINE() {
   static const Dictionary table = Build({
-      {L::English, "Thank you for your time !"},
-      {L::Polish, "Dziękujemy za granie !"},
+      {L::English, "Thank you for your time!"},
+      {L::Polish, "Dziękujemy za granie!"},
       {L::Japanese, "ご協力ありがとうございました！"},
       {L::French, "Merci de nous avoir consacré votre temps !"},
-      {L::German, "Vielen Dank für Ihre Zeit !"},
-      {L::Korean, "시간을 내 주셔서 감사합니다 !"},
-      {L::Italian, "Grazie per il tempo dedicato !"},
-      {L::Russian, "Спасибо за ваше время !"},
+      {L::German, "Vielen Dank für Ihre Zeit!"},
+      {L::Korean, "시간을 내 주셔서 감사합니다!"},
+      {L::Italian, "Grazie per il tempo dedicato!"},
+      {L::Russian, "Спасибо за ваше время!"},
       {L::Arabic, "شكرا لك لتخصيص وقت لنا!"},
-      {L::Portuguese, "Obrigado pela atenção !"},
-      {L::Spanish, "¡ Gracias por tu tiempo !"},
+      {L::Portuguese, "Obrigado pela atenção!"},
+      {L::Spanish, "¡Gracias por tu tiempo!"},
       {L::Chinese, "感谢你抽出时间！"},
-      {L::Hindi, "आपके समय के लिए धन्\u200Dयवाद !"},
+      {L::Hindi, "आपके समय के लिए धन्\u200Dयवाद!"},
+  });
+  return table;
+}
+
+const LanguageManager::Dictionary& LanguageManager::END_SCREEN_THANKS() {
+  static const Dictionary table = Build({
+      {L::English, "Thanks for playing!"},
+      {L::Polish, "Dzięki za grę!"},
+      {L::Japanese, "遊んでくれてありがとう！"},
+      {L::French, "Merci d'avoir joué !"},
+      {L::German, "Danke fürs Spielen!"},
+      {L::Korean, "플레이해 주셔서 감사합니다!"},
+      {L::Italian, "Grazie per aver giocato!"},
+      {L::Russian, "Спасибо за игру!"},
+      {L::Arabic, "شكرًا على اللعب!"},
+      {L::Portuguese, "Obrigado por jogar!"},
+      {L::Spanish, "¡Gracias por jugar!"},
+      {L::Chinese, "感谢游玩！"},
+      {L::Hindi, "खेलने के लिए धन्यवाद!"},
   });
   return table;
 }
@@ -213,18 +232,18 @@ const LanguageManager::Dictionary& LanguageManager::END_SCREEN_1ST_LINE() {
 const LanguageManager::Dictionary& LanguageManager::END_SCREEN_2ND_LINE() {
   static const Dictionary table = Build({
       {L::English, "Please leave a review!"},
-      {L::Polish, "Prosimy o recenzję !"},
-      {L::Japanese, "レビューをお聞かせください ！"},
+      {L::Polish, "Prosimy o recenzję!"},
+      {L::Japanese, "レビューをお聞かせください！"},
       {L::French, "N'hésitez pas à rédiger un avis !"},
-      {L::German, "Bitte geben Sie eine Bewertung ab !"},
-      {L::Korean, "평가를 남겨 주세요 !"},
-      {L::Italian, "Lascia una recensione !"},
-      {L::Russian, "Оставьте отзыв !"},
+      {L::German, "Bitte geben Sie eine Bewertung ab!"},
+      {L::Korean, "평가를 남겨 주세요!"},
+      {L::Italian, "Lascia una recensione!"},
+      {L::Russian, "Оставьте отзыв!"},
       {L::Arabic, "رجاء، اكتب تعليقا!"},
-      {L::Portuguese, "Por favor, deixe a sua avaliação !"},
-      {L::Spanish, "¡ Por favor, deja un comentario !"},
+      {L::Portuguese, "Por favor, deixe a sua avaliação!"},
+      {L::Spanish, "¡Por favor, deja un comentario!"},
       {L::Chinese, "请留下你的评论！"},
-      {L::Hindi, "कृपया एक समीक्षा करें !"},
+      {L::Hindi, "कृपया एक समीक्षा करें!"},
   });
   return table;
 }

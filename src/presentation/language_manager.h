@@ -57,6 +57,8 @@ class LanguageManager {
   static const Dictionary& YEAR_SUFFIX();
   static const Dictionary& END_SCREEN_1ST_LINE();
   static const Dictionary& END_SCREEN_2ND_LINE();
+  // The end screen's second line where there is no store to review the game in (the desktop, the browser).
+  static const Dictionary& END_SCREEN_THANKS();
   // The quit question (asked when leaving would lose the towers placed) and its two answers.
   static const Dictionary& QUIT_QUESTION();
   static const Dictionary& QUIT_YES();

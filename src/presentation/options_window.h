@@ -5,6 +5,8 @@
 #include "platform/behaviour.h"
 #include "platform/object.h"
 
+#include <string>
+
 namespace sf {
 
 class Node;
@@ -12,11 +14,16 @@ class Node;
 class OptionsWindow : public Behaviour {
  public:
   // Objects with a text label among their children.
-  Ref<Node> ResetButton, VexaText, TolimText, DravikText, OsruText;
+  Ref<Node> ResetButton, HowToPlayButton, VexaText, TolimText, DravikText, OsruText;
+  // The reading and motion settings: a switch and a size that goes round 100, 125 and 150 %.
+  Ref<Node> MotionButton, TextSizeButton;
+  std::string switchOff, switchOn;  // the motion switch's pictures
 
   // Before the window's first frame.
   void Start() override { UpdateStrings(); }
   void UpdateStrings();
+  void ToggleReducedMotion();
+  void NextTextSize();
 };
 
 }  // namespace sf

@@ -7,6 +7,7 @@
 #include "platform/world.h"
 #include "presentation/language_manager.h"
 #include "presentation/level_flow_link.h"
+#include "presentation/notice_texts.h"
 
 namespace sf {
 
@@ -29,8 +30,8 @@ void ResetProgressScript::ResetProgress() {
     if (LevelFlowLink* flow = LevelFlowLink::Live()) flow->ResetProgress();
     else Debug::Log("ResetProgress: no level flow to reset");
   } else if (Text* label = buttonText.get()) {
-    label->SetText(std::to_string(clickCount));
-    label->rightToLeft = false;
+    // The count in words, so that a first tap reads as a question and not as a bare number.
+    LanguageManager::SetTranslated(*label, NoticeTexts::RESET_COUNTDOWN(clickCount));
   }
   --clickCount;
   resetClicksTimer = resetClicksTime;

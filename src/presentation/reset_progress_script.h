@@ -1,5 +1,5 @@
 // ResetProgressScript: the options' reset button as a guarded countdown, so that one stray tap never wipes the
-// progress: the label counts 3, 2, 1 over three taps, each within 1.5 s of the last, and the fourth tap resets.
+// progress: the label counts down in words ("Tap 3 more times to reset", 2, once more) over three taps, each within 1.5 s of the last, and the fourth tap resets.
 #pragma once
 
 #include "platform/behaviour.h"

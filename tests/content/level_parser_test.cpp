@@ -36,6 +36,7 @@ TEST(LevelParser, ReadsEverySettingAndContentKind) {
   EXPECT_TRUE(s.loopTowers);
   EXPECT_TRUE(s.edgeLoop);
   EXPECT_TRUE(s.creepInterface);
+  EXPECT_EQ(s.lesson, "mine");
   EXPECT_EQ(s.towerPrefab, (std::array<int, 5>{0, 1, -1, 3, 5}));
   EXPECT_EQ(s.autoMoveTargets[0], (Cell{2, 1}));
   EXPECT_FALSE(s.autoMoveTargets[1]);
@@ -184,7 +185,10 @@ TEST(LevelParser, RefusesBrokenLevelsWithPlaceAndReason) {
       {"unknown_key", "11:22: a house has no 'sise' key: expected needs=, size=, creep or any-kind"},
       {"unknown_setting",
        "3:1: unknown setting 'colour': expected level, name, towers, loop-towers, edge-loop, "
-       "creep-interface, auto-move, teleporter, board or a tile line like '(2,1): house'"},
+       "creep-interface, auto-move, lesson, teleporter, board or a tile line like '(2,1): house'"},
+      {"unknown_lesson",
+       "3:8: unknown lesson 'sliding': expected arc, up, side, slide-row, slide-column, mine, bomb, creep, worm, "
+       "toggle-rocks, warp, crystal, edge-loop, loop-towers, rocket, auto-move"},
       {"bad_number", "11:27: size is a whole number, not 'two'"},
       {"number_range", "11:27: size is -1 to 3, not '7'"},
       {"duplicate_key", "11:29: size is given twice"},

@@ -101,7 +101,7 @@ TEST(LevelWriter, AnEditRewritesOnlyWhatChanged) {
   // Comments stay, including the one after the name; the changed lines are rewritten in place.
   EXPECT_NE(edited.find("# Level 12: toggle rocks."), std::string::npos) << edited;
   EXPECT_NE(edited.find("name \"13\"   # the title splash"), std::string::npos) << edited;
-  EXPECT_NE(edited.find("towers up up side\nedge-loop\n\nboard\n"), std::string::npos) << edited;
+  EXPECT_NE(edited.find("towers up up side\nedge-loop\nlesson toggle-rocks\n\nboard\n"), std::string::npos) << edited;
   EXPECT_NE(edited.find("  .+ .+ .+ .+ .+\n"), std::string::npos) << edited;
   EXPECT_NE(edited.find("  M. .. .. .. ..\n"), std::string::npos) << edited;
   EXPECT_NE(edited.find("(1,3): house needs=E,W size=1\n(3,3): house needs=E size=1\n(0,0): mine pattern=side\n"),

@@ -183,7 +183,8 @@ TEST_F(LevelFlow, TheBackKeyQuitsOnAndroidAndOpensTheMenuOnDesktop) {
   }
 }
 
-TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilTheGateIsTouched) {
+// The hand stays until a tower stands: a tower carried back to the gate brings it back.
+TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilATowerIsBuilt) {
   WinnableLevel(0);
   Play("LVL0", false);
   Ref<Node> tutorial = gm()->towerDragTutorialInstance;
@@ -193,9 +194,13 @@ TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilTheGateI
   EXPECT_FALSE(tutorial->activeSelf());
   Run(0.2f);
   EXPECT_TRUE(tutorial->activeSelf());
-  Place(0, 1);
-  EXPECT_FALSE(tutorial) << "the first touch of the gate removes it";
+  Do("back");
   Settle();
+  ASSERT_TRUE(tutorial) << "a tower taken back builds nothing";
+  EXPECT_TRUE(tutorial->activeSelf());
+  Place(0, 1);
+  Settle();
+  EXPECT_FALSE(tutorial) << "the first tower built removes it";
   EXPECT_EQ(gm()->session().turnId, 1);
 }
 

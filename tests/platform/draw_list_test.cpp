@@ -3,6 +3,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/node.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -75,6 +76,18 @@ TEST(DrawList, CarriesWorldTransformFlipColourAndFlash) {
   EXPECT_EQ(item.flashColor, Color::Red());
   EXPECT_FLOAT_EQ(item.flashMix, 0.75f);
   EXPECT_EQ(item.picture, "tile");
+}
+
+TEST(DrawList, TextIsDrawnAtTheWorldsTextScale) {
+  World world;
+  Text* t = world.CreateNode("label")->AddComponent<Text>();
+  t->SetText("Aa");
+  t->fontSize = 0.3f;
+  world.textScale = 1.5f;
+  const DrawList list = BuildDrawList(world);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_FLOAT_EQ(list[0].fontSize, 0.45f);
+  EXPECT_FLOAT_EQ(t->fontSize, 0.3f) << "the label keeps its own size";
 }
 
 TEST(DrawList, UiElementsCarryTheirRectanglePictureAndText) {

@@ -2,6 +2,8 @@
 // only at that rate, and that their number never shifts the world's own random numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/draw_list.h"
 #include "platform/node.h"
 #include "platform/particle_system.h"
@@ -75,6 +77,26 @@ std::vector<Vec2> AfterAFifth(uint64_t worldSeed, uint64_t seed = 0) {
   std::vector<Vec2> out;
   for (const auto& q : s.p->particles()) out.push_back(q.position);
   return out;
+}
+
+// Less motion: a third of the particles (the first of a burst among them), and no spiral.
+TEST(ParticleSystem, ReducedMotionThrowsAThirdOfTheParticlesAndNoSpiral) {
+  Sparks s(7);
+  s.world.reducedMotion = true;
+  s.p->burstCount = 9;
+  s.p->rate = 0;
+  s.p->swirl = 3;
+  s.p->speedMin = s.p->speedMax = 1;
+  s.p->gravity = 0;
+  s.p->Play();
+  EXPECT_EQ(s.p->liveCount(), 3);
+  for (const auto& particle : s.p->particles())
+    EXPECT_NEAR(std::hypot(particle.velocity.x, particle.velocity.y), 1, 1e-4) << "straight out, no spiral";
+  s.world.reducedMotion = false;
+  s.p->Play();
+  EXPECT_EQ(s.p->liveCount(), 9);
+  EXPECT_NEAR(std::hypot(s.p->particles().front().velocity.x, s.p->particles().front().velocity.y), std::sqrt(10.0f),
+              1e-4);
 }
 
 TEST(ParticleSystem, TheSameSeedThrowsTheParticlesTheSameWay) {

@@ -62,18 +62,18 @@ TEST_F(Languages, EveryTableSpeaksEachLanguageAndFallsBackToEnglish) {
   // Arabic is kept shaped; its year line puts the shaped suffix after the number.
   const std::string ar = "ar:";
   const Row rows[] = {
-      {0, "THE END", "Reset progress", "YEAR  11", "Thank you for your time !"},
-      {1, "FINE", "Resetta progresso", "ANNO 11", "Grazie per il tempo dedicato !"},
-      {2, "EL FIN", "Restablecer progreso", "AÑO 11", "¡ Gracias por tu tiempo !"},
-      {3, "DAS ENDE", "Fortschritt zurücksetzen", "JAHR 11", "Vielen Dank für Ihre Zeit !"},
-      {4, "KONIEC", "Resetuj postęp", "ROK  11", "Dziękujemy za granie !"},  // no suffix of its own: English's
+      {0, "THE END", "Reset progress", "YEAR  11", "Thank you for your time!"},
+      {1, "FINE", "Resetta progresso", "ANNO 11", "Grazie per il tempo dedicato!"},
+      {2, "EL FIN", "Restablecer progreso", "AÑO 11", "¡Gracias por tu tiempo!"},
+      {3, "DAS ENDE", "Fortschritt zurücksetzen", "JAHR 11", "Vielen Dank für Ihre Zeit!"},
+      {4, "KONIEC", "Resetuj postęp", "ROK  11", "Dziękujemy za granie!"},  // no suffix of its own: English's
       {5, "LA FIN", "Réinitialiser le progrès", "ANNÉE 11", "Merci de nous avoir consacré votre temps !"},
-      {6, "O FIM", "Repor progresso", "ANO 11", "Obrigado pela atenção !"},
-      {7, "конец", "Сбросить прогресс", "ГОД 11-Й", "Спасибо за ваше время !"},
+      {6, "O FIM", "Repor progresso", "ANO 11", "Obrigado pela atenção!"},
+      {7, "конец", "Сбросить прогресс", "ГОД 11-Й", "Спасибо за ваше время!"},
       {8, "ar:النهاية", "ar:إعادة ضبط التقدم", "", "ar:شكرا لك لتخصيص وقت لنا!"},
-      {9, "समाप्त", "प्रगति रीसेट करें", "वर्ष 11", "आपके समय के लिए धन्\u200Dयवाद !"},
+      {9, "समाप्त", "प्रगति रीसेट करें", "वर्ष 11", "आपके समय के लिए धन्\u200Dयवाद!"},
       {10, "结束", "重置进度", "第 11年", "感谢你抽出时间！"},
-      {11, "끝", "진행 상황 재설정", "11년차", "시간을 내 주셔서 감사합니다 !"},
+      {11, "끝", "진행 상황 재설정", "11년차", "시간을 내 주셔서 감사합니다!"},
       {12, "終わり", "進行状況をリセットする", "11年目", "ご協力ありがとうございました！"},
   };
   auto expected = [&](const char* text) {
@@ -179,16 +179,19 @@ TEST_F(Languages, TheOptionsShowTheirLabelsInThePlayersLanguageAndTheResetCounts
   auto label = [](const Ref<Node>& h) { return h->GetComponentInChildren<Text>()->text(); };
   world.Step(1.0f / 60);  // the labels are filled before the window's first frame
   EXPECT_EQ(label(options->ResetButton), "Fortschritt zurücksetzen");
-  EXPECT_EQ(label(options->OsruText), "Leiter");
+  EXPECT_EQ(label(options->OsruText), "Spieldesign, künstlerische Leitung, Sounds");
+  options->VexaText->SetLocalPosition({90, 0, 0});  // where the options window puts it
   store->languageChosen = 8;
   options->UpdateStrings();
-  EXPECT_EQ(label(options->VexaText), ShapeArabic("فنان"));
+  EXPECT_EQ(label(options->VexaText), ShapeArabic("فنان البكسل"));
   const Text* role = options->VexaText->GetComponentInChildren<Text>();
   EXPECT_TRUE(role->rightToLeft);
-  EXPECT_EQ(LineAlign(role->align, role->rightToLeft), TextAlign::Left) << "beside its name, not across the window";
+  EXPECT_EQ(LineAlign(role->align, role->rightToLeft), TextAlign::Right) << "right-aligned, as its script reads";
+  EXPECT_LT(options->VexaText->localPosition().x, 0) << "mirrored: the role to the left of the name";
   store->languageChosen = 0;
   options->UpdateStrings();
   EXPECT_EQ(LineAlign(role->align, role->rightToLeft), TextAlign::Left);
+  EXPECT_GT(options->VexaText->localPosition().x, 0);
 
   // The reset button: 3, 2, 1, then a reset; a pause of more than 1.5 s starts the count again.
   store->languageChosen = 0;
@@ -203,12 +206,12 @@ TEST_F(Languages, TheOptionsShowTheirLabelsInThePlayersLanguageAndTheResetCounts
   };
   EXPECT_EQ(text->text(), "Reset progress");
   reset->ResetProgress();
-  EXPECT_EQ(text->text(), "3");
+  EXPECT_EQ(text->text(), "Tap 3 more times to reset");
   wait(2);
   EXPECT_EQ(text->text(), "Reset progress");
   reset->ResetProgress();
-  EXPECT_EQ(text->text(), "3") << "the count started again";
-  for (const char* shown : {"2", "1"}) {
+  EXPECT_EQ(text->text(), "Tap 3 more times to reset") << "the count started again";
+  for (const char* shown : {"Tap 2 more times to reset", "Tap once more to reset"}) {
     wait(1);
     reset->ResetProgress();
     EXPECT_EQ(text->text(), shown);

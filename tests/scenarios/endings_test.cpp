@@ -138,8 +138,8 @@ TEST_F(Endings, TheRealEndingSpeaksThePlayersLanguageAndGoesBackToTheFirstLevelO
   Play(0.5f);
   auto text = [&](const char* name) { return g.world.Find(name)->GetComponent<Text>()->text(); };
   EXPECT_EQ(text("EndLine"), "끝");
-  EXPECT_EQ(text("Thank"), "시간을 내 주셔서 감사합니다 !");
-  EXPECT_EQ(text("Review"), "평가를 남겨 주세요 !");
+  EXPECT_EQ(text("Thank"), "시간을 내 주셔서 감사합니다!");
+  EXPECT_EQ(text("Review"), "플레이해 주셔서 감사합니다!") << "no store to review the game in: thanks instead";
   for (int i = 0; i < 3; ++i) Tap({1, -1});
   Play(1);
   EXPECT_EQ(g.world.scenes().activeSceneName(), "LVL0");

@@ -20,6 +20,7 @@ TEST(HintLook, ATapOnThePhonesHintControlLightsTheNextTilesMarker) {
   auto hints = std::make_shared<solver::HintService>(content->kinds, levels, content->game);
   LookGame g(1300, 600, PlatformKind::Android, hints);
   ASSERT_TRUE(g.Open("LVL5"));
+  g.runner->DismissLesson();
   auto find = [&](const std::string& base) {
     const DrawList list = g.Drawn();
     return std::find_if(list.begin(), list.end(), [&](const DrawItem& i) {

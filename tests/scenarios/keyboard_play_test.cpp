@@ -40,6 +40,7 @@ class KeyboardAlone : public ::testing::Test {
 
 TEST_F(KeyboardAlone, Level5IsWonWithTheKeysAndTheCursorShowsTheDragsPreview) {
   ASSERT_TRUE(game.Open("LVL5"));
+  game.runner->DismissLesson();
   const Vec2 pointer = game.world.input().pointerPosition();
   ASSERT_EQ(keys().cursorX, KeyboardPlay::kStartX);
   ASSERT_EQ(keys().cursorY, KeyboardPlay::kStartY);

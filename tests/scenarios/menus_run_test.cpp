@@ -120,12 +120,17 @@ TEST_F(MenusRun, ResetCountsDownOnItsLabelAndResetsOnTheFourthTapKeepingTheLangu
   const RunResult once = Run("LVL3", open + ";ui:ResetButton", PlatformKind::Desktop, true);
   ASSERT_EQ(once.status, 0) << once.err;
   ASSERT_EQ(once.states.size(), 5u);
-  EXPECT_EQ(Element(once.states[3], "Label")["text"], "3") << "the first tap only counts down";
+  EXPECT_EQ(Element(once.states[3], "Label")["text"], "Dotknij jeszcze 3 razy, by skasować")
+      << "the first tap only counts down, in words";
   EXPECT_EQ(Element(once.last(), "Label")["text"], "Resetuj postęp") << "a pause starts the countdown over";
   EXPECT_EQ(Progress()["lastWonLevel"], 3);
 
-  const RunResult done = Run("LVL3", open + ";ui:ResetButton;ui:ResetButton;ui:ResetButton;ui:ResetButton");
+  const RunResult done =
+      Run("LVL3", open + ";ui:ResetButton;ui:ResetButton;ui:ResetButton;ui:ResetButton", PlatformKind::Desktop, true);
   ASSERT_EQ(done.status, 0) << done.err;
+  ASSERT_GE(done.states.size(), 7u);
+  EXPECT_EQ(Element(done.states[4], "Label")["text"], "Dotknij jeszcze 2 razy, by skasować");
+  EXPECT_EQ(Element(done.states[5], "Label")["text"], "Dotknij jeszcze raz, by skasować");
   EXPECT_EQ(done.last()["scene"], "LVL0");
   EXPECT_EQ(done.last()["windows"]["options"], false);
   const json p = Progress();
@@ -190,10 +195,12 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
     const char* open;  // the window on top afterwards
   };
   const Step steps[] = {
+      {"key:enter", "", ""},  // level 3's lesson card goes first
       {"key:back", "EditorButton", "menu"},
       {"key:down", "LevelsButton", "menu"},
       {"key:down", "OptionsButton", "menu"},
       {"key:enter", "SoundButton", "options"},
+      {"key:tab", "HowToPlayButton", "options"},
       {"key:tab", "ResetButton", "options"},
       {"key:down", "LanguageGerman", "options"},
       {"key:left", "LanguageSpanish", "options"},
@@ -223,7 +230,8 @@ TEST_F(MenusRun, TheKeyboardAloneGoesThroughEveryWindow) {
   }
   EXPECT_EQ(Progress()["languageChosen"], 2);
 
-  const RunResult picked = Run("LVL3", moves + ";key:enter");
+  // Level 3's card was seen in the run before and is remembered: this run starts with the menu's key.
+  const RunResult picked = Run("LVL3", moves.substr(moves.find(';') + 1) + ";key:enter");
   ASSERT_EQ(picked.status, 0) << picked.err;
   EXPECT_EQ(picked.last()["scene"], "LVL2");
   // With a tower placed, quitting asks first; the answer offered first is to stay.

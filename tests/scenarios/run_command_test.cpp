@@ -171,7 +171,7 @@ TEST_F(RunCommand, ScenesOutsideTheLevelsOpenByNameAndShowTheirTextsInTheLanguag
     bool rightToLeft;
   };
   const Case cases[] = {
-      {{"END", "--moves", "wait:0.5"}, "END", "Review", "Please leave a review!", false},
+      {{"END", "--moves", "wait:0.5"}, "END", "Review", "Thanks for playing!", false},
       {{"END", "--language", "11", "--moves", "wait:0.5"}, "END", "EndLine", "끝", false},
       // The language asked for wins over the one the data folder now holds (Korean). Arabic as drawn: shaped, the number at the right of the word.
       {{"TITLE", "--language", "8"}, "TITLE", "Year", ShapeArabic(" السنة") + "1", true},
@@ -190,6 +190,12 @@ TEST_F(RunCommand, ScenesOutsideTheLevelsOpenByNameAndShowTheirTextsInTheLanguag
       }
     EXPECT_TRUE(found) << r.last()["texts"].dump();
   }
+  // Only a device with a store to review the game in asks for a review.
+  const RunResult ios = Run({"END", "--moves", "wait:0.5"}, PlatformKind::IOS);
+  ASSERT_EQ(ios.status, 0) << ios.err;
+  bool asked = false;
+  for (const auto& t : ios.last()["texts"]) asked = asked || t["text"] == "Please leave a review!";
+  EXPECT_TRUE(asked);
 }
 
 // The player's way out of each ending, through the run: a tap on the fake ending's tower and the review scene's

@@ -33,7 +33,7 @@ TEST(TextsLook, EveryTextOfEveryLanguageHasItsGlyphs) {
     SCOPED_TRACE(LM::NameOf(LM::getUserLanguage()));
     for (const auto* table : {&LM::endingEnd(), &LM::RESET_PROGRESS(), &LM::VEXAwork(), &LM::TOLIMwork(),
                               &LM::DRAVIKwork(), &LM::OSRUwork(), &LM::END_SCREEN_1ST_LINE(),
-                              &LM::END_SCREEN_2ND_LINE(), &LM::QUIT_QUESTION(), &LM::QUIT_YES(), &LM::QUIT_NO(),
+                              &LM::END_SCREEN_2ND_LINE(), &LM::END_SCREEN_THANKS(), &LM::QUIT_QUESTION(), &LM::QUIT_YES(), &LM::QUIT_NO(),
                             &LM::SAVE_FAILED()}) {
       const std::string& text = LM::GetTranslated(*table);
       EXPECT_TRUE(fonts.text.ProvidesAllGlyphs(text)) << text;

@@ -92,6 +92,7 @@ TEST_F(Hint, PhonesHaveAHintControlBesideTheRestartControl) {
   GameSide phone(hints, PlatformKind::Android);
   std::string error;
   ASSERT_TRUE(phone.Open("LVL3", &error)) << error;
+  phone.runner.DismissLesson();
   Node* control = phone.world.Find("HintButton");
   ASSERT_NE(control, nullptr);
   ASSERT_TRUE(control->activeInHierarchy());

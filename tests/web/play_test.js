@@ -84,6 +84,10 @@ async function main() {
 
     // The keys play too: an arrow key brings up the board's cursor and moves it.
     await page.waitFor("sparkfield.pagePointOf('Flare') !== null", 'the gate of level 1 to open', 30);
+    // Level 1 opens with its lesson card, which takes the keys until Enter puts it away.
+    await page.waitFor("sparkfield.pagePointOf('LessonCard') !== null", 'the lesson card of level 1', 30);
+    await page.key('Enter', 'Enter', 13);
+    await page.waitFor("sparkfield.pagePointOf('LessonCard') === null", 'the lesson card put away', 10);
     await page.key('ArrowRight', 'ArrowRight', 39);
     const cursor = await page.waitFor("sparkfield.pagePointOf('BoardCursor')", 'the board cursor after an arrow key', 10);
     await page.key('ArrowUp', 'ArrowUp', 38);

@@ -240,6 +240,10 @@ mergeInto(LibraryManager.library, {
     return changed;
   },
 
+  sf_web_reduced_motion: function() {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   // The share of the device pixels the canvas is drawn at, from the next frame on.
   sf_web_canvas_scale__deps: ['$sfPage'],
   sf_web_canvas_scale: function(scale) {

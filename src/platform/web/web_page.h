@@ -11,6 +11,8 @@ int sf_web_platform();
 int sf_web_canvas_size(int* width, int* height);
 void sf_web_canvas_scale(double scale);
 void sf_web_language(char* out, int size);
+// 1 when the page's media query prefers-reduced-motion says reduce.
+int sf_web_reduced_motion();
 int sf_web_arguments(char* out, int size);
 void sf_web_background(int r, int g, int b);
 void sf_web_quit();

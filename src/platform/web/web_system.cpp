@@ -32,6 +32,8 @@ std::string PageAddress() {
   return length < static_cast<int>(sizeof address) ? std::string(address) : std::string();
 }
 
+bool PrefersReducedMotion() { return sf_web_reduced_motion() != 0; }
+
 void FileWritten(const std::filesystem::path& path) {
   const std::filesystem::path root = StorageRoot();
   if (root.empty()) return;
