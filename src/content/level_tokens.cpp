@@ -161,4 +161,39 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
+char ObjectGlyph(const Content& c) {
+  switch (c.kind()) {
+    case ContentKind::House:
+      return 'H';
+    case ContentKind::WarpSwitch:
+      return 'S';
+    case ContentKind::Tower:
+      return 'T';
+    case ContentKind::Mine:
+      return 'M';
+    case ContentKind::Rocks:
+      return 'R';
+    case ContentKind::ToggleRocks:
+      return c.as<ToggleRocks>()->areBlocking ? '^' : 'v';
+    case ContentKind::EnemyCrystal:
+      return 'X';
+    case ContentKind::Creep:
+      return 'c';
+    case ContentKind::Worm:
+      return c.as<Worm>()->isHead ? 'W' : 'w';
+    case ContentKind::Strawberry:
+      return 's';
+    case ContentKind::WarpGate:
+      return '@';
+    case ContentKind::Stone:
+      return 'o';
+    case ContentKind::FinalSwitch:
+      return 'F';
+    case ContentKind::EnergyField:
+    case ContentKind::WaterField:
+      return 0;
+  }
+  return 0;
+}
+
 }  // namespace sf::level

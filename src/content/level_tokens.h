@@ -38,6 +38,10 @@ std::optional<float> ReadWorldUnit(TextReader& reader, int line, const Token& at
 // A board cell written as a pair, "(2,1)".
 std::optional<Cell> ReadCell(TextReader& reader, int line, const Token& at);
 
+// The board picture's symbol for an object on a tile (its first character: 'H' a house, '^' a blocking toggle rock,
+// ...), or 0 for a field, which the second character shows.
+char ObjectGlyph(const Content& c);
+
 // "(2,1)" for messages.
 std::string CellText(Cell cell);
 bool ValidUtf8(std::string_view text);

@@ -131,41 +131,6 @@ std::string ItemText(const Content& c) {
   return s;
 }
 
-char ObjectSymbol(const Content& c) {
-  switch (c.kind()) {
-    case ContentKind::House:
-      return 'H';
-    case ContentKind::WarpSwitch:
-      return 'S';
-    case ContentKind::Tower:
-      return 'T';
-    case ContentKind::Mine:
-      return 'M';
-    case ContentKind::Rocks:
-      return 'R';
-    case ContentKind::ToggleRocks:
-      return c.as<ToggleRocks>()->areBlocking ? '^' : 'v';
-    case ContentKind::EnemyCrystal:
-      return 'X';
-    case ContentKind::Creep:
-      return 'c';
-    case ContentKind::Worm:
-      return c.as<Worm>()->isHead ? 'W' : 'w';
-    case ContentKind::Strawberry:
-      return 's';
-    case ContentKind::WarpGate:
-      return '@';
-    case ContentKind::Stone:
-      return 'o';
-    case ContentKind::FinalSwitch:
-      return 'F';
-    case ContentKind::EnergyField:
-    case ContentKind::WaterField:
-      return 0;
-  }
-  return 0;
-}
-
 // Whether a symbol alone makes this object (the rest need a tile line to say their values).
 bool SymbolAlone(const Content& c) {
   switch (c.kind()) {
@@ -347,7 +312,7 @@ std::string TileSymbol(const Tile& tile, bool* needsLine) {
                                  (objects.size() == 1 && !SymbolAlone(*objects[0]));
   if (needsLine) *needsLine = line;
   if (!tile.active) return "--";
-  return std::string(1, objects.empty() ? '.' : ObjectSymbol(*objects[0])) + field;
+  return std::string(1, objects.empty() ? '.' : ObjectGlyph(*objects[0])) + field;
 }
 
 }  // namespace level

@@ -30,6 +30,7 @@ namespace sf {
 
 namespace {
 constexpr float kSteerFollowRate = 30;  // per second: a steered tower closes most of the way to its point in 0.1 s
+constexpr float kAutoMoveFlight = 1.5f;  // seconds: a tower with a target of its own flies there this long
 
 // The renderer that shows the tower: its "Body" child, else the tower script's picture.
 SpriteRenderer* BodyOf(Node* tower) {
@@ -183,12 +184,15 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
   if (towerOrderId >= 0 && hasAutoMoveTargets && towerOrderId < static_cast<int>(autoMoveTargets.size())) {
     if (Tile* target = autoMoveTargets[static_cast<size_t>(towerOrderId)].get()) {
       autoMove = true;
+      // The restart waits for the tower to land: taken back in mid-flight, the last turn would go while the tower
+      // still lands and plays its own, and the turn taken back could no longer be brought again.
+      if (PlacementHost* host = Manager()) host->setLockRestartFor(kAutoMoveFlight);
       Debug::Log("Found target tile for tower " + std::to_string(towerOrderId) + ", x=" + std::to_string(target->x) +
                  ", y=" + std::to_string(target->y));
       Ref<TowerSpawnerPro> self = this;
       world()
           .tweens()
-          .Move(tower, target->node()->position() + Vec3{0, 0.1f, 0}, 1.5f)
+          .Move(tower, target->node()->position() + Vec3{0, 0.1f, 0}, kAutoMoveFlight)
           .SetEase(Ease::InOutSine)
           .OnComplete([self] {
             TowerSpawnerPro* s = self.get();

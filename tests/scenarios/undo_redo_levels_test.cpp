@@ -26,6 +26,9 @@ TEST(UndoRedoLevels, TakingBackAndRedoingLeavesTheBoardAsFreshPlayWould) {
       // Two undos while the first tower taken back is still on its way: the queue gives back those two, and the
       // gate stays shut after them (it once opened again when the second arrived, a fourth tower from three).
       {11, "2,1;2,0;2,2;undo;undo;2,0;2,2", false, 3, true, "two undos replay exactly two towers"},
+      // On the level whose towers fly to their own tiles, an undo pressed while the tower is on its way waits for it
+      // to land: it takes that turn back, and the redo brings it again.
+      {57, "1,0;1,1;undo;redo", false, 2, false, "the undo waits for a tower flying to its own tile"},
   };
   for (const auto& c : cases) {
     int status = 0;
