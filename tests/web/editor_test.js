@@ -9,26 +9,12 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve, Browser, sleep} = require('./browser.js');
+const {check, status, waitForScene, runTest} = require('./checks.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 
-const checks = [];
-function check(ok, what) {
-  checks.push((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) throw new Error(what);
-}
-
-const status = (page) => page.evaluate('JSON.parse(JSON.stringify(window.sparkfield || null))');
 const textOf = (page, name) => page.evaluate(`sparkfield.textOf(${JSON.stringify(name)})`);
-
-async function waitForScene(page, name, seconds) {
-  await page.waitFor(`window.sparkfield && (window.sparkfield.failed || window.sparkfield.scene === ${JSON.stringify(name)})`,
-                     'the scene ' + name, seconds);
-  const s = await status(page);
-  check(!s.failed, 'the game starts (' + (s.failed || 'no failure') + ')');
-  return s;
-}
 
 // A tap on a control found by name, as a finger gives it.
 async function tap(page, name) {
@@ -91,11 +77,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  console.log(checks.join('\n'));
-  console.log('Editor web test passed.');
-}, (e) => {
-  console.log(checks.join('\n'));
-  console.error('Editor web test FAILED: ' + (e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+runTest('Editor web test', main);

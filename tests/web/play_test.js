@@ -9,32 +9,11 @@
 const fs = require('fs');
 const path = require('path');
 const {serve, Browser, sleep, coloursIn} = require('./browser.js');
+const {check, status, waitForScene, cellCentre, fingerFor, runTest} = require('./checks.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const shots = process.env.SF_SCREENSHOT_DIR || path.join(root, 'build', 'web-test');
-
-// The centre of a board cell in world units (the board spans x -2.9 to 3.1, y -2.5 to 2.3), and where a finger goes
-// to drop a tower there: on phones the carried tower rides 0.25 units above the finger.
-const cellCentre = (x, y) => ({x: -2.9 + 1.2 * (x + 0.5), y: -2.5 + 1.2 * (y + 0.5)});
-const fingerFor = (cell) => ({x: cell.x, y: cell.y - 0.25});
-
-const checks = [];
-function check(ok, what) {
-  checks.push((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) throw new Error(what);
-}
-
-// The status the game publishes on the page (web_library.js).
-const status = (page) => page.evaluate('JSON.parse(JSON.stringify(window.sparkfield || null))');
-
-async function waitForScene(page, name, seconds) {
-  await page.waitFor(`window.sparkfield && (window.sparkfield.failed || window.sparkfield.scene === ${JSON.stringify(name)})`,
-                     'the scene ' + name, seconds);
-  const s = await status(page);
-  check(!s.failed, 'the game starts (' + (s.failed || 'no failure') + ')');
-  return s;
-}
 
 // Level 0's winning move, by touch: once the gate is open (its flare shines, as the player sees), the tower from the
 // gate onto the energy at (2,1). Resolves to a screenshot of the tower landed and its power on the way to the house.
@@ -132,11 +111,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  console.log(checks.join('\n'));
-  console.log('Web test passed.');
-}, (e) => {
-  console.log(checks.join('\n'));
-  console.error('Web test FAILED: ' + (e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+runTest('Web test', main);

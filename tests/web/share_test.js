@@ -12,19 +12,11 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {serve, Browser, sleep, coloursIn} = require('./browser.js');
+const {check, status, cellCentre, fingerFor, runTest} = require('./checks.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const shots = process.env.SF_SCREENSHOT_DIR || path.join(root, 'build', 'web-test');
-
-const cellCentre = (x, y) => ({x: -2.9 + 1.2 * (x + 0.5), y: -2.5 + 1.2 * (y + 0.5)});
-const fingerFor = (cell) => ({x: cell.x, y: cell.y - 0.25});
-
-const checks = [];
-function check(ok, what) {
-  checks.push((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) throw new Error(what);
-}
 
 // Level 0 of a player's own (so that a win kept in the player's storage would send the game on to level 1): energy on
 // every tile, two arcs, and a house in the corner that needs two sparks. Its line: (0,1), then (1,2).
@@ -35,7 +27,6 @@ function level(extra = '') {
 }
 const link = (text) => '#level=' + zlib.deflateSync(Buffer.from(text), {level: 9}).toString('base64url');
 
-const status = (page) => page.evaluate('JSON.parse(JSON.stringify(window.sparkfield || null))');
 const count = (s, name) => s.scenes.filter((x) => x.name === name).length;
 
 async function drop(page, x, y) {
@@ -160,11 +151,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  console.log(checks.join('\n'));
-  console.log('Share link test passed.');
-}, (e) => {
-  console.log(checks.join('\n'));
-  console.error('Share link test FAILED: ' + (e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+runTest('Share link test', main);

@@ -14,17 +14,12 @@ const http = require('http');
 const net = require('net');
 const {execFileSync, spawn} = require('child_process');
 const {Browser, sleep} = require('./browser.js');
+const {check, runTest} = require('./checks.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
 const sparkfield = path.resolve(process.argv[3] || path.join(root, 'build', 'debug', 'sparkfield'));
 const USER = 'anna', PASSWORD = 'app-password-1';
-
-const checks = [];
-function check(ok, what) {
-  checks.push((ok ? 'ok   ' : 'FAIL ') + what);
-  if (!ok) throw new Error(what);
-}
 
 function freePort() {
   return new Promise((resolve) => {
@@ -151,11 +146,4 @@ async function main() {
   }
 }
 
-main().then(() => {
-  console.log(checks.join('\n'));
-  console.log('Web sync test passed.');
-}, (e) => {
-  console.log(checks.join('\n'));
-  console.error('Web sync test FAILED: ' + (e && e.stack ? e.stack : e));
-  process.exit(1);
-});
+runTest('Web sync test', main);
