@@ -23,18 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class AccessRun : public ::testing::Test {
+class AccessRun : public test::RunFolderTest {
  protected:
-  fs::path data;
-  void SetUp() override {
-    data = test::FreshTestDir();
-    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
-  }
-  void TearDown() override {
-    unsetenv("SPARKFIELD_DATA");
-    fs::remove_all(data);
-  }
-  test::RunResult Run(std::vector<std::string> args) { return test::RunInProcess(std::move(args), data.string()); }
   static json Element(const json& state, const std::string& name) {
     for (const json& e : state["ui"])
       if (e["name"] == name) return e;

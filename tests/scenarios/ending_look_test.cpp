@@ -26,17 +26,8 @@ using nlohmann::json;
 
 const char* kWinLastLevel = "2,0;1,1;3,1;0,0;4,3";
 
-class EndingRun : public ::testing::Test {
+class EndingRun : public test::RunFolderTest {
  protected:
-  fs::path data;
-  void SetUp() override {
-    data = test::FreshTestDir();
-    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
-  }
-  void TearDown() override {
-    unsetenv("SPARKFIELD_DATA");
-    fs::remove_all(data);
-  }
   static std::vector<std::string> Words(const json& state) {
     std::vector<std::string> out;
     for (const json& t : state["texts"])

@@ -22,18 +22,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using LM = LanguageManager;
 
-class FeedbackRun : public ::testing::Test {
+class FeedbackRun : public test::RunFolderTest {
  protected:
-  fs::path data;
-  void SetUp() override {
-    data = test::FreshTestDir();
-    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
-  }
-  void TearDown() override {
-    unsetenv("SPARKFIELD_DATA");
-    fs::remove_all(data);
-  }
-  test::RunResult Run(std::vector<std::string> args) { return test::RunInProcess(std::move(args), data.string()); }
   static json TextNamed(const json& state, const std::string& name) {
     for (const json& t : state["texts"])
       if (t["name"] == name) return t;

@@ -25,20 +25,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using LM = LanguageManager;
 
-class LessonCards : public ::testing::Test {
+class LessonCards : public test::RunFolderTest {
  protected:
-  fs::path data;
-  void SetUp() override {
-    data = test::FreshTestDir();
-    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
-  }
-  void TearDown() override {
-    unsetenv("SPARKFIELD_DATA");
-    fs::remove_all(data);
-  }
-  test::RunResult Run(std::vector<std::string> args, PlatformKind platform = PlatformKind::Desktop) {
-    return test::RunInProcess(std::move(args), data.string(), platform);
-  }
   static std::string TextOf(const json& state, const std::string& name) {
     for (const json& t : state["texts"])
       if (t["name"] == name) return t["text"];

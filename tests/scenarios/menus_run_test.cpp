@@ -20,27 +20,14 @@ using nlohmann::json;
 
 using test::RunResult;
 
-class MenusRun : public ::testing::Test {
+class MenusRun : public test::RunFolderTest {
  protected:
-  fs::path data;
-
-  void SetUp() override {
-    // A folder of this process's own: the same test may run at the same time from another build or checkout.
-    data = test::FreshTestDir();
-    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
-  }
-  void TearDown() override {
-    unsetenv("SPARKFIELD_DATA");
-    fs::remove_all(data);
-  }
-
   RunResult Run(const std::string& level, const std::string& moves, PlatformKind platform = PlatformKind::Desktop,
                 bool trace = false) {
     std::vector<std::string> args = {level, "--moves", moves};
     if (trace) args.push_back("--trace");
     return test::RunInProcess(args, data.string(), platform);
   }
-  json Progress() { return test::ProgressIn(data.string()); }
   // Wins levels 0 to 2 with their winning lines.
   void WinFirstLevels() {
     for (const auto& [level, line] : {std::pair{"LVL0", "2,1"}, {"LVL1", "2,1;1,2"}, {"LVL2", "1,2;2,1"}}) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "app/progress_command.h"
 #include "app/run_command.h"
 #include "platform/device.h"
+#include "support/test_support.h"
 
 namespace sf::test {
 
@@ -52,5 +55,25 @@ inline nlohmann::json ProgressIn(const std::string& dataDir) {
   EXPECT_EQ(RunProgressCommand(o), 0);
   return nlohmann::json::parse(testing::internal::GetCapturedStdout());
 }
+
+// Runs on a data folder of the test's own (this process's: the same test may run at the same time from another build
+// or checkout), with the shipped levels as their content.
+class RunFolderTest : public ::testing::Test {
+ protected:
+  std::filesystem::path data;
+
+  void SetUp() override {
+    data = FreshTestDir();
+    setenv("SPARKFIELD_DATA", SF_SOURCE_DIR, 1);
+  }
+  void TearDown() override {
+    unsetenv("SPARKFIELD_DATA");
+    std::filesystem::remove_all(data);
+  }
+  RunResult Run(std::vector<std::string> args, PlatformKind platform = PlatformKind::Desktop) {
+    return RunInProcess(std::move(args), data.string(), platform);
+  }
+  nlohmann::json Progress() { return ProgressIn(data.string()); }
+};
 
 }  // namespace sf::test
