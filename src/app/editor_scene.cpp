@@ -17,6 +17,7 @@
 #include "content/level_writer.h"
 #include "content/play_scenes.h"
 #include "content/sprite_library.h"
+#include "flow/game_manager.h"
 #include "flow/studio_link.h"
 #include "platform/background.h"
 #include "platform/camera.h"
@@ -354,6 +355,30 @@ void Changed(bool changed) {
     s.link.clear();  // the link was of the design before
   }
 }
+
+// The game kept across scene loads (the live manager, made by the first level played, a trial included) brings its
+// own camera and ground. While the editor is shown they are switched off, so that the editor's camera frames the view
+// as it does on a first entry and no fitting of the game's camera reaches it; they come back as the editor goes.
+class GameOutOfView : public Behaviour {
+ public:
+  void Awake() override {
+    for (Camera* cam : world().FindObjectsOfType<Camera>())
+      if (cam->node()->scene() == Node::kPersistentScene) Hide(cam->node());
+    if (const GameManager* gm = GameManager::instance.get()) Hide(gm->ground.get());
+  }
+  void OnDestroy() override {
+    for (Ref<Node>& n : hidden_)
+      if (Node* node = n.get()) node->SetActive(true);
+  }
+
+ private:
+  void Hide(Node* n) {
+    if (!n || !n->activeSelf()) return;
+    n->SetActive(false);
+    hidden_.push_back(n);
+  }
+  std::vector<Ref<Node>> hidden_;
+};
 
 class EditorScreen : public Behaviour {
  public:
@@ -803,6 +828,7 @@ void BuildEditor(World& world) {
   Camera* camera = cameraNode->AddComponent<Camera>();
   camera->orthographicSize = 4.5f;
   camera->background = {0.075f, 0.082f, 0.118f, 1};
+  cameraNode->AddComponent<GameOutOfView>();
   Node* canvasNode = world.CreateNode("EditorCanvas");
   canvasNode->AddComponent<Canvas>();
   Ui ui{world};

@@ -15,6 +15,9 @@
 #include "content/level_parser.h"
 #include "content/level_writer.h"
 #include "flow/studio_link.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/node.h"
 #include "presentation/scene_names.h"
 #include "scenarios/look_game.h"
 
@@ -111,6 +114,16 @@ TEST(Editor, BuildsTestPlaysWinsAndSavesALevel) {
   g.runner->Step(2);
   EXPECT_EQ(EditorDesignText(), text);
   EXPECT_FALSE(StudioLink::Trial());
+  // The game the trial left behind keeps out of the editor's view, also when the screen changes (as a browser canvas
+  // does when the view's scale changes): the editor is framed whole, as on a first entry.
+  for (const auto& [w, h] : {std::pair{1039, 480}, std::pair{480, 1039}, std::pair{1280, 720}}) {
+    g.world.device().SetScreenSize(w, h);
+    g.runner->Step(2);
+    const Camera* cam = g.world.mainCamera();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_NE(cam->node()->scene(), Node::kPersistentScene) << w << " x " << h;
+    EXPECT_FLOAT_EQ(cam->orthographicSize, std::max(4.5f, 8.0f * h / w)) << w << " x " << h;
+  }
 
   // Played again and won: the win brings the editor back, and the player's progress is untouched.
   g.Do("ui:EditorTestPlay");
