@@ -224,26 +224,37 @@ void FrameRenderer::DrawSlider(const DrawItem& item, const CameraView& view) {
               item.fillAmount);
 }
 
-void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
-  const Vec2 s = Abs(item.scale);
-  if (s.x <= 0 || s.y <= 0 || item.color.a <= 0) return;
+FrameRenderer::TextPlacement FrameRenderer::PlaceText(const DrawItem& item, const CameraView& view, Vec2 s) {
+  TextPlacement p;
   const float lineHeight = item.fontSize * s.y * view.pixelsPerUnit;
   const int rendered = std::max(1, static_cast<int>(std::lround(lineHeight)));
-  const TextBlock* block = text_.Get(item.text, rendered, item.align, item.rightToLeft, item.layoutVersion);
-  if (!block) return;
+  p.block = text_.Get(item.text, rendered, item.align, item.rightToLeft, item.layoutVersion);
+  if (!p.block) return p;
   // Rendered at whole-pixel sizes and scaled the last bit, so a scale tween does not re-render every frame.
-  const float ry = lineHeight / rendered;
-  const float rx = ry * s.x / s.y;
+  p.ry = lineHeight / rendered;
+  p.rx = p.ry * s.x / s.y;
   const Vec2 rect{item.size.x * s.x * view.pixelsPerUnit, item.size.y * s.y * view.pixelsPerUnit};
   const Vec2 at = view.ToPixels(item.position);
   const float left = at.x - item.pivot.x * rect.x;
   const float top = at.y - (1 - item.pivot.y) * rect.y;
-  const float bw = block->width * rx, bh = block->height * ry;
+  p.w = p.block->width * p.rx;
+  p.h = p.block->height * p.ry;
   const TextAlign align = TextRenderer::LineAlign(item.align, item.rightToLeft);
-  float bx = left;
-  if (align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
-  else if (align == TextAlign::Right) bx = left + rect.x - bw;
-  const float by = top + (rect.y - bh) * 0.5f;
+  p.x = left;
+  if (align == TextAlign::Center) p.x = left + (rect.x - p.w) * 0.5f;
+  else if (align == TextAlign::Right) p.x = left + rect.x - p.w;
+  p.y = top + (rect.y - p.h) * 0.5f;
+  return p;
+}
+
+void FrameRenderer::DrawText(const DrawItem& item, const CameraView& view) {
+  const Vec2 s = Abs(item.scale);
+  if (s.x <= 0 || s.y <= 0 || item.color.a <= 0) return;
+  const TextPlacement place = PlaceText(item, view, s);
+  const TextBlock* block = place.block;
+  if (!block) return;
+  const float rx = place.rx, ry = place.ry, bx = place.x, by = place.y;
+  const Vec2 at = view.ToPixels(item.position);  // the pivot it turns about
   auto drawAt = [&](Vec2 offset, Color color) {
     for (const TextBlock::Piece& piece : block->pieces) {
       const SDL_FRect dst{std::round(bx + offset.x + piece.x * rx), std::round(by + offset.y + piece.y * ry),
@@ -487,22 +498,10 @@ PixelRect FrameRenderer::Bounds(const DrawItem& item, const CameraView& view, bo
     }
     case DrawKind::Text: {
       if (s.x <= 0 || s.y <= 0 || item.color.a <= 0) return {};
-      const float lineHeight = item.fontSize * s.y * view.pixelsPerUnit;
-      const int rendered = std::max(1, static_cast<int>(std::lround(lineHeight)));
-      const TextBlock* block = text_.Get(item.text, rendered, item.align, item.rightToLeft, item.layoutVersion);
-      if (!block) return {};
-      const float ry = lineHeight / rendered;
-      const float rx = ry * s.x / s.y;
-      *exact = *exact && Near(rx, 1) && Near(ry, 1);
-      const Vec2 rect{item.size.x * s.x * view.pixelsPerUnit, item.size.y * s.y * view.pixelsPerUnit};
-      const float left = at.x - item.pivot.x * rect.x;
-      const float top = at.y - (1 - item.pivot.y) * rect.y;
-      const float bw = block->width * rx, bh = block->height * ry;
-      const TextAlign align = TextRenderer::LineAlign(item.align, item.rightToLeft);
-      float bx = left;
-      if (align == TextAlign::Center) bx = left + (rect.x - bw) * 0.5f;
-      else if (align == TextAlign::Right) bx = left + rect.x - bw;
-      const float by = top + (rect.y - bh) * 0.5f;
+      const TextPlacement place = PlaceText(item, view, s);
+      if (!place.block) return {};
+      *exact = *exact && Near(place.rx, 1) && Near(place.ry, 1);
+      const float bx = place.x, by = place.y, bw = place.w, bh = place.h;
       // Every piece and its shadow: the block, and the block moved by the shadow's offset.
       PixelRect r = PictureBounds({bx, by}, {bw, bh}, {0, 1}, 0);
       if (item.shadowColor.a > 0)

@@ -84,6 +84,14 @@ class FrameRenderer {
   void DrawImage(const DrawItem& item, const CameraView& view);
   void DrawSlider(const DrawItem& item, const CameraView& view);
   void DrawText(const DrawItem& item, const CameraView& view);
+  // Where a text item's rendered block stands in pixels: the block (at a whole-pixel line height), the last bit of
+  // scale (rx, ry) and the block's top left and size. No block: the text has nothing to draw.
+  struct TextPlacement {
+    const TextBlock* block = nullptr;
+    float rx = 1, ry = 1;
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+  TextPlacement PlaceText(const DrawItem& item, const CameraView& view, Vec2 scale);
   void DrawParticles(const DrawItem& item, const CameraView& view);
   // The camera's full-screen passes, over everything drawn, at the output's resolution.
   void DrawPasses(const CameraView& view);
