@@ -8,33 +8,14 @@
 
 namespace sf {
 
-class TowerDrag {
+class TowerDrag : public LiveInterface<TowerDrag> {
  public:
   virtual ~TowerDrag() = default;
 
   bool dragging = false;
   // The carried tower sits this far from the pointer (raised on phones, so that the finger does not hide it).
   Vec2 towerOffset{0, 0};
-
-  // The live carrier, or null while there is none.
-  static const TowerDrag* Live() {
-    Behaviour* b = owner_.get();
-    return b ? dynamic_cast<const TowerDrag*>(b) : nullptr;
-  }
-
- protected:
-  // The behaviour that carries towers claims the place when it becomes the live one, and gives it up when destroyed.
-  template <class T>
-  static void Claim(T* self) {
-    owner_.Claim(self);
-  }
-  template <class T>
-  static void Release(const T* self) {
-    owner_.Release(self);
-  }
-
- private:
-  static inline LiveInstance<Behaviour> owner_;
+  // Live(): the carrier, the placement controller, which claims the place as it becomes the live one.
 };
 
 }  // namespace sf

@@ -7,6 +7,8 @@
 
 namespace sf {
 
+class Behaviour;
+
 template <class T>
 class LiveInstance {
  public:
@@ -48,6 +50,31 @@ class LiveInstanceAs {
 
  private:
   const LiveInstance<Base>& base_;
+};
+
+// An interface that one live behaviour implements, for a lower layer that cannot name that behaviour's class: the
+// behaviour claims the place when it becomes the live one and gives it up when destroyed; Live() is that behaviour
+// seen as the interface, null while there is none. Derive the interface from LiveInterface<Interface>.
+template <class Interface>
+class LiveInterface {
+ public:
+  static Interface* Live() {
+    Behaviour* b = owner_.get();
+    return b ? dynamic_cast<Interface*>(b) : nullptr;
+  }
+
+ protected:
+  template <class T>
+  static void Claim(T* self) {
+    owner_.Claim(self);
+  }
+  template <class T>
+  static void Release(const T* self) {
+    owner_.Release(self);
+  }
+
+ private:
+  static inline LiveInstance<Behaviour> owner_;
 };
 
 }  // namespace sf

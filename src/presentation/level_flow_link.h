@@ -8,7 +8,7 @@
 
 namespace sf {
 
-class LevelFlowLink {
+class LevelFlowLink : public LiveInterface<LevelFlowLink> {
  public:
   virtual ~LevelFlowLink() = default;
   // The number of the level being played (`currentLvl`).
@@ -20,24 +20,7 @@ class LevelFlowLink {
 
   // Carries on with the level after the current one; false (and a log line) without a live link.
   static bool ContinueWithNextLevel();
-
-  // The live link, or null when there is none (no manager yet, or it was destroyed).
-  static LevelFlowLink* Live() {
-    Behaviour* b = owner_.get();
-    return b ? dynamic_cast<LevelFlowLink*>(b) : nullptr;
-  }
-  // The behaviour that implements the link claims it when it becomes the live one, and gives it up when destroyed.
-  template <class T>
-  static void Claim(T* self) {
-    owner_.Claim(self);
-  }
-  template <class T>
-  static void Release(const T* self) {
-    owner_.Release(self);
-  }
-
- private:
-  static inline LiveInstance<Behaviour> owner_;
+  // Live(): the link, the live game manager, which claims it as it starts; null with no manager yet or once it is gone.
 };
 
 }  // namespace sf
