@@ -2,49 +2,17 @@
 // written), and a save that fails is told to the player while the game goes on.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/program_run.h"
 
 namespace sf {
 namespace {
 
-struct Exit {
-  int status = -1;
-  std::string err;
-};
-
-// Runs `binary` (the game's, unless a test names another) with standard output going to `out`.
-Exit RunProgram(const std::string& binary, std::vector<std::string> args, const std::string& out = "/dev/null") {
-  // One file per test process: ctest runs the tests of this file side by side.
-  const auto errFile =
-      std::filesystem::path(::testing::TempDir()) / ("sparkfield_process_err_" + std::to_string(getpid()));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int o = open(out.c_str(), O_WRONLY);
-    const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ostringstream err;
-  err << std::ifstream(errFile).rdbuf();
-  std::error_code ec;
-  std::filesystem::remove(errFile, ec);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
-}
+using Exit = test::ProgramExit;
+using test::RunProgram;
 
 Exit RunGame(std::vector<std::string> args, const std::string& out = "/dev/null") {
   return RunProgram(SF_BINARY, std::move(args), out);

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,40 +13,18 @@
 #include "content/level_link.h"
 #include "platform/content_error.h"
 #include "platform/headless/headless_backend.h"
+#include "support/program_run.h"
 
 namespace sf {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Exit {
-  int status = -1;
-  std::string err;
-};
+using Exit = test::ProgramExit;
 
 // Runs `sparkfield ARGS` with no display to open a window on.
 Exit Render(std::vector<std::string> args) {
-  const fs::path errFile = fs::path(::testing::TempDir()) / ("sparkfield_render_err_" + std::to_string(getpid()));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
-    const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(SF_BINARY)};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(SF_BINARY, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ostringstream err;
-  err << std::ifstream(errFile).rdbuf();
-  std::error_code ec;
-  fs::remove(errFile, ec);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err.str()};
+  return test::RunProgram(SF_BINARY, std::move(args), "/dev/null", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
 }
 
 SurfacePtr Load(const fs::path& png) {
