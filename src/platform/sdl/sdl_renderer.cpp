@@ -357,6 +357,24 @@ void Clear(SDL_Renderer* renderer, Color background) {
 
 }  // namespace
 
+FrameRenderer::ArtLayout FrameRenderer::LayOutArt(const DrawList& list, const CameraView& view) const {
+  ArtLayout a;
+  // Text keeps the output's resolution, so the art target takes everything up to the first text.
+  while (a.split < list.size() && list[a.split].kind != DrawKind::Text) ++a.split;
+  const float artPpu = pictures_.artPixelsPerUnit();
+  a.scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
+  a.art = view;
+  a.art.pixelsPerUnit = artPpu;
+  a.art.passes.clear();  // drawn over the output, not the art: a pass that changes leaves the composed art alone
+  // The target reaches past the output's edges to whole pixels, with the camera on a pixel corner in its middle,
+  // so a picture at a whole art pixel lands on the same output pixels as if it were drawn there directly.
+  a.halfWidth = a.scale > 0 ? static_cast<int>(std::ceil(view.width * 0.5f / a.scale)) : 0;
+  a.halfHeight = a.scale > 0 ? static_cast<int>(std::ceil(view.height * 0.5f / a.scale)) : 0;
+  a.art.width = 2 * a.halfWidth;
+  a.art.height = 2 * a.halfHeight;
+  return a;
+}
+
 void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
   if (partial_) {
     DrawPartial(list, view);
@@ -364,20 +382,10 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
   }
   stats_ = {};
   changed_ = {{0, 0, view.width, view.height}};
-  // Text keeps the output's resolution, so the art target takes everything up to the first text.
-  size_t split = 0;
-  while (split < list.size() && list[split].kind != DrawKind::Text) ++split;
-  const float artPpu = pictures_.artPixelsPerUnit();
-  const float scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
-  CameraView art = view;
-  art.pixelsPerUnit = artPpu;
-  art.passes.clear();  // drawn over the output, not the art: a pass that changes leaves the composed art alone
-  // The target reaches past the output's edges to whole pixels, with the camera on a pixel corner in its middle,
-  // so a picture at a whole art pixel lands on the same output pixels as if it were drawn there directly.
-  const int halfWidth = scale > 0 ? static_cast<int>(std::ceil(view.width * 0.5f / scale)) : 0;
-  const int halfHeight = scale > 0 ? static_cast<int>(std::ceil(view.height * 0.5f / scale)) : 0;
-  art.width = 2 * halfWidth;
-  art.height = 2 * halfHeight;
+  const ArtLayout layout = LayOutArt(list, view);
+  const size_t split = layout.split;
+  const float scale = layout.scale;
+  const CameraView& art = layout.art;
   const bool scaleUp = scale > 1 && split > 0 && SDL_RenderTargetSupported(renderer_) &&
                        Target(art_, art.width, art.height);
   if (!scaleUp) {
@@ -417,7 +425,7 @@ void FrameRenderer::Draw(const DrawList& list, const CameraView& view) {
   DrawItems(list, from, split, art);
   SDL_SetRenderTarget(renderer_, nullptr);
 
-  const SDL_FRect dst{view.width * 0.5f - halfWidth * scale, view.height * 0.5f - halfHeight * scale,
+  const SDL_FRect dst{view.width * 0.5f - layout.halfWidth * scale, view.height * 0.5f - layout.halfHeight * scale,
                       art.width * scale, art.height * scale};
   SDL_RenderCopyF(renderer_, art_, nullptr, &dst);
   DrawItems(list, split, list.size(), view);
@@ -537,17 +545,10 @@ PixelRect FrameRenderer::Bounds(const DrawItem& item, const CameraView& view, bo
 void FrameRenderer::DrawPartial(const DrawList& list, const CameraView& view) {
   stats_ = {};
   changed_.clear();
-  size_t split = 0;
-  while (split < list.size() && list[split].kind != DrawKind::Text) ++split;
-  const float artPpu = pictures_.artPixelsPerUnit();
-  const float scale = artPpu > 0 ? view.pixelsPerUnit / artPpu : 0;
-  CameraView art = view;
-  art.pixelsPerUnit = artPpu;
-  art.passes.clear();
-  const int halfWidth = scale > 0 ? static_cast<int>(std::ceil(view.width * 0.5f / scale)) : 0;
-  const int halfHeight = scale > 0 ? static_cast<int>(std::ceil(view.height * 0.5f / scale)) : 0;
-  art.width = 2 * halfWidth;
-  art.height = 2 * halfHeight;
+  const ArtLayout layout = LayOutArt(list, view);
+  const size_t split = layout.split;
+  const float scale = layout.scale;
+  const CameraView& art = layout.art;
   const bool software = IsSoftware(renderer_);
   const bool ready = scale > 1 && split > 0 && SDL_RenderTargetSupported(renderer_) &&
                      Target(art_, art.width, art.height) &&
@@ -576,7 +577,8 @@ void FrameRenderer::DrawPartial(const DrawList& list, const CameraView& view) {
     return;
   }
   SDL_Texture* out = software ? nullptr : output_;
-  const float dstX = view.width * 0.5f - halfWidth * scale, dstY = view.height * 0.5f - halfHeight * scale;
+  const float dstX = view.width * 0.5f - layout.halfWidth * scale;
+  const float dstY = view.height * 0.5f - layout.halfHeight * scale;
   const SDL_FRect dst{dstX, dstY, art.width * scale, art.height * scale};
   auto toArt = [&](const PixelRect& o) {
     if (o.empty()) return PixelRect{};

@@ -86,6 +86,15 @@ class FrameRenderer {
   void DrawText(const DrawItem& item, const CameraView& view);
   // Where a text item's rendered block stands in pixels: the block (at a whole-pixel line height), the last bit of
   // scale (rx, ry) and the block's top left and size. No block: the text has nothing to draw.
+  // The art target of a frame: the items drawn into it (those before the first text), the output's pixels per art
+  // pixel, and the target's view, `halfWidth` x `halfHeight` art pixels each side of the camera.
+  struct ArtLayout {
+    size_t split = 0;
+    float scale = 0;
+    CameraView art;
+    int halfWidth = 0, halfHeight = 0;
+  };
+  ArtLayout LayOutArt(const DrawList& list, const CameraView& view) const;
   struct TextPlacement {
     const TextBlock* block = nullptr;
     float rx = 1, ry = 1;
