@@ -25,11 +25,6 @@ using nlohmann::json;
 
 class AccessRun : public test::RunFolderTest {
  protected:
-  static json Element(const json& state, const std::string& name) {
-    for (const json& e : state["ui"])
-      if (e["name"] == name) return e;
-    return nullptr;
-  }
   // Where the menu tab on the left panel stands in each state printed after the win of level 40.
   std::vector<std::pair<double, double>> TabAfterRocket(const std::string& before) {
     const test::RunResult r =

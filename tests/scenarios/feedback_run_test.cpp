@@ -22,14 +22,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using LM = LanguageManager;
 
-class FeedbackRun : public test::RunFolderTest {
- protected:
-  static json TextNamed(const json& state, const std::string& name) {
-    for (const json& t : state["texts"])
-      if (t["name"] == name) return t;
-    return nullptr;
-  }
-};
+using FeedbackRun = test::RunFolderTest;
 
 TEST_F(FeedbackRun, ALockedSlotAndTheFinalGateSayWhatOpensThem) {
   const struct {

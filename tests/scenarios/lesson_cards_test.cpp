@@ -25,14 +25,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using LM = LanguageManager;
 
-class LessonCards : public test::RunFolderTest {
- protected:
-  static std::string TextOf(const json& state, const std::string& name) {
-    for (const json& t : state["texts"])
-      if (t["name"] == name) return t["text"];
-    return "";
-  }
-};
+using LessonCards = test::RunFolderTest;
 
 // The card each shipped level names, by level number: every card is named by exactly one level, its first.
 std::map<std::string, int> FirstLevels() {

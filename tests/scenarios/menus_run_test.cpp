@@ -35,11 +35,6 @@ class MenusRun : public test::RunFolderTest {
       ASSERT_EQ(r.status, 0) << r.err;
     }
   }
-  static json Element(const json& state, const std::string& name) {
-    for (const json& e : state["ui"])
-      if (e["name"] == name) return e;
-    return nullptr;
-  }
   static std::string Focused(const json& state) {
     for (const json& e : state["ui"])
       if (e["focused"] == true) return e["name"];

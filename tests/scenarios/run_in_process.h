@@ -56,6 +56,13 @@ inline nlohmann::json ProgressIn(const std::string& dataDir) {
   return nlohmann::json::parse(testing::internal::GetCapturedStdout());
 }
 
+// In a printed state, the interface element (`ui`) or the text (`texts`) of that name; null when there is none.
+inline nlohmann::json Named(const nlohmann::json& state, const char* list, const std::string& name) {
+  for (const nlohmann::json& e : state[list])
+    if (e["name"] == name) return e;
+  return nullptr;
+}
+
 // Runs on a data folder of the test's own (this process's: the same test may run at the same time from another build
 // or checkout), with the shipped levels as their content.
 class RunFolderTest : public ::testing::Test {
@@ -74,6 +81,17 @@ class RunFolderTest : public ::testing::Test {
     return RunInProcess(std::move(args), data.string(), platform);
   }
   nlohmann::json Progress() { return ProgressIn(data.string()); }
+  static nlohmann::json Element(const nlohmann::json& state, const std::string& name) {
+    return Named(state, "ui", name);
+  }
+  static nlohmann::json TextNamed(const nlohmann::json& state, const std::string& name) {
+    return Named(state, "texts", name);
+  }
+  // A text's words, empty when there is no text of that name.
+  static std::string TextOf(const nlohmann::json& state, const std::string& name) {
+    const nlohmann::json t = TextNamed(state, name);
+    return t.is_null() ? "" : t["text"].get<std::string>();
+  }
 };
 
 }  // namespace sf::test
