@@ -293,7 +293,9 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   noWinLine->shadowColor = {0, 0, 0, 0.8f};
   noWinLine->layer = DrawLayer::GUI;
   noWinLine->order = kGateOrder + 8;
-  noWin->AddComponent<NoticeLabel>()->table = &NoticeTexts::NO_WIN_FROM_HERE();
+  NoticeLabel* noWinWords = noWin->AddComponent<NoticeLabel>();
+  noWinWords->table = &NoticeTexts::NO_WIN_FROM_HERE();
+  noWinWords->keepRight = true;
   // A dark plate keeps the words readable over the board's top row.
   Image* plate = w.CreateNode("NoWinPlate", noWin)->AddComponent<Image>();
   plate->sprite = "white";
@@ -330,6 +332,32 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   boxes->beltRenderer = AddSprite(belt, "belt0", DrawLayer::GUI, kBeltOrder);
   boxes->beltFrames = {"belt0", "belt1", "belt2", "belt3"};
   boxes->boxPrefab = play::kTowerBox;
+  // The tag on the crate beside the gate: that tower comes after the one waiting at the gate. A small amber ribbon
+  // across the crate's foot, over the belt, so it needs no room beside the belt on any screen; the ribbon is as wide
+  // as its word at the player's text size.
+  Node* nextTag = w.CreateNode("NextTowerTag", queue);
+  auto ribbon = [&](const std::string& name, Color color, int order) {
+    Image* part = w.CreateNode(name, nextTag)->AddComponent<Image>();
+    part->sprite = "white";
+    part->color = color;
+    part->raycastTarget = false;
+    part->layer = DrawLayer::GUI;
+    part->order = order;
+    return part;
+  };
+  boxes->nextTagRim = ribbon("NextTowerRim", {0.07f, 0.08f, 0.11f, 1}, kGateOrder + 9);
+  boxes->nextTagPlate = ribbon("NextTowerPlate", {1, 0.78f, 0.3f, 1}, kGateOrder + 10);
+  Node* word = w.CreateNode("NextTowerText", nextTag);
+  Text* nextWord = word->AddComponent<Text>();
+  nextWord->size = {1.2f, 0.4f};
+  nextWord->fontSize = 0.17f;
+  nextWord->color = {0.12f, 0.08f, 0.05f, 1};
+  nextWord->layer = DrawLayer::GUI;
+  nextWord->order = kGateOrder + 11;
+  word->AddComponent<NoticeLabel>()->table = &NoticeTexts::NEXT_TOWER();
+  nextTag->SetActive(false);
+  boxes->nextTagWord = nextWord;
+  boxes->nextTag = nextTag;
   boxes->gameManager = gm;
   gm->boxController = boxes;
 
