@@ -453,6 +453,20 @@ def make_markers():
     woff = tag('d', 'm')
     hollow(woff, drop, 'W')
     sprite('waterOff', woff, ppu=40, about="An open water need: a dark socket holding the drop's light outline.")
+    # A house that takes either kind: a four-pointed spark, neither bolt nor drop. Met, its tag shows the kind that
+    # came (powerOn or waterOn), so only the open socket is drawn.
+    spark = ["..#...",
+             "..#...",
+             ".###..",
+             "#####.",
+             ".###..",
+             "..#...",
+             "..#...",
+             "......"]
+    aoff = tag('d', 'm')
+    hollow(aoff, spark, 'W')
+    sprite('anyOff', aoff, ppu=40, about="""An open need of a house that takes either kind: a dark socket holding a
+        spark's light outline.""")
 
 
 def bubble(face, frames_n, name, about):
@@ -502,7 +516,10 @@ def make_rocket():
     c.ellipse(8, 12, 2.6, 2.6, 'r'); c.ellipse(8, 12, 1.6, 1.6, 'B'); c.set(7, 11, 'C')
     c.rect(4, 19, 12, 19, 'R')
     c.outline('k')
-    sprite('rocket', c, pivot=(0.5, 0.25), about="The house of the rocket level: a cream rocket with red fins.")
+    # The origin 14 pixels above the canvas foot: the fins' foot and the nozzle 0.45 below it, where a house's
+    # foundation stands, so the rocket stands on its tile as a house does.
+    sprite('rocket', c, pivot=(0.5, 14 / 32), about="""The house of the rocket level: a cream rocket with red fins; the
+        fins' foot and the nozzle are 0.45 below its origin.""")
     frames = []
     for f in range(4):
         e = Canvas(10, 12)
