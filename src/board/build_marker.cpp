@@ -80,18 +80,22 @@ void BuildMarker::CancelWillShift() {
   if (Node* m = willPowerMarker.get()) m->SetActive(false);
 }
 
-void BuildMarker::StartWillBomb(bool canBuild) {
+void BuildMarker::StartWillBomb(bool canBuild, bool clears) {
   Init();
   if (Node* m = willPowerMarker.get()) m->SetActive(true);
   if (Animator* a = WillPower()) {
     a->SetBool("blocked", !canBuild);
+    a->SetBool("clears", clears);
     a->SetBool("bombed", true);
   }
 }
 
 void BuildMarker::CancelWillBomb() {
   Init();
-  if (Animator* a = willPowerAnimator.get()) a->SetBool("bombed", false);
+  if (Animator* a = willPowerAnimator.get()) {
+    a->SetBool("bombed", false);
+    a->SetBool("clears", false);
+  }
   if (Node* m = willPowerMarker.get()) m->SetActive(false);
 }
 
