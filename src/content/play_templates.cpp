@@ -27,6 +27,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/camera_resize.h"
+#include "presentation/ending_close_up.h"
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
@@ -146,6 +147,16 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
   baby->AddComponent<Animator>()->animationSet = "spaceBaby";
   baby->SetActive(false);
   gm.specialWins.spaceBaby = baby;
+  // The zoom's last step ends on the figure's face drawn for the view (over the figure, under the flashes' light),
+  // centred on the view as the figure's eye is.
+  Node* closeUp = w.CreateNode("EndingCloseUp", &canvas);
+  SpriteRenderer* closeUpPicture = AddSprite(closeUp, "endingCloseUp", DrawLayer::overEverything, 296);
+  closeUpPicture->color.a = 0;
+  closeUpPicture->SetEnabled(false);
+  EndingCloseUp* zoomEnd = closeUp->AddComponent<EndingCloseUp>();
+  zoomEnd->figure = baby;
+  zoomEnd->picture = closeUpPicture;
+  zoomEnd->fromScale = 2000;
   Node* light = w.CreateNode("endingAnimOverlay", &canvas);
   light->SetLocalScale({200, 100, 1});  // the 4 x 4 white picture over 40 x 20 units
   AddSprite(light, "white", DrawLayer::overEverything, 305)->color = {1, 0.97f, 0.88f, 0.55f};
