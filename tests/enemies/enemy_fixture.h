@@ -23,7 +23,7 @@ class EnemyFixture : public PlayFixture {
   }
 
   nlohmann::json State() const { return runner.Snapshot(); }
-  Tile* TileAt(int x, int y) const { return gm()->tileset->GetTileAt(x, y, false); }
+  Tile* TileAt(int x, int y) const { return gm()->session().tileset()->GetTileAt(x, y, false); }
 
   // The cells under creep, top row first.
   Cells CreepCells() const {
