@@ -378,7 +378,9 @@ bool LevelRunner::PressButton(int button, std::string* error) {
 bool LevelRunner::Settled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
-  if (gm->turns().restartButtonLockTimer() > 0 || gm->session().buildTowerButtonLockTime() > 0 || gm->turns().turnPending()) return false;
+  const TurnCycle& turns = gm->turns();
+  if (turns.restartButtonLockTimer() > 0 || gm->session().buildTowerButtonLockTime() > 0 || turns.turnPending())
+    return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
   if (!MenusSettled()) return false;
@@ -732,8 +734,9 @@ nlohmann::json LevelRunner::InterfaceJson() const {
         const size_t i = static_cast<size_t>(j);
         item["level"] = j + 18 * gm->menus().levelSelectPage();
         item["state"] = kStates[static_cast<int>(gm->menus().SlotStateOf(j))];
-        item["strawberry"] = gm->menus().parts().lvlstrawberriesBtns[i] && gm->menus().parts().lvlstrawberriesBtns[i]->activeSelf();
-        item["warp"] = gm->menus().parts().lvlwarpsBtns[i] && gm->menus().parts().lvlwarpsBtns[i]->activeSelf();
+        const MenuParts& parts = gm->menus().parts();
+        item["strawberry"] = parts.lvlstrawberriesBtns[i] && parts.lvlstrawberriesBtns[i]->activeSelf();
+        item["warp"] = parts.lvlwarpsBtns[i] && parts.lvlwarpsBtns[i]->activeSelf();
       }
       if (button == gm->menus().parts().finalbtn.get()) {
         item["level"] = 79;

@@ -65,7 +65,8 @@ void EndingCaptions::Hide() {
 void EndingCaptions::Update() {
   GameManager* gm = GameManager::instance.get();
   const Node* figure = gm ? gm->win().special().spaceBaby.get() : nullptr;
-  const bool ending = gm && gm->currentLvl == gm->lastLevelId && gm->session().tintShown() && figure && figure->activeSelf();
+  const bool ending =
+      gm && gm->currentLvl == gm->lastLevelId && gm->session().tintShown() && figure && figure->activeSelf();
   if (!ending) {
     if (time_ >= 0) Hide();
     time_ = -1;

@@ -50,7 +50,9 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   const PlayParts& parts() const { return parts_; }
 
   // ---- as the placement's and the board's host ----
-  void TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) override { turns_.TowerBuild(button, tower, tile); }
+  void TowerBuild(EventTriggerProxy* button, Node* tower, Tile* tile) override {
+    turns_.TowerBuild(button, tower, tile);
+  }
   void ReturnTower() override { turns_.ReturnTower(); }
   bool actionsLocked() const override { return turns_.actionsLocked(); }
   void setLockRestartFor(float time) override { turns_.setLockRestartFor(time); }

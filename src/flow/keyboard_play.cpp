@@ -34,8 +34,9 @@ TowerSpawnerPro* KeyboardPlay::Spawner() const {
 
 bool KeyboardPlay::LevelPlayable() const {
   GameManager* gm = gameManager.get();
-  if (!gm || GameManager::instance.get() != gm || !gm->session().prepared() || !gm->session().tileset() || gm->session().tintShown())
-    return false;
+  if (!gm || GameManager::instance.get() != gm) return false;
+  const LevelSession& session = gm->session();
+  if (!session.prepared() || !session.tileset() || session.tintShown()) return false;
   if (!gm->canDoActions) return false;
   // An open window (the menu bar included) has the keys.
   return !gm->menus().AnyWindowOpen();

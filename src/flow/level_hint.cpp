@@ -18,8 +18,9 @@ constexpr float kLevelSettled = 0.5f;
 }  // namespace
 
 bool LevelHint::Settled(const GameManager& gm) {
-  return gm.session().prepared() && !gm.session().tintShown() && gm.timeOnLevel > kLevelSettled && !gm.turns().turnPending() &&
-         gm.turns().restartButtonLockTimer() <= 0 && gm.session().buildTowerButtonLockTime() <= 0 && !gm.session().restartingAll();
+  const LevelSession& session = gm.session();
+  return session.prepared() && !session.tintShown() && gm.timeOnLevel > kLevelSettled && !gm.turns().turnPending() &&
+         gm.turns().restartButtonLockTimer() <= 0 && session.buildTowerButtonLockTime() <= 0 && !session.restartingAll();
 }
 
 bool LevelHint::shown() const { return static_cast<bool>(lit_); }

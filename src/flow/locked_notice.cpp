@@ -43,7 +43,8 @@ bool LockedNotice::Answer(Button& door) {
   const int firstNotWon = Progress::LastWonLevel();
   bool known = false;
   for (int j = 0; j < 18; ++j)
-    if (gm->menus().parts().lvlBtns[static_cast<size_t>(j)].get() == &door) known = gm->menus().SlotStateOf(j) == LevelMenus::SlotState::Locked;
+    if (gm->menus().parts().lvlBtns[static_cast<size_t>(j)].get() == &door)
+      known = gm->menus().SlotStateOf(j) == LevelMenus::SlotState::Locked;
   const bool finalGate = &door == gm->menus().parts().finalbtn.get();
   if (!known && !finalGate) return false;
   line->node()->SetActive(true);

@@ -143,7 +143,8 @@ void SpecialWins::ShakeTheWorld(GameManager& gm, float duration, float strength,
   TweenEngine& tw = gm.world().tweens();
   Camera* cam = gm.world().mainCamera();
   Tileset* board = gm.session().tileset().get();
-  for (Node* n : {board ? board->node() : nullptr, gm.parts().leftPanel.get(), gm.parts().ground.get(), cam ? cam->node() : nullptr})
+  const PlayParts& parts = gm.parts();
+  for (Node* n : {board ? board->node() : nullptr, parts.leftPanel.get(), parts.ground.get(), cam ? cam->node() : nullptr})
     if (n) tw.ShakePosition(n, duration, strength, vibrato, 90, true);
 }
 

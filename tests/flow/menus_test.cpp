@@ -109,7 +109,8 @@ TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   EXPECT_FALSE(gm()->menus().parts().changePageRight->interactable);
   gm()->menus().ChangeLevelPage(-1);
   EXPECT_EQ(gm()->menus().levelSelectPage(), 3);
-  EXPECT_TRUE(gm()->menus().parts().changePageLeft->interactable && gm()->menus().parts().changePageRight->interactable);
+  const MenuParts& parts = gm()->menus().parts();
+  EXPECT_TRUE(parts.changePageLeft->interactable && parts.changePageRight->interactable);
 }
 
 TEST_F(Menus, TheFinalGateOpensOnlyWithLevelsZeroToSeventySixWonAndEveryStrawberry) {

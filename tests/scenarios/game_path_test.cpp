@@ -91,9 +91,10 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
   // Each intermission level shows its own postcard after its win.
   GameManager* gm = GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
-  ASSERT_LE(lists.IntermissionLevels.size(), gm->win().special().intermissions.size()) << "a postcard for every intermission level";
+  const auto& postcards = gm->win().special().intermissions;
+  ASSERT_LE(lists.IntermissionLevels.size(), postcards.size()) << "a postcard for every intermission level";
   for (size_t i = 0; i < lists.IntermissionLevels.size(); ++i)
-    EXPECT_TRUE(gm->win().special().intermissions[i]) << "no postcard for IntermissionLevels' level " << lists.IntermissionLevels[i];
+    EXPECT_TRUE(postcards[i]) << "no postcard for IntermissionLevels' level " << lists.IntermissionLevels[i];
 
   // The ending's tap goes back to the start, where level 0 plays as level 0 again and its win leads on.
   EndScript* end = g.world.FindObjectOfType<EndScript>();
