@@ -116,9 +116,9 @@ nlohmann::json CreepCells(Tileset& board) {
 }
 
 // Every worm in the order the worms crawl, each with its pieces from the head to the tail.
-nlohmann::json Worms(const GameManager& gm) {
+nlohmann::json Worms(const LevelHost& host) {
   nlohmann::json out = nlohmann::json::array();
-  for (const GameManager::TurnListener& l : TurnCycle::SortDelegates(gm.onNextTurn)) {
+  for (const LevelHost::TurnListener& l : TurnCycle::SortDelegates(host.onNextTurn)) {
     const auto* head = dynamic_cast<const Worm*>(l.subscriber.get());
     if (!head || !head->isHead) continue;
     nlohmann::json pieces = nlohmann::json::array();
@@ -596,35 +596,11 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
   return false;
 }
 
-nlohmann::json LevelRunner::Snapshot() const {
+nlohmann::json BoardJson(const LevelHost* host, Tileset* board, const std::vector<Ref<Node>>& houses) {
   using nlohmann::json;
   json out = json::object();
-  GameManager* gm = GameManager::instance.get();
-  out["level"] = gm ? json(gm->currentLvl) : json(nullptr);
-  out["scene"] = world_.scenes().activeSceneName();
-  out["turnId"] = gm ? gm->session().turnId() : 0;
-  out["won"] = won_;
-  out["firstLockedButton"] = gm ? gm->session().firstLockedButton() : 0;
-  Button* restart = gm ? gm->parts().restartButton.get() : nullptr;
-  out["restartInteractable"] = restart && restart->interactable;
-
-  BoxController* queue = gm ? gm->parts().boxController.get() : nullptr;
-  EventTriggerProxy* gate = gm ? gm->towerButton.get() : nullptr;
-  json button = json::object();
-  button["kind"] = gate && !gate->towerPrefab.empty() && queue ? json(queue->KindOf(gate->towerPrefab)) : json(nullptr);
-  button["locked"] = gate ? gate->locked : true;
-  out["button"] = button;
-
-  json boxes = json::array();
-  if (queue)
-    for (const auto& ref : queue->boxes)
-      if (TowerBox* box = ref.get())
-        boxes.push_back({{"slot", box->SlotId()}, {"kind", queue->KindOf(box->GetPrefab())}});
-  out["queue"] = boxes;
-
   json tiles = json::array();
-  json houses = json::array();
-  Tileset* board = gm ? gm->session().tileset().get() : nullptr;
+  json houseList = json::array();
   if (board) {
     for (int y = 3; y >= 0; --y)
       for (int x = 0; x < 5; ++x) {
@@ -651,8 +627,8 @@ nlohmann::json LevelRunner::Snapshot() const {
         tiles.push_back(tile);
       }
   }
-  if (gm)
-    for (const Ref<Node>& ref : gm->session().houses()) {
+  if (host)
+    for (const Ref<Node>& ref : houses) {
       Node* n = ref.get();
       HouseScript* h = n ? n->GetComponent<HouseScript>() : nullptr;
       if (!h) continue;
@@ -660,20 +636,52 @@ nlohmann::json LevelRunner::Snapshot() const {
       json lit = json::array();
       for (const auto& r : h->markerRenderers) {
         const SpriteRenderer* sr = r.get();
-        lit.push_back(sr && (sr->sprite == gm->powerOn || sr->sprite == gm->waterOn));
+        lit.push_back(sr && (sr->sprite == host->powerOn || sr->sprite == host->waterOn));
       }
-      houses.push_back({{"x", t ? json(t->x) : json(nullptr)},
-                        {"y", t ? json(t->y) : json(nullptr)},
-                        {"required", h->requiredResources},
-                        {"current", h->currentResources},
-                        {"powered", h->IsPowered()},
-                        {"creeped", h->IsCreeped()},
-                        {"lit", lit}});
+      houseList.push_back({{"x", t ? json(t->x) : json(nullptr)},
+                           {"y", t ? json(t->y) : json(nullptr)},
+                           {"required", h->requiredResources},
+                           {"current", h->currentResources},
+                           {"powered", h->IsPowered()},
+                           {"creeped", h->IsCreeped()},
+                           {"lit", lit}});
     }
   out["tiles"] = tiles;
-  out["houses"] = houses;
+  out["houses"] = houseList;
   out["creep"] = board ? CreepCells(*board) : json::array();
-  out["worms"] = gm ? Worms(*gm) : json::array();
+  out["worms"] = host ? Worms(*host) : json::array();
+  return out;
+}
+
+nlohmann::json LevelRunner::Snapshot() const {
+  using nlohmann::json;
+  json out = json::object();
+  GameManager* gm = GameManager::instance.get();
+  out["level"] = gm ? json(gm->currentLvl) : json(nullptr);
+  out["scene"] = world_.scenes().activeSceneName();
+  out["turnId"] = gm ? gm->session().turnId() : 0;
+  out["won"] = won_;
+  out["firstLockedButton"] = gm ? gm->session().firstLockedButton() : 0;
+  Button* restart = gm ? gm->parts().restartButton.get() : nullptr;
+  out["restartInteractable"] = restart && restart->interactable;
+
+  BoxController* queue = gm ? gm->parts().boxController.get() : nullptr;
+  EventTriggerProxy* gate = gm ? gm->towerButton.get() : nullptr;
+  json button = json::object();
+  button["kind"] = gate && !gate->towerPrefab.empty() && queue ? json(queue->KindOf(gate->towerPrefab)) : json(nullptr);
+  button["locked"] = gate ? gate->locked : true;
+  out["button"] = button;
+
+  json boxes = json::array();
+  if (queue)
+    for (const auto& ref : queue->boxes)
+      if (TowerBox* box = ref.get())
+        boxes.push_back({{"slot", box->SlotId()}, {"kind", queue->KindOf(box->GetPrefab())}});
+  out["queue"] = boxes;
+
+  const json board = gm ? BoardJson(gm, gm->session().tileset().get(), gm->session().houses())
+                        : BoardJson(nullptr, nullptr, {});
+  for (const char* key : {"tiles", "houses", "creep", "worms"}) out[key] = board[key];
   out["warpzone"] = gm && gm->win().inWarp();
   out["quitRequested"] = world_.device().quitRequested;
   const LessonCard* card = gm ? gm->menus().parts().lessonCard.get() : nullptr;
