@@ -404,8 +404,7 @@ bool LevelRunner::MenusSettled() const {
   if (!gm) return true;
   TweenEngine& tw = world_.tweens();
   const MenuParts& menus = gm->menus().parts();
-  const Ref<Node>* bar = &gm->parts().MenuBtnHolder;
-  for (const Ref<Node>* w : {bar, &menus.optionsMenu, &menus.levelSelect, &menus.quitDialog})
+  for (const Ref<Node>* w : {&menus.MenuBtnHolder, &menus.optionsMenu, &menus.levelSelect, &menus.quitDialog})
     if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
   return true;
 }

@@ -117,7 +117,7 @@ void BuildMenuBar(Ui& ui, Node* menus) {
   const bool editor = static_cast<bool>(StudioLink::openEditor);
   const float bay = editor ? 44 : 88;  // the levels button; the bays are 88 apart
   Node* bar = ui.NodeAt(edge, "MenuBtnHolder", {-136, editor ? 35.0f : 80.0f});
-  ui.gm.parts().MenuBtnHolder = bar;
+  ui.parts.MenuBtnHolder = bar;
   const Vec2 barPx{18, editor ? 72.0f : 54.0f};
   ui.Picture(bar, "MenuBar", editor ? "menu_bar_tall" : "menu_bar", {-32, 0}, barPx, kMenuOrder, true);
   ui.Catch(bar, tag::kMenuButtons, barPx);
@@ -135,7 +135,7 @@ void BuildMenuBar(Ui& ui, Node* menus) {
   Button* quit = ui.Control(bar, "QuitButton", "icon_quit", {-32, bay - 176}, {14, 14}, kMenuOrder + 1);
   ui.OnClick(quit, [](GameManager& m) { m.menus().AskQuit(); });
   quit->node()->AddComponent<DisableOnDevice>();
-  ui.gm.parts().exitBtn = quit->node();
+  ui.parts.exitBtn = quit->node();
 }
 
 // The level select: 18 slots a page in three rows of six, page arrows, the page number, and on the last page the

@@ -1,13 +1,13 @@
 // GameManager: becoming the live manager, preparing every loaded level and the every-frame wiring of its rooms.
 #include "flow/game_manager.h"
 
-#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/sounds.h"
-#include "board/house_script.h"
 #include "board/lvl_settings.h"
-#include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/keyboard_play.h"
 #include "flow/lesson_card.h"
@@ -16,7 +16,6 @@
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
-#include "placement/warp_switch.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -28,7 +27,6 @@
 #include "platform/world.h"
 #include "presentation/access_prefs.h"
 #include "presentation/camera_resize.h"
-#include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
 #include "presentation/language_manager.h"
 #include "presentation/scene_names.h"
@@ -77,7 +75,7 @@ void GameManager::Start() {
       d.renderWidth = static_cast<int>(std::floor(static_cast<float>(d.screenWidth) / d.screenHeight * 600));
       d.renderHeight = 600;
     }
-    if (Node* exit = parts_.exitBtn.get()) exit->SetActive(false);
+    if (Node* exit = menus_.parts().exitBtn.get()) exit->SetActive(false);
   }
   world().targetFrameRate = 60;
   AccessPrefs::Apply(world());

@@ -85,7 +85,7 @@ bool LevelMenus::wired() const { return static_cast<bool>(parts_.changePageLeft)
 // ---- the windows ----
 
 void LevelMenus::ShowMenu() {
-  Node* menu = gm_.parts().MenuBtnHolder.get();
+  Node* menu = parts_.MenuBtnHolder.get();
   // Put away with the rest of the interface (a scene outside the levels): nothing to open.
   if (!menu || !menu->activeInHierarchy()) return;
   const float x = menu->localPosition().x;
@@ -96,11 +96,11 @@ void LevelMenus::ShowMenu() {
 
 void LevelMenus::HideMenu() {
   menuShown_ = false;
-  if (Node* menu = gm_.parts().MenuBtnHolder.get()) Slide(gm_.world(), menu, true, kMenuHiddenX, 0.2f, false);
+  if (Node* menu = parts_.MenuBtnHolder.get()) Slide(gm_.world(), menu, true, kMenuHiddenX, 0.2f, false);
 }
 
 void LevelMenus::CheckHideMenu() {
-  Node* menu = gm_.parts().MenuBtnHolder.get();
+  Node* menu = parts_.MenuBtnHolder.get();
   if (!menu || menu->localPosition().x < -130 || !PressedOutside(gm_.world(), tag::kMenuButtons)) return;
   HideMenu();
 }

@@ -32,7 +32,7 @@ Node* MenuNavigator::ActiveWindow() const {
   if (gm->menus().QuitDialogShown()) return gm->menus().parts().quitDialog.get();
   if (gm->menus().OptionsShown()) return gm->menus().parts().optionsMenu.get();
   if (gm->menus().LevelsShown()) return gm->menus().parts().levelSelect.get();
-  if (gm->menus().MenuShown()) return gm->parts().MenuBtnHolder.get();
+  if (gm->menus().MenuShown()) return gm->menus().parts().MenuBtnHolder.get();
   return nullptr;
 }
 

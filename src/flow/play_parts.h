@@ -1,6 +1,5 @@
 // PlayParts: what the manager's template wires into it besides the menus: the pieces of a level's interface (the
-// restart control and its flare, the tower queue, the keys, the drag lesson's place, the quit control on desktop), the
-// backdrop's ground, the side panel, the interface and menus roots that scenes outside the levels put away, and the
+// restart control and its flare, the tower queue, the keys, the drag lesson's place), the backdrop's ground, the side panel, the interface and menus roots that scenes outside the levels put away, and the
 // flow's settings from levels/game.json (ApplyGameSettings).
 #pragma once
 
@@ -28,7 +27,7 @@ struct PlayParts {
   Ref<BoxController> boxController;
   // The keys of a level (cursor, gate, undo and redo, mute); the manager runs them first every frame.
   Ref<KeyboardPlay> keyboardPlay;
-  Ref<Node> towerDragTutorialContainer, exitBtn, ground, MenuBtnHolder;
+  Ref<Node> towerDragTutorialContainer, ground;
   Ref<Node> leftPanel;  // the side panel at the view's left edge, placed by CameraResize
   // What a level shows of the interface: the gate, belt and restart control beside the board, and the menus (the
   // left panel's tab opens them). The scenes outside the levels put them away.

@@ -58,7 +58,7 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
       Node* open = levels ? GameManager::instance->menus().parts().levelSelect.get()
                           : GameManager::instance->menus().parts().optionsMenu.get();
-      for (Node* n : {open, GameManager::instance->parts().MenuBtnHolder.get()})
+      for (Node* n : {open, GameManager::instance->menus().parts().MenuBtnHolder.get()})
         for (Image* img : n->GetComponentsInChildren<Image>()) {
           const Rect r = img->WorldRect();
           EXPECT_GE(r.x, -halfW) << img->node()->name();

@@ -107,7 +107,7 @@ Node* OpenWindow(LookGame& g, Window w) {
   Node* window = nullptr;
   switch (w) {
     case Window::None: break;
-    case Window::MenuBar: gm->menus().ShowMenu(); window = gm->parts().MenuBtnHolder.get(); break;
+    case Window::MenuBar: gm->menus().ShowMenu(); window = gm->menus().parts().MenuBtnHolder.get(); break;
     case Window::Levels: gm->menus().ShowLevels(); window = gm->menus().parts().levelSelect.get(); break;
     case Window::Options: gm->menus().ShowOptions(); window = gm->menus().parts().optionsMenu.get(); break;
     case Window::Quit:
