@@ -268,7 +268,7 @@ void GameManager::PrepareScene(const std::string& scene) {
         if (spot) tutorial->SetPosition(spot->position());
         tutorial->SetActive(false);
         // It goes with the first tower built (TowerBuild), not the first press: a drop that misses brings it back.
-        turns_.ShowDragLesson(tutorial);
+        turns_.KeepDragLesson(tutorial);
       }
     }
   }

@@ -46,8 +46,6 @@ class LevelSession {
   int turnId() const { return turnId_; }
   void AdvanceTurn() { ++turnId_; }
   void StepTurnBack() { --turnId_; }
-  // Goes on from turn `turn` (a level played for a long time).
-  void ContinueFromTurn(int turn) { turnId_ = turn; }
   // The placements of the level so far, the first first.
   const std::vector<ButtonTowerPair>& buildTowers() const { return buildTowers_; }
   void AddPlacement(ButtonTowerPair placed) { buildTowers_.push_back(std::move(placed)); }

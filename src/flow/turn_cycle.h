@@ -51,7 +51,7 @@ class TurnCycle {
 
   // The first level's drag lesson (the hand), until the first tower is built.
   Node* dragLesson() const { return dragLesson_.get(); }
-  void ShowDragLesson(Node* hand) { dragLesson_ = hand; }
+  void KeepDragLesson(Node* hand) { dragLesson_ = hand; }
 
   // A level is being prepared: no lock and no snapshot left to wait for.
   void LevelStarts();

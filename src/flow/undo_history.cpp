@@ -134,8 +134,6 @@ Routine UndoHistory::restartCoo() {
   gm_.session().SetRestartingAll(false);
 }
 
-bool UndoHistory::restartingAll() const { return gm_.session().restartingAll(); }
-
 void UndoHistory::checkHoldRestart() {
   Button* b = gm_.parts().restartButton.get();
   if (!restartDown_ && b && b->interactable) restartDown_ = true;

@@ -17,8 +17,6 @@ class UndoHistory {
   void Restart();
   // Takes every turn back one after another; false when there was nothing to take back.
   bool RestartAll();
-  // A hold (or a hard press) is taking the towers back one after another.
-  bool restartingAll() const;
   // The restart control pressed and released: held long enough, every turn goes back.
   void checkHoldRestart();
   void checkUpRestart();
