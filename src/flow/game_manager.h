@@ -40,7 +40,6 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   TurnCycle& turns() { return turns_; }
   const TurnCycle& turns() const { return turns_; }
   UndoHistory& history() { return history_; }
-  const UndoHistory& history() const { return history_; }
   LevelMenus& menus() { return menus_; }
   const LevelMenus& menus() const { return menus_; }
   LevelWin& win() { return win_; }
