@@ -27,7 +27,7 @@ struct Tag {
 
 Tag FindTag() {
   Tag t;
-  BoxController* queue = GameManager::instance->boxController.get();
+  BoxController* queue = GameManager::instance->parts().boxController.get();
   if (!queue) return t;
   t.node = queue->nextTag.get();
   t.plate = queue->nextTagPlate.get();
@@ -43,7 +43,7 @@ TEST(QueueLook, TheCrateAfterTheGatesTowerIsTaggedNextInEveryLanguageAndSize) {
   // Level 3's queue: up (at the gate), arc, up.
   ASSERT_TRUE(g.Open("LVL3"));
   g.runner->DismissLesson();
-  BoxController* queue = GameManager::instance->boxController.get();
+  BoxController* queue = GameManager::instance->parts().boxController.get();
   ASSERT_TRUE(g.StepUntil([&] { return g.runner->GateOpen() && queue->moving == 0; }, 5));
   for (int i = 0; i < 30; ++i) g.runner->Step();
   const Tag tag = FindTag();
@@ -74,7 +74,7 @@ TEST(QueueLook, TheCrateAfterTheGatesTowerIsTaggedNextInEveryLanguageAndSize) {
     for (int id = 0; id < LM::kLanguageCount; ++id) {
       const std::string language = LM::NameOf(LM::LANGUAGE_IDS[static_cast<size_t>(id)]);
       SCOPED_TRACE(language + " at " + std::to_string(scale));
-      GameManager::instance->ClickLanguage(id);
+      GameManager::instance->menus().ClickLanguage(id);
       g.runner->Step();
       g.runner->Step();
       // The word follows the language picked while it shows, in a font that has its glyphs.
@@ -98,7 +98,7 @@ TEST(QueueLook, TheCrateAfterTheGatesTowerIsTaggedNextInEveryLanguageAndSize) {
     }
   }
   g.world.textScale = 1;
-  GameManager::instance->ClickLanguage(0);
+  GameManager::instance->menus().ClickLanguage(0);
 
   // The up tower on the puddle: the arc comes out of the gate, the last up tower's crate slides down and is tagged.
   g.Do("4,0");
