@@ -20,7 +20,7 @@ namespace sf {
 namespace {
 
 // Bumped whenever the synthesiser's output for the same definition changes, so old cache files are not read back.
-constexpr const char* kSynthesisVersion = "sparkfield sound 1";
+constexpr const char* kSynthesisVersion = "sparkfield sound 2";
 constexpr char kCacheMagic[8] = {'S', 'F', 'P', 'C', 'M', '1', 0, 0};
 constexpr size_t kCacheHeader = sizeof kCacheMagic + 4 + 8;
 
@@ -131,7 +131,7 @@ void WriteCached(const std::filesystem::path& file, int rate, const std::vector<
 }
 
 // The clip's maker: from the cache when it holds this definition, else synthesised (on the queue's thread) and kept.
-AudioClip::Maker MakerFor(std::function<std::vector<float>(const std::atomic<bool>&)> render,
+AudioClip::Maker MakerFor(std::function<std::vector<int16_t>(const std::atomic<bool>&)> render,
                           std::filesystem::path cacheFile) {
   return [render = std::move(render), cacheFile = std::move(cacheFile)](std::shared_ptr<const AudioClip> clip) {
     SynthesisQueue::Get().Add(clip->frames(), [render, cacheFile, clip](const std::atomic<bool>& stop) {
@@ -140,9 +140,8 @@ AudioClip::Maker MakerFor(std::function<std::vector<float>(const std::atomic<boo
           clip->SetSamples(std::move(*pcm));
           return;
         }
-      const std::vector<float> samples = render(stop);
+      std::vector<int16_t> pcm = render(stop);
       if (stop) return;
-      std::vector<int16_t> pcm = ToPcm16(samples);
       if (!cacheFile.empty()) WriteCached(cacheFile, clip->sampleRate(), pcm);
       clip->SetSamples(std::move(pcm));
     });
@@ -194,7 +193,9 @@ std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file,
     }
     asset.volume = static_cast<float>(parsed.sound.volume);
     const size_t frames = SampleCount(parsed.sound.length);
-    auto render = [sound = std::move(parsed.sound)](const std::atomic<bool>&) { return RenderEffect(sound); };
+    auto render = [sound = std::move(parsed.sound)](const std::atomic<bool>&) {
+      return ToPcm16(RenderEffect(sound));
+    };
     asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
   } else {
     errors.push_back({name, 0, 0, "not a sound file (.sfx or .song)"});
