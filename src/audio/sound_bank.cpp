@@ -100,34 +100,34 @@ uint64_t Fnv1a(const std::string& bytes) {
 }
 
 std::optional<std::vector<int16_t>> ReadCached(const std::filesystem::path& file, int rate, size_t frames) {
-  // Anything but a whole, matching file is made again (and written over).
-  auto bytes = Storage::ReadFile(file, kCacheHeader + frames * 2);
-  if (!bytes || bytes->size() != kCacheHeader + frames * 2) return std::nullopt;
-  const char* p = bytes->data();
+  // Anything but a whole, matching file is made again (and written over). The samples are read where they stay.
+  char header[kCacheHeader];
+  std::vector<int16_t> pcm(frames);
+  if (!Storage::ReadFileExactly(file, {std::span<char>(header),
+                                       std::span<char>(reinterpret_cast<char*>(pcm.data()), frames * 2)}))
+    return std::nullopt;
   uint32_t fileRate = 0;
   uint64_t fileFrames = 0;
-  std::memcpy(&fileRate, p + sizeof kCacheMagic, 4);
-  std::memcpy(&fileFrames, p + sizeof kCacheMagic + 4, 8);
-  if (std::memcmp(p, kCacheMagic, sizeof kCacheMagic) != 0 || fileRate != static_cast<uint32_t>(rate) ||
+  std::memcpy(&fileRate, header + sizeof kCacheMagic, 4);
+  std::memcpy(&fileFrames, header + sizeof kCacheMagic + 4, 8);
+  if (std::memcmp(header, kCacheMagic, sizeof kCacheMagic) != 0 || fileRate != static_cast<uint32_t>(rate) ||
       fileFrames != frames)
     return std::nullopt;
-  std::vector<int16_t> pcm(frames);
-  std::memcpy(pcm.data(), p + kCacheHeader, frames * 2);
   return pcm;
 }
 
 void WriteCached(const std::filesystem::path& file, int rate, const std::vector<int16_t>& pcm) {
-  std::string bytes(kCacheHeader + pcm.size() * 2, '\0');
+  char header[kCacheHeader];
   const uint32_t fileRate = static_cast<uint32_t>(rate);
   const uint64_t frames = pcm.size();
-  std::memcpy(bytes.data(), kCacheMagic, sizeof kCacheMagic);
-  std::memcpy(bytes.data() + sizeof kCacheMagic, &fileRate, 4);
-  std::memcpy(bytes.data() + sizeof kCacheMagic + 4, &frames, 8);
-  std::memcpy(bytes.data() + kCacheHeader, pcm.data(), pcm.size() * 2);
+  std::memcpy(header, kCacheMagic, sizeof kCacheMagic);
+  std::memcpy(header + sizeof kCacheMagic, &fileRate, 4);
+  std::memcpy(header + sizeof kCacheMagic + 4, &frames, 8);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   // A cache that cannot be written only means the sound is made again next time.
-  Storage::WriteFileAtomic(file, bytes);
+  Storage::WriteFileAtomic(file, {std::string_view(header, sizeof header),
+                                  std::string_view(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2)});
 }
 
 // The clip's maker: from the cache when it holds this definition, else synthesised (on the queue's thread) and kept.
