@@ -432,7 +432,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     frame.now = now * tick;
     const bool draw = !held && redraw.ShouldDraw(frame);
     const bool still = !held && redraw.Still(frame) && !world.scenes().loadingInBackground();
-    const bool ambientDue = still && !(list == redraw.shown()) && !draw;
+    const bool ambientDue = still && !SameOnScreen(redraw.shown(), list) && !draw;
     if (draw) {
       mustRedraw_ = false;
       frame_->Draw(list, view);
