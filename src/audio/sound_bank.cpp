@@ -7,8 +7,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "audio/music_render.h"
 #include "audio/sound_file.h"
 #include "platform/background.h"
 #include "platform/data_folder.h"
@@ -24,9 +26,10 @@ constexpr const char* kSynthesisVersion = "sparkfield sound 2";
 constexpr char kCacheMagic[8] = {'S', 'F', 'P', 'C', 'M', '1', 0, 0};
 constexpr size_t kCacheHeader = sizeof kCacheMagic + 4 + 8;
 
-// One thread makes every clip, the shortest asked for first; it stops between two notes when the game closes, so
-// closing never waits for a long song. Without threads (the browser) the clips are made one between two frames
-// instead, the shortest waiting first.
+// One thread makes every clip, the shortest asked for first; it stops between two stretches of a song when the game
+// closes, so closing never waits for a long song. Without threads (the browser) the clips are made between two
+// frames instead, the shortest waiting first, a song a few stretches at a time so that no frame waits for it. A job
+// returns true once its clip is made.
 class SynthesisQueue {
  public:
   static SynthesisQueue& Get() {
@@ -42,7 +45,7 @@ class SynthesisQueue {
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
   }
-  void Add(size_t frames, std::function<void(const std::atomic<bool>&)> job) {
+  void Add(size_t frames, std::function<bool(const std::atomic<bool>&)> job) {
     std::lock_guard lock(mutex_);
     auto at = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.frames > frames; });
     jobs_.insert(at, Job{frames, std::move(job)});
@@ -57,7 +60,7 @@ class SynthesisQueue {
  private:
   struct Job {
     size_t frames;
-    std::function<void(const std::atomic<bool>&)> run;
+    std::function<bool(const std::atomic<bool>&)> run;
   };
   void Run() {
     for (;;) {
@@ -69,7 +72,8 @@ class SynthesisQueue {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      job.run(stopFlag_);
+      while (!job.run(stopFlag_) && !stopFlag_) {
+      }
     }
   }
   void RunNext() {
@@ -80,7 +84,13 @@ class SynthesisQueue {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job.run(stopFlag_);
+    if (job.run(stopFlag_) || stopFlag_) return;
+    // Not made yet: it goes on between the next two frames, before anything asked for later.
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_front(std::move(job));
+    }
+    QueueBetweenFrames([this] { RunNext(); });
   }
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -130,23 +140,36 @@ void WriteCached(const std::filesystem::path& file, int rate, const std::vector<
                                   std::string_view(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2)});
 }
 
+// Makes a clip's samples in one or more calls: nothing until they are all made (or `stop` is set), then the samples.
+using Render = std::function<std::optional<std::vector<int16_t>>(const std::atomic<bool>& stop)>;
+
 // The clip's maker: from the cache when it holds this definition, else synthesised (on the queue's thread) and kept.
-AudioClip::Maker MakerFor(std::function<std::vector<int16_t>(const std::atomic<bool>&)> render,
-                          std::filesystem::path cacheFile) {
-  return [render = std::move(render), cacheFile = std::move(cacheFile)](std::shared_ptr<const AudioClip> clip) {
-    SynthesisQueue::Get().Add(clip->frames(), [render, cacheFile, clip](const std::atomic<bool>& stop) {
-      if (!cacheFile.empty())
-        if (auto pcm = ReadCached(cacheFile, clip->sampleRate(), clip->frames())) {
-          clip->SetSamples(std::move(*pcm));
-          return;
-        }
-      std::vector<int16_t> pcm = render(stop);
-      if (stop) return;
-      if (!cacheFile.empty()) WriteCached(cacheFile, clip->sampleRate(), pcm);
-      clip->SetSamples(std::move(pcm));
+// `makeRender` gives a new render for each clip asked for.
+AudioClip::Maker MakerFor(std::function<Render()> makeRender, std::filesystem::path cacheFile) {
+  return [makeRender = std::move(makeRender), cacheFile = std::move(cacheFile)](std::shared_ptr<const AudioClip> clip) {
+    auto render = std::make_shared<Render>();
+    SynthesisQueue::Get().Add(clip->frames(), [makeRender, render, cacheFile, clip](const std::atomic<bool>& stop) {
+      if (!*render) {
+        if (!cacheFile.empty())
+          if (auto pcm = ReadCached(cacheFile, clip->sampleRate(), clip->frames())) {
+            clip->SetSamples(std::move(*pcm));
+            return true;
+          }
+        *render = makeRender();
+      }
+      std::optional<std::vector<int16_t>> pcm = (*render)(stop);
+      if (stop) return true;
+      if (!pcm) return false;
+      if (!cacheFile.empty()) WriteCached(cacheFile, clip->sampleRate(), *pcm);
+      clip->SetSamples(std::move(*pcm));
+      return true;
     });
   };
 }
+
+// Stretches of a song mixed at a call: all of it on a thread of its own (which stops between two when the game
+// closes), a few milliseconds' worth between two frames.
+constexpr size_t kStretchesPerCall = kJobsHaveThreads ? 1 : 4;
 
 std::filesystem::path& SharedCache() {
   static std::filesystem::path dir;
@@ -183,8 +206,16 @@ std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file,
     }
     asset.volume = static_cast<float>(parsed.piece.volume);
     const size_t frames = SampleCount(parsed.piece.Length());
-    auto render = [piece = std::move(parsed.piece)](const std::atomic<bool>& stop) { return RenderMusic(piece, &stop); };
-    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
+    auto piece = std::make_shared<const MusicPiece>(std::move(parsed.piece));
+    auto makeRender = [piece]() -> Render {
+      auto music = std::make_shared<MusicRender>(*piece);
+      return [piece, music](const std::atomic<bool>& stop) -> std::optional<std::vector<int16_t>> {
+        while (!music->Advance(kStretchesPerCall))
+          if (!kJobsHaveThreads || stop) return std::nullopt;
+        return music->TakeSamples();
+      };
+    };
+    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(makeRender, cached));
   } else if (ext == ".sfx") {
     ParsedEffect parsed = ParseEffectFile(*text, name);
     if (!parsed.errors.empty()) {
@@ -193,10 +224,12 @@ std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file,
     }
     asset.volume = static_cast<float>(parsed.sound.volume);
     const size_t frames = SampleCount(parsed.sound.length);
-    auto render = [sound = std::move(parsed.sound)](const std::atomic<bool>&) {
-      return ToPcm16(RenderEffect(sound));
+    auto makeRender = [sound = std::move(parsed.sound)]() -> Render {
+      return [sound](const std::atomic<bool>&) -> std::optional<std::vector<int16_t>> {
+        return ToPcm16(RenderEffect(sound));
+      };
     };
-    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
+    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(makeRender, cached));
   } else {
     errors.push_back({name, 0, 0, "not a sound file (.sfx or .song)"});
     return std::nullopt;

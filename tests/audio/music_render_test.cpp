@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/music_render.h"
 #include "audio/sequencer.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_file.h"
@@ -103,6 +104,18 @@ TEST(MusicRender, SoundsAsThePlainWayWithinOneStep) {
     ASSERT_FALSE(rendered.empty());
     EXPECT_LE(Farthest(rendered, ToPcm16(PlainMusic(piece))), 1);
   }
+}
+
+TEST(MusicRender, MadeAFewStretchesAtATimeItIsTheSamePiece) {
+  // As the browser makes it, between frames: nothing to take until it is done, then the very samples made at once.
+  const auto music = Storage::ReadFile(SoundBank::DefaultDirectory() / "music.song");
+  ASSERT_TRUE(music);
+  const MusicPiece piece = Parse(*music, "music");
+  MusicRender render(piece);
+  int calls = 1;
+  for (; !render.Advance(7); ++calls) ASSERT_TRUE(render.TakeSamples().empty());
+  EXPECT_GT(calls, 10);
+  EXPECT_EQ(render.TakeSamples(), RenderMusic(piece));
 }
 
 TEST(MusicRender, GivesUpWithNothingWhenTheGameCloses) {
