@@ -373,6 +373,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   gm->parts().boxController = boxes;
 
   BuildMenus(w, *canvas, *gm);
+  fit->menus = gm->parts().menus;
+  fit->Fit();
 
   Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", side);
   tutorialSpot->SetLocalPosition(kGateLocal);

@@ -1,6 +1,7 @@
 // GameManager: becoming the live manager, preparing every loaded level and the every-frame wiring of its rooms.
 #include "flow/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -42,6 +43,14 @@ float GameManager::ViewWidth() const {
   if (!cam) return 0;
   if (const CameraResize* fit = cam->GetComponent<CameraResize>(); fit && fit->widX > 0) return fit->widX;
   return cam->orthographicSize * 2 * cam->aspect();
+}
+
+float GameManager::ReachFromMiddle() const {
+  Camera* cam = world().mainCamera();
+  if (!cam) return 0;
+  float restY = 0;
+  if (const CameraResize* fit = cam->GetComponent<CameraResize>()) restY = std::fabs(fit->rest.y);
+  return cam->orthographicSize + restY;
 }
 
 // ---- creation and start-up ----
@@ -138,7 +147,7 @@ void GameManager::TitleSplash() {
     Node* n = world().Instantiate(parts_.templates.splash, nullptr, {});
     YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
     if (s) {
-      if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
+      if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, std::max(7.0f, 2 * ReachFromMiddle() + 1), 1});
       s->ShowSplash(name, currentLvl, instance.get());
     }
     return s;
@@ -175,7 +184,7 @@ void GameManager::BackdropFor(int levelSet) {
   if (std::string bloom = at(parts_.templates.blooms, levelSet); !bloom.empty()) {
     if (Node* b = world().Instantiate(bloom, node(), {})) {
       b->SetPosition({0, 0, 0});
-      b->SetLocalScale({ViewWidth(), 8, 1});
+      b->SetLocalScale({ViewWidth(), std::max(8.0f, 2 * ReachFromMiddle() + 2), 1});
       lBloom_ = b;
     }
   }
@@ -227,7 +236,7 @@ void GameManager::PrepareScene(const std::string& scene) {
       if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
         if (Node* b = world().Instantiate(blooms[4], node(), {})) {
           b->SetPosition({0, 0, 0});
-          b->SetLocalScale({ViewWidth(), 8, 1});
+          b->SetLocalScale({ViewWidth(), std::max(8.0f, 2 * ReachFromMiddle() + 2), 1});
           lBloom_ = b;
         }
       return;
@@ -381,14 +390,17 @@ void GameManager::ScreenShake(float amount) {
 void GameManager::ShakeScreen() {
   Camera* cam = world().mainCamera();
   Node* camNode = cam ? cam->node() : nullptr;
+  // The camera rests where the fitting put it (off the middle on a tall view).
+  const CameraResize* fit = cam ? cam->GetComponent<CameraResize>() : nullptr;
+  const Vec2 rest = fit ? fit->rest : Vec2{0, 0};
   if (shakePower_ <= 0.01f) {
     shakePower_ = 0;
-    if (camNode) camNode->SetPosition({0, 0, camNode->position().z});
+    if (camNode) camNode->SetPosition({rest.x, rest.y, camNode->position().z});
     return;
   }
   shakePower_ *= 0.65f;
   const float p = world().random().Range(0, 2) == 0 ? shakePower_ : -shakePower_;
-  if (camNode) camNode->SetPosition({p, p, camNode->position().z});
+  if (camNode) camNode->SetPosition({rest.x + p, rest.y + p, camNode->position().z});
 }
 
 bool GameManager::isCreepInterface() const {

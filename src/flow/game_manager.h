@@ -92,6 +92,9 @@ class GameManager : public PlacementHost, public LevelFlowLink {
   void ShowDragLesson();
   // The width of the view in world units.
   float ViewWidth() const;
+  // How far the view reaches up or down from the world's middle (more than its half-height when the camera rests off
+  // the middle, on a tall view): backdrops centred on the middle are made this tall each way.
+  float ReachFromMiddle() const;
 
   PlayParts parts_;
   LevelSession session_;

@@ -18,6 +18,14 @@ float Hundredths(double v) { return static_cast<float>(std::nearbyint(v * 100) /
 // A notch on the left moves the left panel by the world width of this many screen pixels.
 constexpr float kNotchPixels = 55;
 
+// The interface's column, in the units of its holder: the gate's foot (its centre 1.91 under the holder, half its
+// 1.2 height) to the restart control's top (2.24 over it, half its 1.0), and the column's middle across.
+constexpr float kColumnFoot = -2.51f, kColumnTop = 2.74f, kColumnX = 1.28f;
+// On a tall view the column's middle is this far left of the board's right side, and the left panel's holder this
+// far under the board's foot (the menu tab then sits just under the board, the bar sliding out beneath it).
+constexpr float kColumnFromRight = 0.6f;
+constexpr float kPanelUnderBoard = 2.15f;
+
 }  // namespace
 
 float CameraResize::HalfHeightFor(float aspect, float orthoSize, float width, float height) {
@@ -47,6 +55,18 @@ void CameraResize::Fit() {
   Node* panel = leftPanel.get();
   if (d.screenWidth <= 0 || d.screenHeight <= 0 || !canvas || !panel) return;
   Camera* cam = GetComponent<Camera>();
+  if (IsTall(d.screenWidth, d.screenHeight)) {
+    FitTall(cam, *canvas, *panel);
+    ++fitCount_;
+    return;
+  }
+  // Across, the view is centred on the world's middle.
+  rest = {0, 0};
+  node()->SetPosition({0, 0, node()->position().z});
+  if (Node* m = menus.get()) {
+    m->SetLocalScale({1, 1, 1});
+    m->SetLocalPosition({0, 0, m->localPosition().z});
+  }
   const float aspect = static_cast<float>(d.screenWidth) / static_cast<float>(d.screenHeight);
   const float v = HalfHeightFor(aspect, orthoSize, width, height);
   if (cam) cam->orthographicSize = v;
@@ -67,6 +87,53 @@ void CameraResize::Fit() {
 
   widX = 2 * aspect * v;
   ++fitCount_;
+}
+
+void CameraResize::FitTall(Camera* cam, Node& canvas, Node& panel) {
+  const Device& d = world().device();
+  const float sw = static_cast<float>(d.screenWidth), sh = static_cast<float>(d.screenHeight);
+  // The safe area's insets in pixels (bottom-left origin); none when the whole screen is safe.
+  float left = 0, right = 0, bottom = 0, top = 0;
+  if (d.safeArea.w > 0 && d.safeArea.h > 0) {
+    left = std::max(0.0f, d.safeArea.x);
+    bottom = std::max(0.0f, d.safeArea.y);
+    right = std::max(0.0f, sw - (d.safeArea.x + d.safeArea.w));
+    top = std::max(0.0f, sh - (d.safeArea.y + d.safeArea.h));
+  }
+  const float safeW = std::max(1.0f, sw - left - right), safeH = std::max(1.0f, sh - bottom - top);
+
+  // What must show inside the safe area: the board with its margin, and under it the column.
+  const Rect& b = kBoardArea;
+  const float contentLeft = b.x - kTallMargin, contentRight = b.x + b.w + kTallMargin;
+  const float contentTop = b.y + b.h + kTallMargin;
+  const float columnTop = b.y - kTallGap;
+  const float holderY = columnTop - kColumnTop;
+  const float contentBottom = holderY + kColumnFoot - kTallMargin;
+  const float needW = contentRight - contentLeft, needH = contentTop - contentBottom;
+
+  // The half-height that fits both, and the camera placed so the safe area's middle is the content's middle.
+  const float v = std::max({orthoSize, needW * sh / (2 * safeW), needH * sh / (2 * safeH)});
+  if (cam) cam->orthographicSize = v;
+  const float pixelsPerUnit = sh / (2 * v);
+  const float cx = (contentLeft + contentRight) / 2 - (left - right) / 2 / pixelsPerUnit;
+  const float cy = (contentTop + contentBottom) / 2 - (bottom - top) / 2 / pixelsPerUnit;
+  rest = {cx, cy};
+  node()->SetPosition({cx, cy, node()->position().z});
+
+  const float aspect = sw / sh;
+  const float gateX = b.x + b.w - kColumnFromRight;
+  canvas.SetPosition({Hundredths(gateX - kColumnX), Hundredths(holderY), canvas.position().z});
+  safeArea = d.safeArea.x > 0;
+  const float safeLeft = cx - aspect * v + left / pixelsPerUnit;
+  panel.SetPosition({safeLeft + kPanelInset, b.y - kPanelUnderBoard, canvas.position().z});
+  widX = 2 * aspect * v;
+  if (Node* m = menus.get()) {
+    const float k = std::min(1.0f, safeW / pixelsPerUnit / kMenusWidth);
+    m->SetLocalScale({k, k, 1});
+    // Centred in the safe area, which the canvas (the camera's middle) need not be.
+    const Vec3 at = m->localPosition();
+    m->SetLocalPosition({(left - right) / 2 / pixelsPerUnit, (bottom - top) / 2 / pixelsPerUnit, at.z});
+  }
 }
 
 Rect CameraResize::VisibleRect() const {

@@ -3,6 +3,11 @@
 // distance inside the right edge, the left panel (the menus) just inside the left edge, moved clear of a notch.
 // Other parts read `widX`, the visible width, and `safeArea`.
 //
+// On a tall view (a phone held upright, a window taller than wide) the board goes to the top of the view, as wide
+// as the view allows, and the interface hangs under it: the gate, the belt and the restart control in a column
+// under the board's right half, the left panel (the menu tab) under its left half. The camera then rests off the
+// world's middle, at `rest`, which a screen shake comes back to.
+//
 // The fitting runs when the camera is made and again whenever the screen's size or safe area changes (a desktop
 // window is resized, a phone turns), so the interface never sits where the screen used to end.
 #pragma once
@@ -13,6 +18,7 @@
 
 namespace sf {
 
+class Camera;
 class Node;
 
 class CameraResize : public Behaviour {
@@ -24,6 +30,10 @@ class CameraResize : public Behaviour {
   Ref<Node> guiCanvas;
   Ref<Node> notchMask;  // the notch's mask; the fitting neither moves nor switches it
   Ref<Node> leftPanel;
+  // The windows (level select, options, questions): on a view narrower than they are wide they are drawn smaller,
+  // to fit the safe area's width.
+  Ref<Node> menus;
+  static constexpr float kMenusWidth = 8.6f;
   // Set when the screen's safe area starts right of the left edge (a notch on the left).
   bool safeArea = false;
 
@@ -32,6 +42,13 @@ class CameraResize : public Behaviour {
   static constexpr float kCanvasInset = 2 - 0.02f;
   // The left panel sits this far right of the view's left edge (plus the notch).
   static constexpr float kPanelInset = 0.2f;
+  // The board's rectangle in the world (a tall view is fitted round it), the space kept round it and between it and
+  // the interface under it.
+  static constexpr Rect kBoardArea{-2.9f, -2.5f, 6.0f, 4.8f};
+  static constexpr float kTallMargin = 0.3f, kTallGap = 0.25f;
+
+  // Where the camera rests between shakes.
+  Vec2 rest{0, 0};
 
   // At creation: the first fit.
   void Awake() override { Fit(); }
@@ -51,8 +68,12 @@ class CameraResize : public Behaviour {
   static Vec2 CanvasPosition(int screenWidth, int screenHeight, float halfHeight);
   // The camera's half-height that keeps a width x height area visible at this aspect, never below orthoSize.
   static float HalfHeightFor(float aspect, float orthoSize, float width, float height);
+  // Whether a screen of this size gets the tall layout.
+  static bool IsTall(int screenWidth, int screenHeight) { return screenHeight > screenWidth; }
 
  private:
+  void FitTall(Camera* cam, Node& canvas, Node& panel);
+
   int fittedWidth_ = -1, fittedHeight_ = -1;
   Rect fittedSafe_;
   int fitCount_ = 0;

@@ -1,11 +1,14 @@
 // Every control and every picture of the interface stays inside the screen, clear of a notch, and usable at every
-// screen shape the game meets: 4:3, 16:10, 16:9, 19.5:9 and 21:9 across, and a phone held upright; the keyboard's
+// screen shape the game meets: 4:3, 16:10, 16:9, 19.5:9 and 21:9 across, and a phone, a tablet and a window held
+// upright; the keyboard's
 // cursor stays in view on every cell and on the gate; level 0 is won through the pointer at each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "flow/game_manager.h"
 #include "flow/keyboard_play.h"
@@ -38,6 +41,8 @@ const Screen kScreens[] = {
     {"19.5:9 notch right", 2340, 1080, PlatformKind::IOS, {0, 63, 2340 - 132, 1080 - 63}},
     {"21:9", 2560, 1080},
     {"phone upright", 1080, 2340, PlatformKind::Android, {0, 0, 1080, 2340 - 100}},
+    {"tall window", 420, 720},
+    {"tablet upright", 1536, 2048, PlatformKind::IOS, {0, 40, 1536, 2048 - 40 - 48}},
     // Phones and tablets across, where the hint control joins the menu tab on the left.
     {"4:3 tablet", 2048, 1536, PlatformKind::IOS},
     {"16:10 tablet", 2560, 1600, PlatformKind::Android},
@@ -188,6 +193,65 @@ TEST(ScreenFit, EveryControlAndInterfacePictureIsInsideTheSafeAreaAndTakesItsPre
     }
 }
 
+// The picture of a drawn sprite whose name starts so, as the view shows it (the belt's frames are belt0 to belt3).
+std::optional<Rect> DrawnSprite(LookGame& g, const std::string& prefix) {
+  for (const DrawItem& item : g.Drawn())
+    if (item.layer == DrawLayer::GUI && item.color.a > 0 && item.picture.rfind(prefix, 0) == 0) return Bounds(item);
+  return std::nullopt;
+}
+
+// On a view taller than wide the board is at the top, larger than the across layout would draw it, and the gate,
+// the belt and the restart control are under it, each seen whole in the safe area, none over another; the menu tab
+// is under the board too (that it takes its press is checked with every control above).
+TEST(ScreenFit, OnATallViewTheBoardIsOnTopAndTheGateBeltAndRestartAreUnderIt) {
+  int tall = 0;
+  for (const Screen& s : kScreens) {
+    if (s.h <= s.w) continue;
+    ++tall;
+    SCOPED_TRACE(s.name);
+    auto game = Game(s);
+    LookGame& g = *game;
+    ASSERT_TRUE(g.Open("LVL0"));
+    g.runner->StepSeconds(1.5f);
+    const CameraResize* fit = g.world.mainCamera()->GetComponent<CameraResize>();
+    ASSERT_NE(fit, nullptr);
+    const Rect view = fit->VisibleRect(), safe = fit->SafeRect();
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm && gm->towerButton.get() && gm->parts().restartButton.get());
+    const Rect gate = gm->towerButton->node()->GetComponent<Button>()->WorldRect();
+    const Rect restart = gm->parts().restartButton->WorldRect();
+    const std::optional<Rect> belt = DrawnSprite(g, "belt");
+    ASSERT_TRUE(belt.has_value());
+    const Button* tab = nullptr;
+    for (Button* b : g.world.FindObjectsOfType<Button>())
+      if (b->node()->name() == "MenuTab") tab = b;
+    ASSERT_NE(tab, nullptr);
+    const struct {
+      const char* name;
+      Rect r;
+    } parts[] = {{"the gate", gate}, {"the belt", *belt}, {"the restart control", restart}, {"the menu tab", tab->WorldRect()}};
+    EXPECT_TRUE(Inside(kBoard, safe)) << "the board " << Show(kBoard) << " in " << Show(safe);
+    for (const auto& p : parts) {
+      EXPECT_TRUE(Inside(p.r, safe)) << p.name << " " << Show(p.r) << " not inside " << Show(safe);
+      EXPECT_LE(p.r.y + p.r.h, kBoard.y) << p.name << " " << Show(p.r) << " is not under the board";
+    }
+    // The belt runs from under the restart control down into the gate, as it does across; nothing else meets.
+    for (const auto& a : parts)
+      for (const auto& b : parts)
+        if (&a < &b && std::string(a.name) != "the belt" && std::string(b.name) != "the belt") {
+          EXPECT_FALSE(Overlap(a.r, b.r)) << a.name << " " << Show(a.r) << " over " << b.name << " " << Show(b.r);
+        }
+    EXPECT_FALSE(Overlap(*belt, tab->WorldRect()));
+    EXPECT_LE(belt->y, gate.y + gate.h);
+    EXPECT_GE(belt->y + belt->h, restart.y);
+    EXPECT_GE(restart.y, gate.y + gate.h) << "the restart control is over the gate";
+    // Across, a view 9 units wide would hold the board; upright the view is fitted round the board itself.
+    EXPECT_LT(view.w, 9.0f);
+    EXPECT_GE(kBoard.w / safe.w, s.w < s.h * 0.7f ? 0.85f : 0.6f);
+  }
+  EXPECT_GE(tall, 3);
+}
+
 TEST(ScreenFit, TheKeyboardCursorIsSeenWholeOnEveryCellAndOnTheGate) {
   const Picture* cursorArt = ShippedArt::Get().sprites.FindPicture("boardCursor");
   ASSERT_NE(cursorArt, nullptr);
@@ -302,13 +366,14 @@ TEST(ScreenFit, TheTitleAndTheEndingsKeepEveryTextAndControlInView) {
     }
 }
 
-// Level 0 at the narrowest and the widest screens across, with the keyboard's cursor on the arc's tile and the tower
-// taken there, its preview showing: written as PNGs (and to $SF_SCREENSHOT_DIR as level0-4x3.png, level0-21x9.png).
-TEST(ScreenFit, Level0At4By3And21By9WritesItsPictures) {
+// Level 0 at the narrowest and the widest screens across and on a phone held upright, with the keyboard's cursor on
+// the arc's tile and the tower taken there, its preview showing: written as PNGs (and to $SF_SCREENSHOT_DIR as
+// level0-4x3.png, level0-21x9.png, portrait-phone.png).
+TEST(ScreenFit, Level0At4By3And21By9AndUprightWritesItsPictures) {
   const struct {
     const char* file;
     int w, h;
-  } shots[] = {{"level0-4x3.png", 1024, 768}, {"level0-21x9.png", 2560, 1080}};
+  } shots[] = {{"level0-4x3.png", 1024, 768}, {"level0-21x9.png", 2560, 1080}, {"portrait-phone.png", 1080, 2340}};
   const auto dir = std::filesystem::path(::testing::TempDir()) / "sparkfield_screens";
   std::filesystem::create_directories(dir);
   const char* docs = std::getenv("SF_SCREENSHOT_DIR");

@@ -230,11 +230,13 @@ class Page {
     }
   }
 
-  // A phone held sideways: its size in CSS pixels, its pixel ratio, touch, and a phone's user agent.
+  // A phone, held sideways unless it is taller than wide: its size in CSS pixels, its pixel ratio, touch, and a
+  // phone's user agent.
   async emulatePhone({width = 844, height = 390, ratio = 3} = {}) {
+    const upright = height > width;
     await this.send('Emulation.setDeviceMetricsOverride', {
       width, height, deviceScaleFactor: ratio, mobile: true,
-      screenOrientation: {type: 'landscapePrimary', angle: 90},
+      screenOrientation: upright ? {type: 'portraitPrimary', angle: 0} : {type: 'landscapePrimary', angle: 90},
     });
     await this.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
     await this.send('Emulation.setUserAgentOverride', {

@@ -1,7 +1,8 @@
 // The web build in a phone-sized headless Chromium, as a player on a phone meets it: the page served on 127.0.0.1,
 // level 0 played to its win by touch, the page reloaded and the win found kept (the game goes on at level 1), and
-// the game started again with the server gone (the service worker's offline copy). Writes a screenshot of level 0 on
-// the phone to $SF_SCREENSHOT_DIR (docs/ for the README), else to build/web-test/.
+// the game started again with the server gone (the service worker's offline copy); and, in a fresh browser, level 0
+// won by touch on a phone held upright, with nothing over the game. Writes a screenshot of level 0 on the phone to
+// $SF_SCREENSHOT_DIR (docs/ for the README), else to build/web-test/.
 //
 //   node tests/web/play_test.js [BUILD_DIR]      (BUILD_DIR defaults to build/web; scripts/web makes it)
 'use strict';
@@ -30,9 +31,39 @@ async function playLevel0(page) {
   return shot;
 }
 
+// A phone held upright (its own browser, so its progress starts afresh): the game fills the page in the screen's
+// shape, no note covers it, and level 0 is won by touch, the gate under the board.
+async function playUpright(url) {
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulatePhone({width: 390, height: 844, ratio: 3});
+    await page.goto(url);
+    await waitForScene(page, 'LVL0', 30);
+    const size = await page.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
+    check(size[1] > size[0] && Math.abs(size[0] / size[1] - 390 / 844) < 0.01,
+          'upright, the canvas takes the screen\'s tall shape (' + size.join('x') + ')');
+    const covered = await page.evaluate(`(() => {
+      const e = document.elementFromPoint(195, 422);
+      return e && e.id !== 'canvas' && e.id !== 'game' ? (e.id || e.tagName) : '';
+    })()`);
+    check(covered === '', 'nothing covers the game upright' + (covered ? ' (' + covered + ' does)' : ''));
+    await page.waitFor("sparkfield.pagePointOf('Flare') !== null", 'the gate to open upright', 30);
+    const gate = await page.evaluate("sparkfield.pagePointOf('TowerButton')");
+    const cell = await page.evaluate(`sparkfield.pagePointOfWorld(${cellCentre(2, 1).x}, ${cellCentre(2, 1).y})`);
+    check(gate !== null && cell !== null && gate.y > cell.y, 'upright, the gate is under the board');
+    await playLevel0(page);
+    check(true, 'level 0 won by touch on a phone held upright');
+    check(page.errors.length === 0, 'no script errors upright' + (page.errors.length ? ': ' + page.errors.join('; ') : ''));
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   check(fs.existsSync(path.join(site, 'index.html')), 'the web build is in ' + site + ' (scripts/web makes it)');
   let server = await serve(site);
+  await playUpright(server.url);
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage();
@@ -98,8 +129,8 @@ async function main() {
     check(true, 'with the server gone the game starts from the offline copy, at level 1');
 
     const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
-    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape',
-          'the manifest asks for full screen and landscape');
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'any',
+          'the manifest asks for full screen, either way up');
     const {installabilityErrors} = await page.send('Page.getInstallabilityErrors');
     check(installabilityErrors.length === 0,
           'Chromium finds the page installable' +

@@ -80,15 +80,13 @@ mergeInto(LibraryManager.library, {
       return 0;
     },
 
-    // Full screen and landscape on the first touch, where the browser allows it (not when installed: the manifest
-    // asks for both already).
+    // Full screen on the first touch, where the browser allows it (not when installed: the manifest asks for it
+    // already). The phone may be held either way: the game lays itself out for both.
     goFullScreen: function() {
       var d = document.documentElement;
       if (document.fullscreenElement || !d.requestFullscreen) return;
       if (window.matchMedia('(display-mode: fullscreen)').matches) return;
-      d.requestFullscreen({navigationUI: 'hide'}).then(function() {
-        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function() {});
-      }).catch(function() {});
+      d.requestFullscreen({navigationUI: 'hide'}).catch(function() {});
     },
 
     listen: function() {
