@@ -55,8 +55,8 @@ void CameraResize::Fit() {
   Node* panel = leftPanel.get();
   if (d.screenWidth <= 0 || d.screenHeight <= 0 || !canvas || !panel) return;
   Camera* cam = GetComponent<Camera>();
-  if (IsTall(d.screenWidth, d.screenHeight)) {
-    FitTall(cam, *canvas, *panel);
+  tall = d.screenHeight > d.screenWidth && FitTall(cam, *canvas, *panel);
+  if (tall) {
     ++fitCount_;
     return;
   }
@@ -89,7 +89,7 @@ void CameraResize::Fit() {
   ++fitCount_;
 }
 
-void CameraResize::FitTall(Camera* cam, Node& canvas, Node& panel) {
+bool CameraResize::FitTall(Camera* cam, Node& canvas, Node& panel) {
   const Device& d = world().device();
   const float sw = static_cast<float>(d.screenWidth), sh = static_cast<float>(d.screenHeight);
   // The safe area's insets in pixels (bottom-left origin); none when the whole screen is safe.
@@ -113,6 +113,9 @@ void CameraResize::FitTall(Camera* cam, Node& canvas, Node& panel) {
 
   // The half-height that fits both, and the camera placed so the safe area's middle is the content's middle.
   const float v = std::max({orthoSize, needW * sh / (2 * safeW), needH * sh / (2 * safeH)});
+  // Nearly square, the column under the board costs more height than the layout across costs width.
+  const float aspect = sw / sh;
+  if (v >= HalfHeightFor(aspect, orthoSize, width, height)) return false;
   if (cam) cam->orthographicSize = v;
   const float pixelsPerUnit = sh / (2 * v);
   const float cx = (contentLeft + contentRight) / 2 - (left - right) / 2 / pixelsPerUnit;
@@ -120,7 +123,6 @@ void CameraResize::FitTall(Camera* cam, Node& canvas, Node& panel) {
   rest = {cx, cy};
   node()->SetPosition({cx, cy, node()->position().z});
 
-  const float aspect = sw / sh;
   const float gateX = b.x + b.w - kColumnFromRight;
   canvas.SetPosition({Hundredths(gateX - kColumnX), Hundredths(holderY), canvas.position().z});
   safeArea = d.safeArea.x > 0;
@@ -134,6 +136,7 @@ void CameraResize::FitTall(Camera* cam, Node& canvas, Node& panel) {
     const Vec3 at = m->localPosition();
     m->SetLocalPosition({(left - right) / 2 / pixelsPerUnit, (bottom - top) / 2 / pixelsPerUnit, at.z});
   }
+  return true;
 }
 
 Rect CameraResize::VisibleRect() const {

@@ -3,7 +3,7 @@
 // distance inside the right edge, the left panel (the menus) just inside the left edge, moved clear of a notch.
 // Other parts read `widX`, the visible width, and `safeArea`.
 //
-// On a tall view (a phone held upright, a window taller than wide) the board goes to the top of the view, as wide
+// On a tall view (a phone held upright, a window clearly taller than wide) the board goes to the top of the view, as wide
 // as the view allows, and the interface hangs under it: the gate, the belt and the restart control in a column
 // under the board's right half, the left panel (the menu tab) under its left half. The camera then rests off the
 // world's middle, at `rest`, which a screen shake comes back to.
@@ -36,6 +36,8 @@ class CameraResize : public Behaviour {
   static constexpr float kMenusWidth = 8.6f;
   // Set when the screen's safe area starts right of the left edge (a notch on the left).
   bool safeArea = false;
+  // Set while the view is laid out tall: the board on top, the interface under it.
+  bool tall = false;
 
   // The canvas sits this far left of the view's right edge (before rounding), so a control whose right edge is at
   // most kCanvasInset - margin right of the canvas stays inside the view on every screen.
@@ -68,11 +70,11 @@ class CameraResize : public Behaviour {
   static Vec2 CanvasPosition(int screenWidth, int screenHeight, float halfHeight);
   // The camera's half-height that keeps a width x height area visible at this aspect, never below orthoSize.
   static float HalfHeightFor(float aspect, float orthoSize, float width, float height);
-  // Whether a screen of this size gets the tall layout.
-  static bool IsTall(int screenWidth, int screenHeight) { return screenHeight > screenWidth; }
 
  private:
-  void FitTall(Camera* cam, Node& canvas, Node& panel);
+  // Lays the view out tall when that draws the board larger than the layout across would; false (and nothing
+  // changed) when not.
+  bool FitTall(Camera* cam, Node& canvas, Node& panel);
 
   int fittedWidth_ = -1, fittedHeight_ = -1;
   Rect fittedSafe_;

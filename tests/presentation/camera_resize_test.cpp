@@ -1,6 +1,9 @@
 // The view fits the 9 x 6 play area on every screen shape, and the canvas and the left panel follow the edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/node.h"
@@ -16,6 +19,7 @@ struct Fitted {
   CameraResize* fit = nullptr;
   Node* canvas = nullptr;
   Node* panel = nullptr;
+  Node* menus = nullptr;
   Fitted(int w, int h, Rect safe = {}) {
     world.device().SetScreenSize(w, h);
     if (safe.w > 0) world.device().safeArea = safe;
@@ -27,8 +31,10 @@ struct Fitted {
     canvas = world.CreateNode("Canvas", n);
     canvas->SetLocalPosition({0, 0, 10});
     panel = world.CreateNode("LeftPanel", canvas);
+    menus = world.CreateNode("Menus", canvas);
     fit->guiCanvas = canvas;
     fit->leftPanel = panel;
+    fit->menus = menus;
     world.EndBatch();
   }
 };
@@ -44,7 +50,7 @@ TEST(CameraResize, FitsThePlayAreaAndPlacesTheCanvasAndPanelByTheEdges) {
       {1280, 800, 3, 2.82f, 0.01f, 9.6f},         // 16:10
       {2340, 1080, 3, 4.52f, 0.01f, 13},           // 19.5:9
       {2560, 1080, 3.0f, 5.13f, 0.01f, 2560.0f / 1080 * 6},
-      {1080, 2340, 9.75f, 2.52f, 0.02f, 9},  // a phone upright: k = 3, ceil(1.5) / 100
+      {900, 1000, 5, 2.52f, 0.01f, 9},       // barely taller than wide: laid out across, k = 1
       {800, 480, 3, 3.02f, 0, 10},           // k = 0
   };
   for (const Case& c : cases) {
@@ -59,6 +65,9 @@ TEST(CameraResize, FitsThePlayAreaAndPlacesTheCanvasAndPanelByTheEdges) {
     EXPECT_NEAR(f.panel->position().x, 0.2f - half, 1e-5);
     EXPECT_NEAR(f.panel->position().y, c.canvasY + 1, 1e-5);
     EXPECT_FALSE(f.fit->safeArea);
+    EXPECT_FALSE(f.fit->tall);
+    EXPECT_EQ(f.cam->node()->position().xy(), (Vec2{0, 0})) << "the camera rests in the middle";
+    EXPECT_FLOAT_EQ(f.menus->localScale().x, 1);
     // The whole play area is in view.
     EXPECT_GE(f.fit->widX + 1e-4f, 9);
     EXPECT_GE(2 * f.cam->orthographicSize + 1e-4f, 6);
@@ -90,6 +99,61 @@ TEST(CameraResize, ANotchMovesThePanelClearAndAScreenChangeRefits) {
   EXPECT_FLOAT_EQ(f.cam->orthographicSize, 3.375f);
   EXPECT_NEAR(f.canvas->position().x, 2.52f, 1e-5);
   EXPECT_FLOAT_EQ(f.fit->widX, 9);
+}
+
+// Upright the view is fitted round the board (with 0.3 round it) and the column under it; the camera rests off the
+// middle so that the safe area's middle is the layout's, the canvas holds the column under the board's right half,
+// the panel is inside the safe area's left edge and the windows are drawn to its width. Turned back across, all of
+// it returns to the layout across.
+TEST(CameraResize, AnUprightViewIsFittedRoundTheBoardWithTheInterfaceUnderIt) {
+  const struct {
+    const char* name;
+    int w, h;
+    Rect safe;
+  } cases[] = {
+      {"phone", 1080, 2340, {}},
+      {"phone, status bar and home bar", 1080, 2340, {0, 60, 1080, 2340 - 60 - 100}},
+      {"phone, notch on the left", 1080, 2340, {90, 0, 1080 - 90, 2340}},
+      {"window", 420, 720, {}},
+  };
+  const Rect board = CameraResize::kBoardArea;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fitted f(c.w, c.h, c.safe);
+    ASSERT_TRUE(f.fit->tall);
+    const Rect view = f.fit->VisibleRect(), safe = f.fit->SafeRect();
+    EXPECT_LT(f.cam->orthographicSize, CameraResize::HalfHeightFor(float(c.w) / c.h, 3, 9, 6)) << "the board is larger";
+    EXPECT_EQ(f.cam->node()->position().xy(), f.fit->rest);
+    EXPECT_NEAR(view.w, f.fit->widX, 1e-4);
+    // The board with its margin and the column under it lie in the safe area, in its middle, filling its width or
+    // its height.
+    const float left = board.x - 0.3f, right = board.x + board.w + 0.3f;
+    const float top = board.y + board.h + 0.3f, bottom = -5.49f - 2.51f - 0.3f;
+    const float above = safe.y + safe.h - top, below = bottom - safe.y;
+    EXPECT_GE(above, -1e-4f);
+    EXPECT_GE(below, -1e-4f);
+    EXPECT_NEAR(above, below, 1e-3f) << "in the middle from top to bottom";
+    EXPECT_NEAR(left - safe.x, safe.x + safe.w - right, 1e-3f) << "in the middle across";
+    EXPECT_TRUE(std::fabs(safe.w - (right - left)) < 1e-3f || std::fabs(safe.h - (top - bottom)) < 1e-3f)
+        << safe.w << " x " << safe.h;
+    // The column's holder: the gate's middle 0.6 in from the board's right side, the restart control's top 0.25
+    // under the board's foot.
+    EXPECT_NEAR(f.canvas->position().x, 1.22f, 1e-5);
+    EXPECT_NEAR(f.canvas->position().y, -5.49f, 1e-5);
+    EXPECT_NEAR(f.panel->position().x, safe.x + 0.2f, 1e-4);
+    EXPECT_LT(f.panel->position().y + 1.9f, board.y) << "the menu tab is under the board";
+    EXPECT_NEAR(f.menus->localScale().x, std::min(1.0f, safe.w / 8.6f), 1e-5);
+
+    // Turned across: the layout across, the camera back in the middle.
+    f.world.device().SetScreenSize(c.h, c.w);
+    f.world.device().safeArea = {};
+    f.fit->LateUpdate();
+    EXPECT_FALSE(f.fit->tall);
+    EXPECT_EQ(f.cam->node()->position().xy(), (Vec2{0, 0}));
+    EXPECT_EQ(f.fit->rest, (Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(f.menus->localScale().x, 1);
+    EXPECT_EQ(f.menus->localPosition().xy(), (Vec2{0, 0}));
+  }
 }
 
 TEST(CameraResize, WithoutItsCanvasOrPanelNothingMoves) {

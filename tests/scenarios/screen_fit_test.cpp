@@ -248,6 +248,14 @@ TEST(ScreenFit, OnATallViewTheBoardIsOnTopAndTheGateBeltAndRestartAreUnderIt) {
     // Across, a view 9 units wide would hold the board; upright the view is fitted round the board itself.
     EXPECT_LT(view.w, 9.0f);
     EXPECT_GE(kBoard.w / safe.w, s.w < s.h * 0.7f ? 0.85f : 0.6f);
+    // A shake (a bomb's blast) shakes the view and leaves it where it rests, not on the world's middle.
+    const Vec3 before = g.world.mainCamera()->node()->position();
+    gm->ScreenShake(0.3f);
+    g.runner->Step();
+    EXPECT_NE(g.world.mainCamera()->node()->position().xy(), before.xy()) << "the view shakes";
+    g.runner->StepSeconds(1);
+    EXPECT_EQ(g.world.mainCamera()->node()->position().xy(), before.xy());
+    EXPECT_EQ(before.xy(), fit->rest);
   }
   EXPECT_GE(tall, 3);
 }
