@@ -112,13 +112,14 @@ constexpr CommandLineEntry kTable[] = {
 void AppendEntries(std::string& out, std::string_view command, Kind kind) {
   for (const CommandLineEntry& e : kTable) {
     if (e.command != command || e.kind != kind) continue;
-    std::string left = "  " + std::string(e.name);
-    if (!e.value.empty()) left += " " + std::string(e.value);
+    std::string left = "  ";
+    left += e.name;
+    if (!e.value.empty()) left.append(" ").append(e.value);
     // The descriptions line up; a long option gets its description on the next line.
     constexpr size_t kColumn = 25;
-    if (left.size() + 1 > kColumn) left += "\n" + std::string(kColumn, ' ');
+    if (left.size() + 1 > kColumn) left.append("\n").append(kColumn, ' ');
     else left.resize(kColumn, ' ');
-    out += left + std::string(e.help) + "\n";
+    out.append(left).append(e.help).append("\n");
   }
 }
 
@@ -138,9 +139,9 @@ std::string UsageText() {
   std::string out;
   bool first = true;
   for (const CommandInfo& c : kCommands) {
-    std::string line = std::string(first ? "Usage: " : "       ") + "sparkfield";
-    if (!c.name.empty()) line += " " + std::string(c.name);
-    line += " " + std::string(c.synopsis);
+    std::string line = first ? "Usage: sparkfield" : "       sparkfield";
+    if (!c.name.empty()) line.append(" ").append(c.name);
+    line.append(" ").append(c.synopsis);
     line.resize(std::max<size_t>(line.size() + 2, 47), ' ');
     out += line + std::string(c.summary) + "\n";
     first = false;

@@ -1091,7 +1091,10 @@ bool OpenEditorText(const std::string& text, const std::string& name, std::strin
   LevelParseResult r = ParseLevel(text, name);
   if (!r.ok()) {
     *error = "";
-    for (const ContentError& e : r.errors) *error += (error->empty() ? "" : "\n") + e.ToString();
+    for (const ContentError& e : r.errors) {
+      if (!error->empty()) error->append("\n");
+      error->append(e.ToString());
+    }
     return false;
   }
   Session& s = S();

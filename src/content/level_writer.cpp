@@ -176,7 +176,7 @@ std::string SettingLine(const Settings& s, const std::string& key) {
       if (s.autoMoveTargets[i]) last = i + 1;
     if (last == 0) return "";
     std::string line = "auto-move";
-    for (size_t i = 0; i < last; ++i) line += " " + (s.autoMoveTargets[i] ? CellText(*s.autoMoveTargets[i]) : "-");
+    for (size_t i = 0; i < last; ++i) line.append(" ").append(s.autoMoveTargets[i] ? CellText(*s.autoMoveTargets[i]) : "-");
     return line;
   }
   return "";

@@ -135,8 +135,15 @@ class Browser {
     const id = this.nextId++;
     const message = {id, method, params};
     if (session) message.sessionId = session;
+    // A browser that stops answering (a machine under heavy load, a wedged GPU process) fails the test by name
+    // instead of holding the suite forever.
     return new Promise((resolve, reject) => {
-      this.waiting.set(id, {resolve, reject, method});
+      const timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(method + ': no answer from Chromium within ' + CALL_SECONDS + ' s'));
+      }, CALL_SECONDS * 1000);
+      const settle = (f) => (v) => { clearTimeout(timer); f(v); };
+      this.waiting.set(id, {resolve: settle(resolve), reject: settle(reject), method});
       this.socket.send(JSON.stringify(message));
     });
   }
@@ -276,6 +283,9 @@ class Page {
     return Buffer.from(data, 'base64');
   }
 }
+
+// The longest one DevTools call may take.
+const CALL_SECONDS = 120;
 
 function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
 
