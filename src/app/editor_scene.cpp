@@ -364,7 +364,7 @@ class GameOutOfView : public Behaviour {
   void Awake() override {
     for (Camera* cam : world().FindObjectsOfType<Camera>())
       if (cam->node()->scene() == Node::kPersistentScene) Hide(cam->node());
-    if (const GameManager* gm = GameManager::instance.get()) Hide(gm->ground.get());
+    if (const GameManager* gm = GameManager::instance.get()) Hide(gm->parts().ground.get());
   }
   void OnDestroy() override {
     for (Ref<Node>& n : hidden_)

@@ -30,7 +30,7 @@ void LevelReplay::Register(World& world, std::shared_ptr<const LevelDescription>
   });
   world.AddFrameHook([this, w] {
     const GameManager* gm = GameManager::instance.get();
-    if (!won_ && gm && gm->allPowered && w->scenes().activeSceneName() == scene_) {
+    if (!won_ && gm && gm->win().allPowered() && w->scenes().activeSceneName() == scene_) {
       won_ = true;
       wonAt_ = w->time();
     }

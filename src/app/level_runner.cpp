@@ -116,9 +116,9 @@ nlohmann::json CreepCells(Tileset& board) {
 }
 
 // Every worm in the order the worms crawl, each with its pieces from the head to the tail.
-nlohmann::json Worms(const GameManager& gm) {
+nlohmann::json Worms(const LevelHost& host) {
   nlohmann::json out = nlohmann::json::array();
-  for (const GameManager::TurnListener& l : GameManager::SortDelegates(gm.onNextTurn)) {
+  for (const LevelHost::TurnListener& l : TurnCycle::SortDelegates(host.onNextTurn)) {
     const auto* head = dynamic_cast<const Worm*>(l.subscriber.get());
     if (!head || !head->isHead) continue;
     nlohmann::json pieces = nlohmann::json::array();
@@ -223,7 +223,7 @@ Vec2 LevelRunner::ScreenOf(Vec3 p) const {
 bool LevelRunner::Touches() const { return world_.device().isPhone(); }
 
 void LevelRunner::Watch() {
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->session().tintShown) won_ = true;
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->session().tintShown()) won_ = true;
 }
 
 void LevelRunner::Step(int frames) {
@@ -252,7 +252,7 @@ bool LevelRunner::WaitToAct(const std::function<bool()>& ready, const std::strin
   const std::string scene = world_.scenes().activeSceneName();
   auto stop = [&]() -> const char* {
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->session().tintShown) return "the level is won (its win sequence has started)";
+    if (gm && gm->session().tintShown()) return "the level is won (its win sequence has started)";
     if (world_.scenes().activeSceneName() != scene) return "the scene changed";
     return nullptr;
   };
@@ -300,7 +300,7 @@ bool LevelRunner::WaitForLevel(std::string* error) {
   const bool ok = StepUntil(
       [this] {
         GameManager* gm = GameManager::instance.get();
-        return gm && gm->preparedScene;
+        return gm && gm->session().prepared();
       },
       kPatience);
   if (!ok && error) *error = "the level was not prepared within 30 s";
@@ -319,7 +319,7 @@ bool LevelRunner::WaitForScene(const std::string& scene, std::string* error) {
 
 bool LevelRunner::GateOpen() const {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || gm->restartButtonLockTimer > 0 || gm->session().buildTowerButtonLockTime > 0) return false;
+  if (!gm || gm->turns().restartButtonLockTimer() > 0 || gm->session().buildTowerButtonLockTime() > 0) return false;
   EventTriggerProxy* gate = gm->towerButton.get();
   if (!gate || gate->locked || gate->towerPrefab.empty() || gate->drag || gate->drop) return false;
   Button* b = gate->control();
@@ -329,8 +329,8 @@ bool LevelRunner::GateOpen() const {
 
 bool LevelRunner::RestartReady() const {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || !gm->canDoActions || gm->restartButtonLockTimer > 0) return false;
-  Button* b = gm->restartButton.get();
+  if (!gm || !gm->canDoActions || gm->turns().restartButtonLockTimer() > 0) return false;
+  Button* b = gm->parts().restartButton.get();
   return b && b->interactable;
 }
 
@@ -339,11 +339,11 @@ bool LevelRunner::KeysReady(const std::vector<Key>& keys) const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
   // An open window takes the keys once it has come to rest.
-  if (gm->AnyWindowOpen()) return MenusSettled();
+  if (gm->menus().AnyWindowOpen()) return MenusSettled();
   const bool ctrl = has(Key::Ctrl), shift = has(Key::Shift);
-  if (ctrl && (has(Key::Y) || (shift && has(Key::Z)))) return gm->CanRedo();
+  if (ctrl && (has(Key::Y) || (shift && has(Key::Z)))) return gm->history().CanRedo();
   if ((!ctrl && (has(Key::Backspace) || has(Key::U))) || (ctrl && has(Key::Z))) return RestartReady();
-  const KeyboardPlay* play = gm->keyboardPlay.get();
+  const KeyboardPlay* play = gm->parts().keyboardPlay.get();
   if (!ctrl && (has(Key::Space) || has(Key::Enter)) && !(play && play->carrying)) return GateOpen();
   return true;
 }
@@ -378,14 +378,16 @@ bool LevelRunner::PressButton(int button, std::string* error) {
 bool LevelRunner::Settled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
-  if (gm->restartButtonLockTimer > 0 || gm->session().buildTowerButtonLockTime > 0 || gm->pendingTurn) return false;
+  const TurnCycle& turns = gm->turns();
+  if (turns.restartButtonLockTimer() > 0 || gm->session().buildTowerButtonLockTime() > 0 || turns.turnPending())
+    return false;
   if (TowerSpawnerPro* s = gm->towerspawner.get(); s && s->draggedTowerInstance) return false;
   if (EventTriggerProxy* gate = gm->towerButton.get(); gate && gate->drop) return false;
   if (!MenusSettled()) return false;
   TweenEngine& tw = world_.tweens();
   for (Node* tower : world_.FindNodesWithTag(tag::kTower))
     if (tw.IsTweening(tower->id())) return false;
-  if (BoxController* queue = gm->boxController.get())
+  if (BoxController* queue = gm->parts().boxController.get())
     for (const auto& b : queue->boxes)
       if (TowerBox* box = b.get(); box && box->tween.IsActive()) return false;
   return true;
@@ -401,8 +403,8 @@ bool LevelRunner::MenusSettled() const {
   GameManager* gm = GameManager::instance.get();
   if (!gm) return true;
   TweenEngine& tw = world_.tweens();
-  for (const Ref<Node>* w :
-       {&gm->MenuBtnHolder, &gm->menuParts.optionsMenu, &gm->menuParts.levelSelect, &gm->menuParts.quitDialog})
+  const MenuParts& menus = gm->menus().parts();
+  for (const Ref<Node>* w : {&menus.MenuBtnHolder, &menus.optionsMenu, &menus.levelSelect, &menus.quitDialog})
     if (Node* n = w->get(); n && tw.IsTweening(n->id())) return false;
   return true;
 }
@@ -478,7 +480,7 @@ void LevelRunner::DismissLesson() {
   // A player reads the card and taps it away before touching the board; How to play may hold several.
   for (int i = 0; i < 40; ++i) {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->LessonShown()) return;
+    if (!gm || !gm->menus().LessonShown()) return;
     const std::optional<Vec2> mid = PressPoint("LessonCard");
     if (!mid) return;
     const Vec2 at = ScreenOf({mid->x, mid->y, 0});
@@ -519,7 +521,7 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
   using K = RunAction::Kind;
   auto restartAt = [this]() -> Vec2 {
     GameManager* gm = GameManager::instance.get();
-    Button* b = gm ? gm->restartButton.get() : nullptr;
+    Button* b = gm ? gm->parts().restartButton.get() : nullptr;
     return b ? ScreenOf(b->node()->position()) : Vec2{};
   };
   auto waitRestart = [&]() {
@@ -562,13 +564,13 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
       return PressElement(a.name, error);
     case K::Redo: {
       GameManager* gm = GameManager::instance.get();
-      if (!gm || gm->session().redoTowers.empty()) {
+      if (!gm || gm->session().redoTowers().empty()) {
         if (error) *error = "there is nothing to redo";
         return false;
       }
-      const int refused = gm->redosRefused;
+      const int refused = gm->history().redosRefused();
       if (!PressKeys({Key::Ctrl, Key::Y}, "no redo could start", error)) return false;
-      if (gm->redosRefused != refused) {
+      if (gm->history().redosRefused() != refused) {
         if (error) *error = "the redo was refused: the tower could not be placed again";
         return false;
       }
@@ -593,35 +595,11 @@ bool LevelRunner::Perform(const RunAction& a, std::string* error) {
   return false;
 }
 
-nlohmann::json LevelRunner::Snapshot() const {
+nlohmann::json BoardJson(const LevelHost* host, Tileset* board, const std::vector<Ref<Node>>& houses) {
   using nlohmann::json;
   json out = json::object();
-  GameManager* gm = GameManager::instance.get();
-  out["level"] = gm ? json(gm->currentLvl) : json(nullptr);
-  out["scene"] = world_.scenes().activeSceneName();
-  out["turnId"] = gm ? gm->session().turnId : 0;
-  out["won"] = won_;
-  out["firstLockedButton"] = gm ? gm->session().firstLockedButton : 0;
-  Button* restart = gm ? gm->restartButton.get() : nullptr;
-  out["restartInteractable"] = restart && restart->interactable;
-
-  BoxController* queue = gm ? gm->boxController.get() : nullptr;
-  EventTriggerProxy* gate = gm ? gm->towerButton.get() : nullptr;
-  json button = json::object();
-  button["kind"] = gate && !gate->towerPrefab.empty() && queue ? json(queue->KindOf(gate->towerPrefab)) : json(nullptr);
-  button["locked"] = gate ? gate->locked : true;
-  out["button"] = button;
-
-  json boxes = json::array();
-  if (queue)
-    for (const auto& ref : queue->boxes)
-      if (TowerBox* box = ref.get())
-        boxes.push_back({{"slot", box->SlotId()}, {"kind", queue->KindOf(box->GetPrefab())}});
-  out["queue"] = boxes;
-
   json tiles = json::array();
-  json houses = json::array();
-  Tileset* board = gm ? gm->tileset.get() : nullptr;
+  json houseList = json::array();
   if (board) {
     for (int y = 3; y >= 0; --y)
       for (int x = 0; x < 5; ++x) {
@@ -648,8 +626,8 @@ nlohmann::json LevelRunner::Snapshot() const {
         tiles.push_back(tile);
       }
   }
-  if (gm)
-    for (const Ref<Node>& ref : gm->houses) {
+  if (host)
+    for (const Ref<Node>& ref : houses) {
       Node* n = ref.get();
       HouseScript* h = n ? n->GetComponent<HouseScript>() : nullptr;
       if (!h) continue;
@@ -657,30 +635,62 @@ nlohmann::json LevelRunner::Snapshot() const {
       json lit = json::array();
       for (const auto& r : h->markerRenderers) {
         const SpriteRenderer* sr = r.get();
-        lit.push_back(sr && (sr->sprite == gm->powerOn || sr->sprite == gm->waterOn));
+        lit.push_back(sr && (sr->sprite == host->powerOn || sr->sprite == host->waterOn));
       }
-      houses.push_back({{"x", t ? json(t->x) : json(nullptr)},
-                        {"y", t ? json(t->y) : json(nullptr)},
-                        {"required", h->requiredResources},
-                        {"current", h->currentResources},
-                        {"powered", h->IsPowered()},
-                        {"creeped", h->IsCreeped()},
-                        {"lit", lit}});
+      houseList.push_back({{"x", t ? json(t->x) : json(nullptr)},
+                           {"y", t ? json(t->y) : json(nullptr)},
+                           {"required", h->requiredResources},
+                           {"current", h->currentResources},
+                           {"powered", h->IsPowered()},
+                           {"creeped", h->IsCreeped()},
+                           {"lit", lit}});
     }
   out["tiles"] = tiles;
-  out["houses"] = houses;
+  out["houses"] = houseList;
   out["creep"] = board ? CreepCells(*board) : json::array();
-  out["worms"] = gm ? Worms(*gm) : json::array();
-  out["warpzone"] = gm && gm->warpzone;
+  out["worms"] = host ? Worms(*host) : json::array();
+  return out;
+}
+
+nlohmann::json LevelRunner::Snapshot() const {
+  using nlohmann::json;
+  json out = json::object();
+  GameManager* gm = GameManager::instance.get();
+  out["level"] = gm ? json(gm->currentLvl) : json(nullptr);
+  out["scene"] = world_.scenes().activeSceneName();
+  out["turnId"] = gm ? gm->session().turnId() : 0;
+  out["won"] = won_;
+  out["firstLockedButton"] = gm ? gm->session().firstLockedButton() : 0;
+  Button* restart = gm ? gm->parts().restartButton.get() : nullptr;
+  out["restartInteractable"] = restart && restart->interactable;
+
+  BoxController* queue = gm ? gm->parts().boxController.get() : nullptr;
+  EventTriggerProxy* gate = gm ? gm->towerButton.get() : nullptr;
+  json button = json::object();
+  button["kind"] = gate && !gate->towerPrefab.empty() && queue ? json(queue->KindOf(gate->towerPrefab)) : json(nullptr);
+  button["locked"] = gate ? gate->locked : true;
+  out["button"] = button;
+
+  json boxes = json::array();
+  if (queue)
+    for (const auto& ref : queue->boxes)
+      if (TowerBox* box = ref.get())
+        boxes.push_back({{"slot", box->SlotId()}, {"kind", queue->KindOf(box->GetPrefab())}});
+  out["queue"] = boxes;
+
+  const json board = gm ? BoardJson(gm, gm->session().tileset().get(), gm->session().houses())
+                        : BoardJson(nullptr, nullptr, {});
+  for (const char* key : {"tiles", "houses", "creep", "worms"}) out[key] = board[key];
+  out["warpzone"] = gm && gm->win().inWarp();
   out["quitRequested"] = world_.device().quitRequested;
-  const LessonCard* card = gm ? gm->menuParts.lessonCard.get() : nullptr;
-  out["windows"] = {{"menu", gm && gm->MenuShown()},
-                    {"options", gm && gm->OptionsShown()},
-                    {"levels", gm && gm->LevelsShown()},
-                    {"quit", gm && gm->QuitDialogShown()},
-                    {"lesson", gm && gm->LessonShown()},
+  const LessonCard* card = gm ? gm->menus().parts().lessonCard.get() : nullptr;
+  out["windows"] = {{"menu", gm && gm->menus().MenuShown()},
+                    {"options", gm && gm->menus().OptionsShown()},
+                    {"levels", gm && gm->menus().LevelsShown()},
+                    {"quit", gm && gm->menus().QuitDialogShown()},
+                    {"lesson", gm && gm->menus().LessonShown()},
                     {"lessonName", card ? json(card->CurrentLesson()) : json("")},
-                    {"page", gm ? gm->levelSelectPage : 0}};
+                    {"page", gm ? gm->menus().levelSelectPage() : 0}};
   out["ui"] = InterfaceJson();
   json texts = json::array();
   for (const DrawItem& item : BuildDrawList(world_)) {
@@ -726,15 +736,16 @@ nlohmann::json LevelRunner::InterfaceJson() const {
     else if (image) item["picture"] = button ? button->CurrentSprite() : image->sprite;
     if (gm && button) {
       for (int j = 0; j < 18; ++j) {
-        if (gm->menuParts.lvlBtns[static_cast<size_t>(j)].get() != button) continue;
+        if (gm->menus().parts().lvlBtns[static_cast<size_t>(j)].get() != button) continue;
         static const char* kStates[] = {"open", "locked", "current"};
         const size_t i = static_cast<size_t>(j);
-        item["level"] = j + 18 * gm->levelSelectPage;
-        item["state"] = kStates[static_cast<int>(gm->SlotStateOf(j))];
-        item["strawberry"] = gm->menuParts.lvlstrawberriesBtns[i] && gm->menuParts.lvlstrawberriesBtns[i]->activeSelf();
-        item["warp"] = gm->menuParts.lvlwarpsBtns[i] && gm->menuParts.lvlwarpsBtns[i]->activeSelf();
+        item["level"] = j + 18 * gm->menus().levelSelectPage();
+        item["state"] = kStates[static_cast<int>(gm->menus().SlotStateOf(j))];
+        const MenuParts& parts = gm->menus().parts();
+        item["strawberry"] = parts.lvlstrawberriesBtns[i] && parts.lvlstrawberriesBtns[i]->activeSelf();
+        item["warp"] = parts.lvlwarpsBtns[i] && parts.lvlwarpsBtns[i]->activeSelf();
       }
-      if (button == gm->menuParts.finalbtn.get()) {
+      if (button == gm->menus().parts().finalbtn.get()) {
         item["level"] = 79;
         item["state"] = button->interactable ? "open" : "locked";
       }

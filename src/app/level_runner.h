@@ -10,9 +10,13 @@
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/object.h"
 
 namespace sf {
 
+class LevelHost;
+class Node;
+class Tileset;
 class UIElement;
 class World;
 
@@ -31,6 +35,10 @@ struct RunAction {
 // Parses "2,1;drop:0.5,-1.2;back;undo;undoall;hard;redo;key:ctrl+y;pad:a;ui:MenuTab;wait:1.5". Empty entries are skipped.
 // On a bad entry: nullopt and `error` names it.
 std::optional<std::vector<RunAction>> ParseRunActions(const std::string& actions, std::string* error);
+
+// The board's part of the run's state: `tiles` with their contents, `houses` in the order given, `creep`, and `worms`
+// in the order they crawl (the host's turn listeners); empty lists without a board or a host.
+nlohmann::json BoardJson(const LevelHost* host, Tileset* board, const std::vector<Ref<Node>>& houses);
 
 class LevelRunner {
  public:

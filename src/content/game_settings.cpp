@@ -243,16 +243,16 @@ void ApplyBoardSettings(const GameSettings& s, LevelHostData& gm) {
 
 void ApplyGameSettings(const GameSettings& s, GameManager& gm) {
   ApplyBoardSettings(s, gm);
-  gm.lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
-  gm.OPENlastLEVEL = s.OPENlastLEVEL;
-  gm.flowTemplates.bombExplosionPrefab = s.bombExplosionPrefab;
-  gm.flowTemplates.splash = s.splash;
-  gm.flowTemplates.tint = s.tint;
-  gm.flowTemplates.towerDragTutorial = s.towerDragTutorial;
-  gm.flowTemplates.creepedUIPrefab = s.creepedUIPrefab;
-  gm.flowTemplates.blooms.assign(s.blooms.begin(), s.blooms.end());
-  gm.flowTemplates.vignettes.assign(s.vignettes.begin(), s.vignettes.end());
-  gm.flowTemplates.grounds.assign(s.grounds.begin(), s.grounds.end());
+  gm.parts().lastLevelIdBEFOREFAKE = s.lastLevelIdBEFOREFAKE;
+  gm.parts().OPENlastLEVEL = s.OPENlastLEVEL;
+  gm.parts().templates.bombExplosionPrefab = s.bombExplosionPrefab;
+  gm.parts().templates.splash = s.splash;
+  gm.parts().templates.tint = s.tint;
+  gm.parts().templates.towerDragTutorial = s.towerDragTutorial;
+  gm.parts().templates.creepedUIPrefab = s.creepedUIPrefab;
+  gm.parts().templates.blooms.assign(s.blooms.begin(), s.blooms.end());
+  gm.parts().templates.vignettes.assign(s.vignettes.begin(), s.vignettes.end());
+  gm.parts().templates.grounds.assign(s.grounds.begin(), s.grounds.end());
 }
 
 }  // namespace sf

@@ -46,6 +46,8 @@ constexpr Color kCreditName{1, 0.85f, 0.3f, 1};  // amber
 struct Ui {
   World& w;
   GameManager& gm;
+  // The menus' pieces as they are made; handed to the manager's menus at the end.
+  MenuParts parts;
 
   Node* NodeAt(Node* parent, const std::string& name, Vec2 at) {
     Node* n = w.CreateNode(name, parent);
@@ -100,7 +102,7 @@ struct Ui {
 void BuildMenuBar(Ui& ui, Node* menus) {
   // The view's left edge: the left panel (which the fitting keeps 0.2 inside it, a notch's width further in when
   // there is one, and a unit above the middle) less that inset.
-  Node* panel = ui.gm.leftPanel.get();
+  Node* panel = ui.gm.parts().leftPanel.get();
   Node* edge = ui.w.CreateNode("LeftEdge", panel ? panel : menus);
   if (panel) edge->SetLocalPosition({-CameraResize::kPanelInset, -1, 0});
   edge->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
@@ -108,14 +110,14 @@ void BuildMenuBar(Ui& ui, Node* menus) {
   Button* tab = ui.Control(edge, "MenuTab", "menu_tab", {50, 255}, {14, 14}, kMenuOrder + 2);
   // A press on the tab is a press on the bar: the check that closes the bar leaves it to the tab's own click.
   ui.Catch(tab->node(), tag::kMenuButtons, {14, 14});
-  ui.OnClick(tab, [](GameManager& m) { m.ShowMenu(); });
+  ui.OnClick(tab, [](GameManager& m) { m.menus().ShowMenu(); });
 
   // Where the game has the level editor, the bar has a fourth bay on top for its button, and hangs lower to keep
   // clear of the tab.
   const bool editor = static_cast<bool>(StudioLink::openEditor);
   const float bay = editor ? 44 : 88;  // the levels button; the bays are 88 apart
   Node* bar = ui.NodeAt(edge, "MenuBtnHolder", {-136, editor ? 35.0f : 80.0f});
-  ui.gm.MenuBtnHolder = bar;
+  ui.parts.MenuBtnHolder = bar;
   const Vec2 barPx{18, editor ? 72.0f : 54.0f};
   ui.Picture(bar, "MenuBar", editor ? "menu_bar_tall" : "menu_bar", {-32, 0}, barPx, kMenuOrder, true);
   ui.Catch(bar, tag::kMenuButtons, barPx);
@@ -127,13 +129,13 @@ void BuildMenuBar(Ui& ui, Node* menus) {
     });
   }
   Button* levels = ui.Control(bar, "LevelsButton", "icon_levels", {-32, bay}, {14, 14}, kMenuOrder + 1);
-  ui.OnClick(levels, [](GameManager& m) { m.ShowLevels(); });
+  ui.OnClick(levels, [](GameManager& m) { m.menus().ShowLevels(); });
   Button* options = ui.Control(bar, "OptionsButton", "icon_options", {-32, bay - 88}, {14, 14}, kMenuOrder + 1);
-  ui.OnClick(options, [](GameManager& m) { m.ShowOptions(); });
+  ui.OnClick(options, [](GameManager& m) { m.menus().ShowOptions(); });
   Button* quit = ui.Control(bar, "QuitButton", "icon_quit", {-32, bay - 176}, {14, 14}, kMenuOrder + 1);
-  ui.OnClick(quit, [](GameManager& m) { m.AskQuit(); });
+  ui.OnClick(quit, [](GameManager& m) { m.menus().AskQuit(); });
   quit->node()->AddComponent<DisableOnDevice>();
-  ui.gm.exitBtn = quit->node();
+  ui.parts.exitBtn = quit->node();
 }
 
 // The level select: 18 slots a page in three rows of six, page arrows, the page number, and on the last page the
@@ -146,75 +148,75 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
   Node* window = ui.NodeAt(anchor, "LevelSelect", {0, -600});
   window->SetLocalScale({kCanvasUnit / 0.015f, kCanvasUnit / 0.015f, 1});
   ui.Catch(window, tag::kLevelsWindow, {168, 104});
-  gm.menuParts.levelSelect = window;
-  gm.menuParts.canvasLEVELS = window->AddComponent<Canvas>();
-  gm.menuParts.bgLEVELS = ui.Picture(window, "LevelsBackground", "window_levels", {0, 0}, {168, 104}, kLevelsOrder, true)->node();
-  gm.menuParts.pageText = ui.Label(window, "PageText", "1 / 5", {0, 222}, {200, 40}, 30, kLevelsOrder + 2);
+  ui.parts.levelSelect = window;
+  ui.parts.canvasLEVELS = window->AddComponent<Canvas>();
+  ui.parts.bgLEVELS = ui.Picture(window, "LevelsBackground", "window_levels", {0, 0}, {168, 104}, kLevelsOrder, true)->node();
+  ui.parts.pageText = ui.Label(window, "PageText", "1 / 5", {0, 222}, {200, 40}, 30, kLevelsOrder + 2);
   Button* close = ui.Control(window, "LevelsClose", "button_close", {388, 218}, {9, 9}, kLevelsOrder + 2);
-  ui.OnClick(close, [](GameManager& m) { m.HideLevels(); });
+  ui.OnClick(close, [](GameManager& m) { m.menus().HideLevels(); });
 
-  gm.menuParts.levelBtn = "level_slot";
-  gm.menuParts.levelDisBtn = "level_slot_locked";
-  gm.menuParts.clickedLevelBtn = "level_slot_current";
-  gm.menuParts.strawlevelBtn = "level_slot_straw";
-  gm.menuParts.strawlevelDisBtn = "level_slot_straw_locked";
-  gm.menuParts.strawclickedLevelBtn = "level_slot_straw_current";
-  gm.menuParts.warpclickedLevelBtn = "level_slot_warp_current";
+  ui.parts.levelBtn = "level_slot";
+  ui.parts.levelDisBtn = "level_slot_locked";
+  ui.parts.clickedLevelBtn = "level_slot_current";
+  ui.parts.strawlevelBtn = "level_slot_straw";
+  ui.parts.strawlevelDisBtn = "level_slot_straw_locked";
+  ui.parts.strawclickedLevelBtn = "level_slot_straw_current";
+  ui.parts.warpclickedLevelBtn = "level_slot_warp_current";
   for (int j = 0; j < 18; ++j) {
     const Vec2 at{-300.0f + 120 * (j % 6), 100.0f - 118 * (j / 6)};
-    Button* slot = ui.Control(window, "LevelSlot" + std::to_string(j), gm.menuParts.levelBtn, at, {20, 20}, kLevelsOrder + 1);
+    Button* slot = ui.Control(window, "LevelSlot" + std::to_string(j), ui.parts.levelBtn, at, {20, 20}, kLevelsOrder + 1);
     slot->pressedSprite = "level_slot_pressed";
-    ui.OnClick(slot, [j](GameManager& m) { m.ClickLevel(j); });
+    ui.OnClick(slot, [j](GameManager& m) { m.menus().ClickLevel(j); });
     const size_t i = static_cast<size_t>(j);
-    gm.menuParts.lvlBtns[i] = slot;
-    gm.menuParts.lvltxtsBtns[i] = ui.Label(slot->node(), "Number", std::to_string(j + 1), {0, 2}, {90, 50}, 40,
+    ui.parts.lvlBtns[i] = slot;
+    ui.parts.lvltxtsBtns[i] = ui.Label(slot->node(), "Number", std::to_string(j + 1), {0, 2}, {90, 50}, 40,
                                  kLevelsOrder + 2)->node();
-    gm.menuParts.lvlstrawberriesBtns[i] = ui.Picture(slot->node(), "Strawberry", "slot_strawberry", {25, -2.5f}, {8, 9},
+    ui.parts.lvlstrawberriesBtns[i] = ui.Picture(slot->node(), "Strawberry", "slot_strawberry", {25, -2.5f}, {8, 9},
                                            kLevelsOrder + 3)->node();
-    gm.menuParts.lvlwarpsBtns[i] = ui.Picture(slot->node(), "Warp", "slot_warp", {30, 30}, {7, 7}, kLevelsOrder + 3)->node();
-    gm.menuParts.lvlstrawberriesBtns[i]->SetActive(false);
-    gm.menuParts.lvlwarpsBtns[i]->SetActive(false);
+    ui.parts.lvlwarpsBtns[i] = ui.Picture(slot->node(), "Warp", "slot_warp", {30, 30}, {7, 7}, kLevelsOrder + 3)->node();
+    ui.parts.lvlstrawberriesBtns[i]->SetActive(false);
+    ui.parts.lvlwarpsBtns[i]->SetActive(false);
   }
-  gm.menuParts.changePageLeft = ui.Control(window, "PageLeft", "page_left", {-388, -18}, {10, 16}, kLevelsOrder + 2, true);
-  ui.OnClick(gm.menuParts.changePageLeft.get(), [](GameManager& m) { m.ChangeLevelPage(-1); });
-  gm.menuParts.changePageRight = ui.Control(window, "PageRight", "page_right", {388, -18}, {10, 16}, kLevelsOrder + 2, true);
-  ui.OnClick(gm.menuParts.changePageRight.get(), [](GameManager& m) { m.ChangeLevelPage(1); });
+  ui.parts.changePageLeft = ui.Control(window, "PageLeft", "page_left", {-388, -18}, {10, 16}, kLevelsOrder + 2, true);
+  ui.OnClick(ui.parts.changePageLeft.get(), [](GameManager& m) { m.menus().ChangeLevelPage(-1); });
+  ui.parts.changePageRight = ui.Control(window, "PageRight", "page_right", {388, -18}, {10, 16}, kLevelsOrder + 2, true);
+  ui.OnClick(ui.parts.changePageRight.get(), [](GameManager& m) { m.menus().ChangeLevelPage(1); });
 
   // The last page: its six levels fill the top row; under them the final level's gate and the warp gate.
   Node* last = ui.NodeAt(window, "LastPageRow", {0, 0});
-  gm.menuParts.lastPageRow = last;
+  ui.parts.lastPageRow = last;
   for (int j = 18; j < 20; ++j) {
     // The two places of the final buttons among the slots; the final buttons themselves stand there instead.
     Node* place = ui.NodeAt(last, "LevelSlot" + std::to_string(j), {j == 18 ? -200.0f : 200.0f, -95});
     Button* b = place->AddComponent<Button>();
-    b->sprite = gm.menuParts.levelBtn;
+    b->sprite = ui.parts.levelBtn;
     b->size = {20 * kPx, 20 * kPx};
     b->interactable = false;
     place->SetActive(false);
-    gm.menuParts.lvlBtns[static_cast<size_t>(j)] = b;
+    ui.parts.lvlBtns[static_cast<size_t>(j)] = b;
   }
-  gm.menuParts.finalbtn = ui.Control(last, "FinalButton", "final_button", {-200, -95}, {44, 26}, kLevelsOrder + 1, true);
-  ui.OnClick(gm.menuParts.finalbtn.get(), [](GameManager& m) { m.ClickLevel(7); });
-  gm.menuParts.finalWarpbtn = ui.Control(last, "FinalWarpButton", "final_warp_button", {200, -95}, {44, 26}, kLevelsOrder + 1,
+  ui.parts.finalbtn = ui.Control(last, "FinalButton", "final_button", {-200, -95}, {44, 26}, kLevelsOrder + 1, true);
+  ui.OnClick(ui.parts.finalbtn.get(), [](GameManager& m) { m.menus().ClickLevel(7); });
+  ui.parts.finalWarpbtn = ui.Control(last, "FinalWarpButton", "final_warp_button", {200, -95}, {44, 26}, kLevelsOrder + 1,
                                true);
-  ui.OnClick(gm.menuParts.finalWarpbtn.get(), [](GameManager& m) { m.ClickLevel(7); });
+  ui.OnClick(ui.parts.finalWarpbtn.get(), [](GameManager& m) { m.menus().ClickLevel(7); });
   ui.Picture(last, "FinalWarpFrame", "final_warp_frame", {200, -95}, {44, 26}, kLevelsOrder);
-  gm.menuParts.padlockfinale = ui.Picture(last, "PadlockFinal", "padlock", {-200, -90}, {10, 12}, kLevelsOrder + 4)->node();
-  gm.menuParts.padlockfinalewarp =
+  ui.parts.padlockfinale = ui.Picture(last, "PadlockFinal", "padlock", {-200, -90}, {10, 12}, kLevelsOrder + 4)->node();
+  ui.parts.padlockfinalewarp =
       ui.Picture(last, "PadlockFinalWarp", "padlock", {200, -90}, {10, 12}, kLevelsOrder + 4)->node();
-  gm.menuParts.lvltxtsBtns[18] = ui.Label(last, "FinalNumber", "?", {-200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
-  gm.menuParts.lvltxtsBtns[19] = ui.Label(last, "FinalWarpNumber", "?", {200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
+  ui.parts.lvltxtsBtns[18] = ui.Label(last, "FinalNumber", "?", {-200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
+  ui.parts.lvltxtsBtns[19] = ui.Label(last, "FinalWarpNumber", "?", {200, -150}, {90, 40}, 30, kLevelsOrder + 2)->node();
   // The counts sit under the gates, each beside its icon (the strawberry one is the final button's icon 18).
-  gm.menuParts.lvlstrawberriesBtns[18] = ui.Picture(last, "FinalStrawberry", "slot_strawberry", {-265, -200}, {8, 9},
+  ui.parts.lvlstrawberriesBtns[18] = ui.Picture(last, "FinalStrawberry", "slot_strawberry", {-265, -200}, {8, 9},
                                           kLevelsOrder + 3)->node();
-  gm.menuParts.lvlwarpsBtns[18] = ui.Picture(last, "FinalWarp", "slot_warp", {-265, -200}, {7, 7}, kLevelsOrder + 3)->node();
-  gm.menuParts.lvlwarpsBtns[19] = ui.Picture(last, "FinalWarpWarp", "slot_warp", {135, -200}, {7, 7}, kLevelsOrder + 3)->node();
-  gm.menuParts.lvlstrawberriesBtns[19] = ui.Picture(last, "FinalWarpStrawberry", "slot_strawberry", {135, -200}, {8, 9},
+  ui.parts.lvlwarpsBtns[18] = ui.Picture(last, "FinalWarp", "slot_warp", {-265, -200}, {7, 7}, kLevelsOrder + 3)->node();
+  ui.parts.lvlwarpsBtns[19] = ui.Picture(last, "FinalWarpWarp", "slot_warp", {135, -200}, {7, 7}, kLevelsOrder + 3)->node();
+  ui.parts.lvlstrawberriesBtns[19] = ui.Picture(last, "FinalWarpStrawberry", "slot_strawberry", {135, -200}, {8, 9},
                                           kLevelsOrder + 3)->node();
-  gm.menuParts.lvlstrawberriesBtns[19]->SetActive(false);
-  gm.menuParts.lvlwarpsBtns[18]->SetActive(false);
-  gm.menuParts.strawberryText = ui.Label(last, "StrawberryCount", "0 / 0", {-185, -200}, {140, 40}, 30, kLevelsOrder + 2);
-  gm.menuParts.warpText = ui.Label(last, "WarpCount", "0 / 0", {215, -200}, {140, 40}, 30, kLevelsOrder + 2);
+  ui.parts.lvlstrawberriesBtns[19]->SetActive(false);
+  ui.parts.lvlwarpsBtns[18]->SetActive(false);
+  ui.parts.strawberryText = ui.Label(last, "StrawberryCount", "0 / 0", {-185, -200}, {140, 40}, 30, kLevelsOrder + 2);
+  ui.parts.warpText = ui.Label(last, "WarpCount", "0 / 0", {215, -200}, {140, 40}, 30, kLevelsOrder + 2);
   last->SetActive(false);
 
   // Why a shut door stays shut, under the slots.
@@ -227,17 +229,16 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
 
 // The options: sound, achievements and the reset countdown on the top row, the thirteen languages under them.
 void BuildOptions(Ui& ui, Node* menus) {
-  GameManager& gm = ui.gm;
   Node* anchor = ui.NodeAt(menus, "OptionsAnchor", {0, -1.2f});
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* window = ui.NodeAt(anchor, "OptionsMenu", {0, 600});
   ui.Catch(window, tag::kOptionsWindow, {150, 112});
-  gm.menuParts.optionsMenu = window;
+  ui.parts.optionsMenu = window;
   OptionsWindow* texts = window->AddComponent<OptionsWindow>();
   Image* background =
       ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
   Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 236}, {9, 9}, kOptionsOrder + 2);
-  ui.OnClick(close, [](GameManager& m) { m.HideOptions(); });
+  ui.OnClick(close, [](GameManager& m) { m.menus().HideOptions(); });
 
   Button* sound = ui.Control(window, "SoundButton", "sound_on", {-300, 180}, {14, 14}, kOptionsOrder + 1);
   ToggleSFX* toggle = sound->node()->AddComponent<ToggleSFX>();
@@ -252,7 +253,7 @@ void BuildOptions(Ui& ui, Node* menus) {
     if (ToggleSFX* t = toggleRef.get()) t->Toggle();
   });
   Button* trophies = ui.Control(window, "AchievementsButton", "icon_trophy", {-215, 180}, {14, 14}, kOptionsOrder + 1);
-  ui.OnClick(trophies, [](GameManager& m) { m.ShowAchievements(); });
+  ui.OnClick(trophies, [](GameManager& m) { m.menus().ShowAchievements(); });
   // Only phones have the game service's achievements screen.
   if (!ui.w.device().isPhone()) trophies->node()->SetActive(false);
 
@@ -271,7 +272,7 @@ void BuildOptions(Ui& ui, Node* menus) {
   Button* lessons = ui.Control(window, "HowToPlayButton", "dialog_button", {-62, 180}, {40, 13}, kOptionsOrder + 1);
   ui.Label(lessons->node(), "Label", "How to play", {0, 2}, {190, 50}, 22, kOptionsOrder + 2);
   texts->HowToPlayButton = lessons->node();
-  ui.OnClick(lessons, [](GameManager& m) { m.ShowHowToPlay(); });
+  ui.OnClick(lessons, [](GameManager& m) { m.menus().ShowHowToPlay(); });
 
   // Each language under its own name.
   struct Language {
@@ -283,21 +284,21 @@ void BuildOptions(Ui& ui, Node* menus) {
       {"Polish", "Polski"},     {"French", "Français"},  {"Portuguese", "Português"}, {"Russian", "Русский"},
       {"Arabic", "العربية"},    {"Hindi", "हिन्दी"},       {"Chinese", "中文"},          {"Korean", "한국어"},
       {"Japanese", "日本語"}};
-  gm.menuParts.langaugeBtn = "lang_button";
-  gm.menuParts.clickedLangaugeBtn = "lang_button_chosen";
-  gm.menuParts.languageBtns.clear();
+  ui.parts.langaugeBtn = "lang_button";
+  ui.parts.clickedLangaugeBtn = "lang_button_chosen";
+  ui.parts.languageBtns.clear();
   for (int id = 0; id < 13; ++id) {
     const int row = id / 5, col = id % 5;
     // The last row of three is centred under the others.
     const float x = -290.0f + 145 * col + (row == 2 ? 145 : 0);
     const Vec2 at{x, 70.0f - 68 * row};
-    Button* b = ui.Control(window, std::string("Language") + kLanguages[id].node, gm.menuParts.langaugeBtn, at, {28, 11},
+    Button* b = ui.Control(window, std::string("Language") + kLanguages[id].node, ui.parts.langaugeBtn, at, {28, 11},
                            kOptionsOrder + 1);
     b->pressedSprite = "lang_button_pressed";
     Text* t = ui.Label(b->node(), "Label", kLanguages[id].label, {0, 2}, {130, 45}, 24, kOptionsOrder + 2);
     t->rightToLeft = id == 8;
-    ui.OnClick(b, [id](GameManager& m) { m.ClickLanguage(id); });
-    gm.menuParts.languageBtns.emplace_back(b);
+    ui.OnClick(b, [id](GameManager& m) { m.menus().ClickLanguage(id); });
+    ui.parts.languageBtns.emplace_back(b);
   }
 
   // The reading and motion settings fill the last row's two free places.
@@ -347,12 +348,11 @@ void BuildOptions(Ui& ui, Node* menus) {
 
 // Asked before quitting would lose the towers placed in the level.
 void BuildQuitDialog(Ui& ui, Node* menus) {
-  GameManager& gm = ui.gm;
   Node* anchor = ui.NodeAt(menus, "QuitAnchor", {0, 0.2f});
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* dialog = ui.NodeAt(anchor, "QuitDialog", {0, 0});
   ui.Catch(dialog, "QuitDialog", {112, 50});
-  gm.menuParts.quitDialog = dialog;
+  ui.parts.quitDialog = dialog;
   ui.Picture(dialog, "QuitBackground", "window_quit", {0, 0}, {112, 50}, kQuitOrder, true);
   // The texts are in the player's language, looked up as the question opens.
   QuitDialog* texts = dialog->AddComponent<QuitDialog>();
@@ -361,11 +361,11 @@ void BuildQuitDialog(Ui& ui, Node* menus) {
   Button* yes = ui.Control(dialog, "QuitYes", "dialog_button", {-120, -70}, {40, 13}, kQuitOrder + 1);
   ui.Label(yes->node(), "Label", "", {0, 2}, {190, 50}, 28, kQuitOrder + 2);
   texts->YesButton = yes->node();
-  ui.OnClick(yes, [](GameManager& m) { m.QuitApplication(); });
+  ui.OnClick(yes, [](GameManager& m) { m.menus().QuitApplication(); });
   Button* no = ui.Control(dialog, "QuitNo", "dialog_button", {120, -70}, {40, 13}, kQuitOrder + 1);
   ui.Label(no->node(), "Label", "", {0, 2}, {190, 50}, 28, kQuitOrder + 2);
   texts->NoButton = no->node();
-  ui.OnClick(no, [](GameManager& m) { m.CloseQuitDialog(); });
+  ui.OnClick(no, [](GameManager& m) { m.menus().CloseQuitDialog(); });
   dialog->SetActive(false);
 }
 
@@ -377,7 +377,7 @@ void BuildLessonCard(Ui& ui, Node* menus) {
   anchor->SetLocalScale({kCanvasUnit, kCanvasUnit, 1});
   Node* window = ui.NodeAt(anchor, "LessonWindow", {0, 0});
   LessonCard* card = gm.node()->AddComponent<LessonCard>();
-  gm.menuParts.lessonCard = card;
+  ui.parts.lessonCard = card;
   card->window = window;
   Ref<LessonCard> cardRef = card;
   Image* catcher = ui.Picture(window, "LessonShade", "white", {0, 0}, {300, 200}, kLessonOrder, true);
@@ -411,9 +411,9 @@ void BuildLessonCard(Ui& ui, Node* menus) {
 }  // namespace
 
 void BuildMenus(World& world, Node& canvas, GameManager& gm) {
-  Ui ui{world, gm};
+  Ui ui{world, gm, {}};
   Node* menus = world.CreateNode("Menus", &canvas);
-  gm.menus = menus;
+  gm.parts().menus = menus;
   BuildMenuBar(ui, menus);
   BuildLevelSelect(ui, menus);
   BuildOptions(ui, menus);
@@ -434,6 +434,7 @@ void BuildMenus(World& world, Node& canvas, GameManager& gm) {
     c->SetActive(false);
     keys->focusCorners[i] = img;
   }
+  gm.menus().Wire(std::move(ui.parts));
 }
 
 }  // namespace sf

@@ -125,32 +125,32 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
     pic->SetLocalScale({200, 200, 1});  // twice the art's size
     AddSprite(pic, "intermission" + std::to_string(i), DrawLayer::overEverything, 310);
     pic->SetActive(false);
-    gm.specialWins.intermissions[static_cast<size_t>(i)] = pic;
+    gm.win().special().intermissions[static_cast<size_t>(i)] = pic;
   }
   Node* count = w.CreateNode("textStrawberriesFinal", &canvas);
   count->SetPosition({0, -2.5f, 0});
   Text* countText =
       AddTitleLabel(count, 0.55f, {6, 0.8f}, 320, {0.85f, 0.32f, 0.29f, 1}, {0.37f, 0.13f, 0.19f, 0.6f});
   count->SetActive(false);
-  gm.specialWins.textStrawberriesFinal = countText;
+  gm.win().special().textStrawberriesFinal = countText;
 
   Node* space = w.CreateNode("spaceBabyOverlay", &canvas);
   SpriteRenderer* spaceSprite = AddSprite(space, "space_overlay", DrawLayer::overEverything, 290);
   spaceSprite->color.a = 0;
   space->SetActive(false);
-  gm.specialWins.spaceBabyOverlay = space;
+  gm.win().special().spaceBabyOverlay = space;
   Node* baby = w.CreateNode("spaceBaby", holder);
   baby->SetLocalPosition({0, 20, 0});
   baby->SetLocalScale({100, 100, 1});
   AddSprite(baby, "spaceBaby", DrawLayer::overEverything, 295);
   baby->AddComponent<Animator>()->animationSet = "spaceBaby";
   baby->SetActive(false);
-  gm.specialWins.spaceBaby = baby;
+  gm.win().special().spaceBaby = baby;
   Node* light = w.CreateNode("endingAnimOverlay", &canvas);
   light->SetLocalScale({200, 100, 1});  // the 4 x 4 white picture over 40 x 20 units
   AddSprite(light, "white", DrawLayer::overEverything, 305)->color = {1, 0.97f, 0.88f, 0.55f};
   light->SetActive(false);
-  gm.specialWins.endingAnimOverlay = light;
+  gm.win().special().endingAnimOverlay = light;
 
   // The ending's words over its pictures, low in the view where the figure leaves room, and the way on.
   Node* words = w.CreateNode("EndingCaptions", &canvas);
@@ -193,7 +193,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   cursor->AddComponent<Animator>()->animationSet = "boardCursor";
   cursor->SetActive(false);
   keys->cursor = cursor;
-  gm->keyboardPlay = keys;
+  gm->parts().keyboardPlay = keys;
   ApplyGameSettings(settings.game, *gm);
   gm->lastLevelId = settings.progress.lastLevelId;
   // The progress store and the sound player live with the manager for the whole run.
@@ -217,7 +217,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   ground->SetLocalPosition({0, -0.1f, 5});
   AddSprite(ground, settings.game.grounds[0], DrawLayer::Default, -100);
   ground->AddComponent<ViewCover>()->size = kGroundSize;
-  gm->ground = ground;
+  gm->parts().ground = ground;
 
   // The world-space interface hangs under the camera's canvas so the drop test finds its raycaster. The canvas
   // stays in the middle of the view, with the windows and pictures that show there (menus, endings); the fitting
@@ -232,8 +232,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   fit->guiCanvas = side;
   fit->leftPanel = leftPanel;
   fit->notchMask = notch;
-  gm->leftPanel = leftPanel;
-  gm->levelInterface = side;
+  gm->parts().leftPanel = leftPanel;
+  gm->parts().levelInterface = side;
 
   // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
   // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps
@@ -270,14 +270,14 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   restartControl->interactable = false;
   Ref<GameManager> gmRef = gm;
   restartControl->onClick.push_back([gmRef] {
-    if (GameManager* m = gmRef.get()) m->Restart();
+    if (GameManager* m = gmRef.get()) m->history().Restart();
   });
   EventTrigger* restartTrigger = restart->AddComponent<EventTrigger>();
   restartTrigger->onPointerDown.push_back([gmRef](const PointerEvent&) {
-    if (GameManager* m = gmRef.get()) m->checkHoldRestart();
+    if (GameManager* m = gmRef.get()) m->history().checkHoldRestart();
   });
   restartTrigger->onPointerUp.push_back([gmRef](const PointerEvent&) {
-    if (GameManager* m = gmRef.get()) m->checkUpRestart();
+    if (GameManager* m = gmRef.get()) m->history().checkUpRestart();
   });
   restart->AddComponent<FullRestart>()->gameManager = gm;
   Node* restartFlare = w.CreateNode("RestartFlare", restart);
@@ -303,8 +303,8 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   plate->layer = DrawLayer::GUI;
   plate->order = kGateOrder + 7;
   restartFlare->SetActive(false);
-  gm->restartButton = restartControl;
-  gm->restartFlareFx = restartFlare;
+  gm->parts().restartButton = restartControl;
+  gm->parts().restartFlareFx = restartFlare;
 
   // The hint: the H key, and on phones a small control beside the restart control.
   LevelHint* hint = root.AddComponent<LevelHint>();
@@ -331,13 +331,13 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   boxes->beltFrames = {"belt0", "belt1", "belt2", "belt3"};
   boxes->boxPrefab = play::kTowerBox;
   boxes->gameManager = gm;
-  gm->boxController = boxes;
+  gm->parts().boxController = boxes;
 
   BuildMenus(w, *canvas, *gm);
 
   Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", side);
   tutorialSpot->SetLocalPosition(kGateLocal);
-  gm->towerDragTutorialContainer = tutorialSpot;
+  gm->parts().towerDragTutorialContainer = tutorialSpot;
   BuildEnding(w, *canvas, *gm);
 }
 

@@ -64,8 +64,9 @@ void EndingCaptions::Hide() {
 
 void EndingCaptions::Update() {
   GameManager* gm = GameManager::instance.get();
-  const Node* figure = gm ? gm->specialWins.spaceBaby.get() : nullptr;
-  const bool ending = gm && gm->currentLvl == gm->lastLevelId && gm->session().tintShown && figure && figure->activeSelf();
+  const Node* figure = gm ? gm->win().special().spaceBaby.get() : nullptr;
+  const bool ending =
+      gm && gm->currentLvl == gm->lastLevelId && gm->session().tintShown() && figure && figure->activeSelf();
   if (!ending) {
     if (time_ >= 0) Hide();
     time_ = -1;
@@ -78,7 +79,7 @@ void EndingCaptions::Update() {
     LanguageManager::SetTranslated(*t, LessonBook::TAP_TO_CONTINUE());
   }
   // A press goes on to the end screen: the timeline's wait is over.
-  if (time_ >= hintAfter && world().input().pointerDown()) gm->EndWinWait();
+  if (time_ >= hintAfter && world().input().pointerDown()) gm->win().EndWinWait();
 
   int now = -1;
   for (size_t i = 0; i < std::size(kCaptions); ++i)

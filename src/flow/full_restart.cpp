@@ -35,7 +35,7 @@ void FullRestart::Update() {
   if (in.touches().front().pressure < 3) return;
   GameManager* gm = gameManager ? gameManager.get() : GameManager::instance.get();
   if (!gm) return;
-  if (gm->RestartAll()) Debug::Log("Returned all towers");
+  if (gm->history().RestartAll()) Debug::Log("Returned all towers");
   else Debug::Log("Nothing to return");
 }
 

@@ -1,14 +1,13 @@
-// GameManager's level flow: becoming the live manager, preparing every loaded level and the every-frame housekeeping.
-// The win and the move to the next scene are in game_manager_win.cpp.
+// GameManager: becoming the live manager, preparing every loaded level and the every-frame wiring of its rooms.
 #include "flow/game_manager.h"
 
-#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/sounds.h"
-#include "board/house_script.h"
 #include "board/lvl_settings.h"
-#include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/keyboard_play.h"
 #include "flow/lesson_card.h"
@@ -17,7 +16,6 @@
 #include "placement/box_controller.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/tower_spawner_pro.h"
-#include "placement/warp_switch.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -29,7 +27,6 @@
 #include "platform/world.h"
 #include "presentation/access_prefs.h"
 #include "presentation/camera_resize.h"
-#include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
 #include "presentation/language_manager.h"
 #include "presentation/scene_names.h"
@@ -46,8 +43,6 @@ float GameManager::ViewWidth() const {
   if (const CameraResize* fit = cam->GetComponent<CameraResize>(); fit && fit->widX > 0) return fit->widX;
   return cam->orthographicSize * 2 * cam->aspect();
 }
-
-void GameManager::LoadScene(const std::string& scene) { world().scenes().LoadScene(scene); }
 
 // ---- creation and start-up ----
 
@@ -80,14 +75,14 @@ void GameManager::Start() {
       d.renderWidth = static_cast<int>(std::floor(static_cast<float>(d.screenWidth) / d.screenHeight * 600));
       d.renderHeight = 600;
     }
-    if (Node* exit = exitBtn.get()) exit->SetActive(false);
+    if (Node* exit = menus_.parts().exitBtn.get()) exit->SetActive(false);
   }
   world().targetFrameRate = 60;
   AccessPrefs::Apply(world());
-  if (menuParts.changePageLeft) {
+  if (menus_.wired()) {
     Ref<GameManager> self = this;
     loadedCallback_ = world().scenes().AddLoadedCallback([self](const std::string& scene) {
-      if (GameManager* gm = self.get()) gm->PrepareScene(scene, 0);
+      if (GameManager* gm = self.get()) gm->PrepareScene(scene);
     });
   }
   towerspawner = GetComponent<TowerSpawnerPro>();
@@ -96,22 +91,21 @@ void GameManager::Start() {
   if (SaveControl* store = SaveControl::instance.get()) {
     Ref<GameManager> self = this;
     store->SetLevelOpener([self](int level) {
-      if (GameManager* gm = self.get()) gm->ClickLevel(level, false);
+      if (GameManager* gm = self.get()) gm->menus_.ClickLevel(level, false);
     });
   }
-  specialWins.RememberFigure();
+  win_.special().RememberFigure();
   const std::string open = world().scenes().activeSceneName();
-  if (!OPENlastLEVEL || IS_DEV || StudioLink::Trial()) {
-    PrepareScene(open, 0);
+  if (!parts_.OPENlastLEVEL || IS_DEV || StudioLink::Trial()) {
+    PrepareScene(open);
   } else {
     int n = Progress::LastWonLevel();
     if (n > lastLevelId) n = 0;
-    const std::string scene = PlayableLevelScene(n);
-    if (open == scene) PrepareScene(open, 0);
-    else LoadScene(scene);
+    const std::string scene = menus_.PlayableLevelScene(n);
+    if (open == scene) PrepareScene(open);
+    else world().scenes().LoadScene(scene);
   }
-  languageChosen = LanguageManager::getUserLanguageId();
-  ClickLanguage(languageChosen);
+  menus_.ClickLanguage(LanguageManager::getUserLanguageId());
   canDoActions = true;
 }
 
@@ -126,7 +120,7 @@ void GameManager::OnDestroy() {
   if (loadedCallback_) world().scenes().RemoveLoadedCallback(loadedCallback_);
   LevelHost::instance.Release(this);
   LevelFlowLink::Release(this);
-  towersContainer.reset();
+  towersContainer_.reset();
 }
 
 void GameManager::Reset() {
@@ -140,8 +134,8 @@ void GameManager::TitleSplash() {
   LVLsettings* lvl = lvlmanager.get();
   const std::string name = lvl ? lvl->levelName : std::string();
   auto showNew = [&] {
-    if (flowTemplates.splash.empty()) return static_cast<YearSplashScript*>(nullptr);
-    Node* n = world().Instantiate(flowTemplates.splash, nullptr, {});
+    if (parts_.templates.splash.empty()) return static_cast<YearSplashScript*>(nullptr);
+    Node* n = world().Instantiate(parts_.templates.splash, nullptr, {});
     YearSplashScript* s = n ? n->GetComponentInChildren<YearSplashScript>(true) : nullptr;
     if (s) {
       if (Node* bg = s->bg.get()) bg->SetLocalScale({ViewWidth() + 6, 7, 1});
@@ -149,7 +143,7 @@ void GameManager::TitleSplash() {
     }
     return s;
   };
-  if (cameFromStart && OPENlastLEVEL) {
+  if (cameFromStart_ && parts_.OPENlastLEVEL) {
     if (YearSplashScript* title = world().FindObjectOfType<YearSplashScript>()) {
       Ref<Node> titleNode = title->node();
       if (Node* bg = title->bg.get())
@@ -175,20 +169,20 @@ void GameManager::BackdropFor(int levelSet) {
   auto at = [](const std::vector<std::string>& list, int k) {
     return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<size_t>(k)] : std::string();
   };
-  if (Node* g = ground.get())
-    if (SpriteRenderer* r = g->GetComponent<SpriteRenderer>(); r && !at(flowTemplates.grounds, levelSet).empty())
-      r->sprite = at(flowTemplates.grounds, levelSet);
-  if (std::string bloom = at(flowTemplates.blooms, levelSet); !bloom.empty()) {
+  if (Node* g = parts_.ground.get())
+    if (SpriteRenderer* r = g->GetComponent<SpriteRenderer>(); r && !at(parts_.templates.grounds, levelSet).empty())
+      r->sprite = at(parts_.templates.grounds, levelSet);
+  if (std::string bloom = at(parts_.templates.blooms, levelSet); !bloom.empty()) {
     if (Node* b = world().Instantiate(bloom, node(), {})) {
       b->SetPosition({0, 0, 0});
       b->SetLocalScale({ViewWidth(), 8, 1});
-      lBloom = b;
+      lBloom_ = b;
     }
   }
-  if (std::string vignette = at(flowTemplates.vignettes, levelSet); !vignette.empty()) {
+  if (std::string vignette = at(parts_.templates.vignettes, levelSet); !vignette.empty()) {
     if (Node* v = world().Instantiate(vignette, node(), {})) {
       v->SetLocalPosition({-0.2f, -1, 10});
-      cloudsVignette = v;
+      cloudsVignette_ = v;
     }
   }
 }
@@ -196,27 +190,28 @@ void GameManager::BackdropFor(int levelSet) {
 void GameManager::ShowLevelInterface(bool shown) {
   // A window left open (or opening) goes with the interface, so it is not found open when the next level comes.
   if (!shown) {
-    HideMenu();
-    HideOptions();
-    HideLevels();
-    CloseQuitDialog();
+    menus_.HideMenu();
+    menus_.HideOptions();
+    menus_.HideLevels();
+    menus_.CloseQuitDialog();
   }
-  for (const Ref<Node>* part : {&levelInterface, &leftPanel, &menus})
+  for (const Ref<Node>* part : {&parts_.levelInterface, &parts_.leftPanel, &parts_.menus})
     if (Node* n = part->get()) n->SetActive(shown);
 }
 
-void GameManager::PrepareScene(const std::string& scene, int) {
+void GameManager::PrepareScene(const std::string& scene) {
   timeOnLevel = 0;
-  timeToSave = 0;
-  restartButtonLockTimer = 0;
-  if (!menuParts.changePageLeft) return;
+  turns_.LevelStarts();
+  if (!menus_.wired()) return;
   Debug::Log("Preparing scene '" + scene + "'");
-  ++boardVersion;
-  canHideOptions = true;
-  ShowLevelInterface(!scene::IsOutsidePlay(scene));
+  turns_.BoardChanged();
+  menus_.SetLevelsClosable(true);
+  const bool outsidePlay = scene::IsOutsidePlay(scene);
+  ShowLevelInterface(!outsidePlay);
   {
     LevelSession fresh;
     if (scene::IsEnding(scene)) fresh.KeepRecordOf(session_);
+    if (outsidePlay) fresh.KeepBoardOf(session_);
     session_ = std::move(fresh);
   }
   canDoActions = true;
@@ -225,77 +220,78 @@ void GameManager::PrepareScene(const std::string& scene, int) {
   // Past the last level only the ending itself goes unprepared: the level its tap goes back to is a level like any
   // other, and takes its number from its settings again.
   if (currentLvl != lastLevelId + 1 || scene != scene::kEnd) {
-    if (scene::IsOutsidePlay(scene)) {
-      if (Node* b = lBloom.get()) world().Destroy(b);
-      if (Node* v = cloudsVignette.get()) world().Destroy(v);
-      if (scene == scene::kFakeEnd && flowTemplates.blooms.size() > 4 && !flowTemplates.blooms[4].empty())
-        if (Node* b = world().Instantiate(flowTemplates.blooms[4], node(), {})) {
+    if (outsidePlay) {
+      if (Node* b = lBloom_.get()) world().Destroy(b);
+      if (Node* v = cloudsVignette_.get()) world().Destroy(v);
+      const std::vector<std::string>& blooms = parts_.templates.blooms;
+      if (scene == scene::kFakeEnd && blooms.size() > 4 && !blooms[4].empty())
+        if (Node* b = world().Instantiate(blooms[4], node(), {})) {
           b->SetPosition({0, 0, 0});
           b->SetLocalScale({ViewWidth(), 8, 1});
-          lBloom = b;
+          lBloom_ = b;
         }
       return;
     }
     Node* settingsNode = world().FindWithTag(tag::kLevelSettings);
     lvlmanager = settingsNode ? settingsNode->GetComponent<LVLsettings>() : nullptr;
-    if (!warpzone && lvlmanager) currentLvl = lvlmanager->level;
+    if (!win_.inWarp() && lvlmanager) currentLvl = lvlmanager->level;
 
-    if (pendingTurn) {
-      StopRoutine(pendingTurn);
-      pendingTurn = {};
-    }
+    turns_.CancelPendingTurn();
     world().tweens().KillAll();
 
     TowerSpawnerPro* spawner = towerspawner ? towerspawner.get() : GetComponent<TowerSpawnerPro>();
     towerspawner = spawner;
-    towersContainer = world().FindWithTag(tag::kTowersContainer);
-    Node* board = world().FindWithTag(tag::kTileset);
-    tileset = board ? board->GetComponent<Tileset>() : nullptr;
+    towersContainer_ = world().FindWithTag(tag::kTowersContainer);
+    Node* boardNode = world().FindWithTag(tag::kTileset);
+    Tileset* board = boardNode ? boardNode->GetComponent<Tileset>() : nullptr;
+    session_.UseBoard(board);
     if (spawner) {
       spawner->Reset(lvlmanager.get());
-      spawner->towerContainer = towersContainer;
-      spawner->tileset = tileset;
+      spawner->towerContainer = towersContainer_;
+      spawner->tileset = board;
     }
 
     if (EventTriggerProxy* button = towerButton.get()) button->Restart();
-    if (BoxController* queue = boxController.get()) queue->Restart(lvlmanager.get());
+    if (BoxController* queue = parts_.boxController.get()) queue->Restart(lvlmanager.get());
 
-    specialWins.ResetFigure();
+    win_.special().ResetFigure();
 
     TitleSplash();
 
-    UnlockNextTower(true);
-    if (Button* b = restartButton.get()) b->interactable = false;
+    turns_.UnlockNextTower(true);
+    if (Button* b = parts_.restartButton.get()) b->interactable = false;
 
-    if (currentLvl == 0 && !flowTemplates.towerDragTutorial.empty()) {
-      Node* tutorial = world().Instantiate(flowTemplates.towerDragTutorial, towerDragTutorialContainer.get(), {});
-      if (tutorial) {
-        if (Node* parent = towerDragTutorialContainer.get()) tutorial->SetPosition(parent->position());
+    const std::string& lesson = parts_.templates.towerDragTutorial;
+    if (currentLvl == 0 && !lesson.empty()) {
+      Node* spot = parts_.towerDragTutorialContainer.get();
+      if (Node* tutorial = world().Instantiate(lesson, spot, {})) {
+        if (spot) tutorial->SetPosition(spot->position());
         tutorial->SetActive(false);
         // It goes with the first tower built (TowerBuild), not the first press: a drop that misses brings it back.
-        towerDragTutorialInstance = tutorial;
+        turns_.KeepDragLesson(tutorial);
       }
     }
   }
 
-  if (!cameFromStart) {
+  if (!cameFromStart_) {
     Sounds::PlayStartLevel();
-    showWhiteTint(false, 0);
+    win_.showWhiteTint(false, 0);
     if (Node* ghost = world().Find("GhostTutorial(Clone)")) world().Destroy(ghost);
-    if (Node* fx = restartFlareFx.get()) fx->SetActive(false);
+    if (Node* fx = parts_.restartFlareFx.get()) fx->SetActive(false);
   }
 
-  houses.clear();
+  std::vector<Ref<Node>> houses;
   for (Node* h : world().FindNodesWithTag(tag::kHouse)) houses.push_back(h);
-  playedWin = false;
-  preparedScene = true;
-  cameFromStart = false;
+  session_.UseHouses(std::move(houses));
+  win_.LevelStarts();
+  session_.SetPrepared(true);
+  cameFromStart_ = false;
 
   LVLsettings* lvl = lvlmanager.get();
   if (lvl && lvl->isCreepInterface()) {
-    if (!creepedUI && !flowTemplates.creepedUIPrefab.empty()) {
-      Node* parent = boxController ? boxController->node() : node();
-      if (Node* panel = world().Instantiate(flowTemplates.creepedUIPrefab, parent, parent->position())) {
+    if (!creepedUI && !parts_.templates.creepedUIPrefab.empty()) {
+      Node* parent = parts_.boxController ? parts_.boxController->node() : node();
+      if (Node* panel = world().Instantiate(parts_.templates.creepedUIPrefab, parent, parent->position())) {
         panel->SetActive(false);
         creepedUI = panel;
       }
@@ -305,33 +301,15 @@ void GameManager::PrepareScene(const std::string& scene, int) {
     creepedUI.reset();
   }
 
-  if (Node* b = lBloom.get()) world().Destroy(b);
-  if (Node* v = cloudsVignette.get()) world().Destroy(v);
-  lBloom.reset();
-  cloudsVignette.reset();
-  if (currentLvl <= lastLevelId) BackdropFor(specialLevels.LevelSetOf(currentLvl, warpzone));
+  if (Node* b = lBloom_.get()) world().Destroy(b);
+  if (Node* v = cloudsVignette_.get()) world().Destroy(v);
+  lBloom_.reset();
+  cloudsVignette_.reset();
+  if (currentLvl <= lastLevelId) BackdropFor(specialLevels.LevelSetOf(currentLvl, win_.inWarp()));
 
-  // The level select, its padlocks and its icons draw over the interface.
-  if (Canvas* c = menuParts.canvasLEVELS.get()) c->layer = DrawLayer::GUI;
-  auto toGui = [](Node* n) {
-    if (!n) return;
-    for (UIElement* e : n->GetComponentsInChildren<UIElement>(true)) e->layer = DrawLayer::GUI;
-    for (SpriteRenderer* r : n->GetComponentsInChildren<SpriteRenderer>(true)) r->layer = DrawLayer::GUI;
-  };
-  toGui(menuParts.bgLEVELS.get());
-  toGui(menuParts.padlockfinale.get());
-  toGui(menuParts.padlockfinalewarp.get());
-  for (const auto* icons : {&menuParts.lvlstrawberriesBtns, &menuParts.lvlwarpsBtns})
-    for (const Ref<Node>& icon : *icons) toGui(icon.get());
-  specialWins.HidePictures();
-  LevelSelectOnLayer(DrawLayer::GUI);
-  pushGoodLevel(currentLvl);
-  HideOptions();
-  // A level picked from the level select (or a question left open) closes with the level it leaves.
-  HideLevels();
-  CloseQuitDialog();
-  HideMenu();
-  if (LessonCard* card = menuParts.lessonCard.get(); card && !scene::IsEnding(scene) && lvlmanager)
+  win_.special().HidePictures();
+  menus_.LevelPrepared();
+  if (LessonCard* card = menus_.parts().lessonCard.get(); card && !scene::IsEnding(scene) && lvlmanager)
     card->ShowForLevel(lvlmanager->lesson);
   // The warp jump's pass fades in every new level: the warp level it led to, or one picked while it was closing in
   // (whose jump the scene change cut short).
@@ -344,75 +322,52 @@ void GameManager::PrepareScene(const std::string& scene, int) {
 void GameManager::Update() {
   if (!isLive_) return;
   const float dt = world().deltaTime();
-  if (KeyboardPlay* keys = keyboardPlay.get()) keys->HandleKeys();
-  // On phones the back key leaves the game; on desktop Escape belongs to the menus (MenuNavigator).
-  // In a trial play it goes back to the editor instead (the editor's own hook); a lesson card takes it for itself
-  // (MenuNavigator closes it).
-  if (world().device().isPhone() && world().input().KeyDown(Key::Escape) && !quitting && !StudioLink::Trial() &&
-      !LessonShown())
-    QuitApplication();
-  // The window's close button asks like the quit control; a second close while asking quits.
-  if (Device& d = world().device(); d.closeRequested) {
-    d.closeRequested = false;
-    if (QuitDialogShown()) QuitApplication();
-    else AskQuit();
-  }
-  if (restartDown) {
-    restartTouchTime += dt;
-    if (restartTouchTime > 0.2f) {
-      RestartAll();
-      restartDown = false;
-    }
-  } else {
-    restartTouchTime = 0;
-  }
+  if (KeyboardPlay* keys = parts_.keyboardPlay.get()) keys->HandleKeys();
+  menus_.AnswerQuitKeys();
+  history_.Update(dt);
   timeOnLevel += dt;
   ShakeScreen();
-  CheckHideOptions();
-  CheckHideLevels();
-  CheckHideMenu();
-  specialWins.EndingExplosions(*this);
-  if (timeOnLevel > 0.2f && !session_.savedOriginal) {
-    SaveHistory();
-    session_.savedOriginal = true;
+  menus_.CheckHideWindows();
+  win_.special().EndingExplosions(*this);
+  if (timeOnLevel > 0.2f && !session_.savedOriginal()) {
+    history_.SaveHistory();
+    session_.MarkOriginalSaved();
   }
+  ShowDragLesson();
+  turns_.RunLockCountdowns();
+  win_.WinCheck();
+}
+
+void GameManager::ShowDragLesson() {
   // The hand waits while a tower is carried or a card shows, and comes back until a tower stands.
-  if (currentLvl == 0 && timeOnLevel > 5)
-    if (Node* t = towerDragTutorialInstance.get()) {
-      const TowerSpawnerPro* spawner = towerspawner.get();
-      const bool show = !(spawner && spawner->dragging) && !LessonShown();
-      if (show != t->activeSelf()) {
-        t->SetActive(show);
-        if (Animator* a = show ? t->GetComponentInChildren<Animator>() : nullptr) a->Play(a->state());
-      }
-    }
-  RunLockCountdowns();
-  WinCheck();
+  if (currentLvl != 0 || timeOnLevel <= 5) return;
+  Node* t = turns_.dragLesson();
+  if (!t) return;
+  const TowerSpawnerPro* spawner = towerspawner.get();
+  const bool show = !(spawner && spawner->dragging) && !menus_.LessonShown();
+  if (show == t->activeSelf()) return;
+  t->SetActive(show);
+  if (Animator* a = show ? t->GetComponentInChildren<Animator>() : nullptr) a->Play(a->state());
 }
 
 void GameManager::ContinueWithLevel(int level) {
   currentLvl = level;
-  LoadScene(PlayableLevelScene(level));
+  world().scenes().LoadScene(menus_.PlayableLevelScene(level));
 }
 
 void GameManager::ResetProgress() {
   SaveControl::ResetProgress();
   // Progress starts over at level 0, outside any warp level.
-  warpzone = false;
-  LoadScene(scene::Level(0));
+  win_.LeaveWarp();
+  world().scenes().LoadScene(scene::Level(0));
   Sounds::VolumeMusic(0);
-  HideOptions();
+  menus_.HideOptions();
 }
 
-std::string GameManager::PlayableLevelScene(int level) const {
-  const std::string name = scene::Level(level);
-  if (world().scenes().Has(name)) return name;
-  Debug::Log("Level " + std::to_string(level) + " is not in the game yet; going back to level 0");
-  return scene::Level(0);
-}
+void GameManager::OnJumpWarp(int sceneWarpNumber) { win_.Warp(scene::Warp(sceneWarpNumber)); }
 
 void GameManager::spawnExplosion(Node* target, bool reverse) {
-  const std::string& explosion = flowTemplates.bombExplosionPrefab;
+  const std::string& explosion = parts_.templates.bombExplosionPrefab;
   if (explosion.empty() || !target || !world().templates().Has(explosion)) return;
   Node* fx = world().Instantiate(explosion, node(), target->position());
   if (!fx) return;
@@ -420,31 +375,25 @@ void GameManager::spawnExplosion(Node* target, bool reverse) {
 }
 
 void GameManager::ScreenShake(float amount) {
-  if (!world().reducedMotion) shakePower = amount;
+  if (!world().reducedMotion) shakePower_ = amount;
 }
 
 void GameManager::ShakeScreen() {
   Camera* cam = world().mainCamera();
   Node* camNode = cam ? cam->node() : nullptr;
-  if (shakePower <= 0.01f) {
-    shakePower = 0;
+  if (shakePower_ <= 0.01f) {
+    shakePower_ = 0;
     if (camNode) camNode->SetPosition({0, 0, camNode->position().z});
     return;
   }
-  shakePower *= 0.65f;
-  const float p = world().random().Range(0, 2) == 0 ? shakePower : -shakePower;
+  shakePower_ *= 0.65f;
+  const float p = world().random().Range(0, 2) == 0 ? shakePower_ : -shakePower_;
   if (camNode) camNode->SetPosition({p, p, camNode->position().z});
 }
 
 bool GameManager::isCreepInterface() const {
   const LVLsettings* s = lvlmanager.get();
   return s && s->isCreepInterface();
-}
-
-void GameManager::QuitApplication() {
-  if (quitting || world().device().isIOS()) return;
-  quitting = true;
-  world().device().Quit();
 }
 
 }  // namespace sf

@@ -34,11 +34,12 @@ TowerSpawnerPro* KeyboardPlay::Spawner() const {
 
 bool KeyboardPlay::LevelPlayable() const {
   GameManager* gm = gameManager.get();
-  if (!gm || GameManager::instance.get() != gm || !gm->preparedScene || !gm->tileset || gm->session().tintShown)
-    return false;
+  if (!gm || GameManager::instance.get() != gm) return false;
+  const LevelSession& session = gm->session();
+  if (!session.prepared() || !session.tileset() || session.tintShown()) return false;
   if (!gm->canDoActions) return false;
   // An open window (the menu bar included) has the keys.
-  return !gm->AnyWindowOpen();
+  return !gm->menus().AnyWindowOpen();
 }
 
 void KeyboardPlay::StartLevel(Tileset* board) {
@@ -177,18 +178,18 @@ void KeyboardPlay::UndoKeys(GameManager& gm) {
   if (down && !undoHeld_) {
     redosWanted_ = 0;
     // The key is the restart control held down: a tap undoes the last turn, a hold every turn.
-    Button* control = gm.restartButton.get();
+    Button* control = gm.parts().restartButton.get();
     if (control && control->interactable) {
-      gm.checkHoldRestart();
-      undoHeld_ = gm.restartDown;
+      gm.history().checkHoldRestart();
+      undoHeld_ = gm.history().restartDown();
     }
   }
   if (undoHeld_ && up) {
     undoHeld_ = false;
     // Still held down as a tap: the hold has not turned into the restart-all (which let go of it).
-    if (gm.restartDown) {
-      gm.checkUpRestart();
-      gm.Restart();
+    if (gm.history().restartDown()) {
+      gm.history().checkUpRestart();
+      gm.history().Restart();
     }
   }
 }
@@ -197,18 +198,18 @@ void KeyboardPlay::RedoKeys(GameManager& gm) {
   Input& in = world().input();
   const bool ctrl = in.KeyHeld(Key::Ctrl), shift = in.KeyHeld(Key::Shift);
   if (ctrl && (in.KeyDown(Key::Y) || (shift && in.KeyDown(Key::Z)))) {
-    shown = shown || !gm.session().redoTowers.empty();
-    redosWanted_ = std::min(redosWanted_ + 1, static_cast<int>(gm.session().redoTowers.size()));
+    shown = shown || !gm.session().redoTowers().empty();
+    redosWanted_ = std::min(redosWanted_ + 1, static_cast<int>(gm.session().redoTowers().size()));
   }
   // A redo pressed while the undone tower is still on its way back waits for the gate to open; one that cannot be
   // placed after all is forgotten.
   if (redosWanted_ <= 0 || carrying) return;
-  if (gm.session().redoTowers.empty()) {
+  if (gm.session().redoTowers().empty()) {
     redosWanted_ = 0;
     return;
   }
-  if (!gm.CanRedo()) return;
-  if (gm.Redo()) --redosWanted_;
+  if (!gm.history().CanRedo()) return;
+  if (gm.history().Redo()) --redosWanted_;
   else redosWanted_ = 0;
 }
 
@@ -224,7 +225,7 @@ void KeyboardPlay::HandleKeys() {
   Input& in = world().input();
   if (!in.KeyHeld(Key::Ctrl) && in.TakeKeyDown(Key::M)) Mute();
   GameManager* gm = gameManager.get();
-  Tileset* board = gm ? gm->tileset.get() : nullptr;
+  Tileset* board = gm ? gm->session().tileset().get() : nullptr;
   if (board != board_.get()) StartLevel(board);
   TowerSpawnerPro* spawner = Spawner();
   EventTriggerProxy* gate = Gate();

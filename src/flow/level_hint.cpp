@@ -18,15 +18,16 @@ constexpr float kLevelSettled = 0.5f;
 }  // namespace
 
 bool LevelHint::Settled(const GameManager& gm) {
-  return gm.preparedScene && !gm.session().tintShown && gm.timeOnLevel > kLevelSettled && !gm.pendingTurn &&
-         gm.restartButtonLockTimer <= 0 && gm.session().buildTowerButtonLockTime <= 0 && !gm.restartingAll();
+  const LevelSession& session = gm.session();
+  return session.prepared() && !session.tintShown() && gm.timeOnLevel > kLevelSettled && !gm.turns().turnPending() &&
+         gm.turns().restartButtonLockTimer() <= 0 && session.buildTowerButtonLockTime() <= 0 && !session.restartingAll();
 }
 
 bool LevelHint::shown() const { return static_cast<bool>(lit_); }
 
 void LevelHint::Request() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || !gm->canDoActions || gm->session().tintShown) return;
+  if (!gm || !gm->canDoActions || gm->session().tintShown()) return;
   if (!source) {
     Debug::Log("No hints in this game");
     return;
@@ -43,7 +44,7 @@ void LevelHint::Clear() {
 }
 
 void LevelHint::Show(const GameManager& gm, int x, int y) {
-  Tileset* board = gm.tileset.get();
+  Tileset* board = gm.session().tileset().get();
   Tile* tile = board ? board->GetTileAt(x, y, false) : nullptr;
   BuildMarker* marker = tile ? tile->buildMarker.get() : nullptr;
   if (!marker) return;
@@ -56,12 +57,12 @@ void LevelHint::Update() {
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->node() != node()) return;  // a level's copy of the manager gives no hints
   if (world().input().KeyDown(Key::H)) Request();
-  if (version_ != gm->boardVersion) {
+  if (version_ != gm->turns().boardVersion()) {
     // The board has moved on: the light and any answer still to come belong to a board that is gone.
     Clear();
     if (asking_ && source) source->Cancel();
     asking_ = false;
-    version_ = gm->boardVersion;
+    version_ = gm->turns().boardVersion();
   }
   if (wanted_ && source && Settled(*gm)) {
     wanted_ = false;
@@ -76,7 +77,7 @@ void LevelHint::Update() {
     case HintSource::Answer::Kind::Tile: Show(*gm, answer->x, answer->y); break;
     case HintSource::Answer::Kind::NoWin:
       Debug::Log("Hint: no win from here");
-      if (Node* fx = gm->restartFlareFx.get()) fx->SetActive(true);
+      if (Node* fx = gm->parts().restartFlareFx.get()) fx->SetActive(true);
       break;
     case HintSource::Answer::Kind::NotFound: Debug::Log("Hint: none found in time"); break;
   }

@@ -30,7 +30,7 @@ void LockedNotice::Update() {
   }
   GameManager* gm = gameManager.get();
   Input& in = world().input();
-  if (!gm || !gm->LevelsShown() || !in.pointerDown()) return;
+  if (!gm || !gm->menus().LevelsShown() || !in.pointerDown()) return;
   const std::vector<UIElement*> hits = world().events().RaycastAll(in.pointerPosition());
   if (hits.empty()) return;
   if (auto* door = dynamic_cast<Button*>(hits.front()); door && !door->interactable) Answer(*door);
@@ -43,8 +43,9 @@ bool LockedNotice::Answer(Button& door) {
   const int firstNotWon = Progress::LastWonLevel();
   bool known = false;
   for (int j = 0; j < 18; ++j)
-    if (gm->menuParts.lvlBtns[static_cast<size_t>(j)].get() == &door) known = gm->SlotStateOf(j) == GameManager::SlotState::Locked;
-  const bool finalGate = &door == gm->menuParts.finalbtn.get();
+    if (gm->menus().parts().lvlBtns[static_cast<size_t>(j)].get() == &door)
+      known = gm->menus().SlotStateOf(j) == LevelMenus::SlotState::Locked;
+  const bool finalGate = &door == gm->menus().parts().finalbtn.get();
   if (!known && !finalGate) return false;
   line->node()->SetActive(true);
   line->color.a = 1;

@@ -28,11 +28,11 @@ constexpr float kRowTolerance = 0.2f;
 Node* MenuNavigator::ActiveWindow() const {
   GameManager* gm = gameManager.get();
   if (!gm) return nullptr;
-  if (gm->LessonShown()) return gm->menuParts.lessonCard->window.get();
-  if (gm->QuitDialogShown()) return gm->menuParts.quitDialog.get();
-  if (gm->OptionsShown()) return gm->menuParts.optionsMenu.get();
-  if (gm->LevelsShown()) return gm->menuParts.levelSelect.get();
-  if (gm->MenuShown()) return gm->MenuBtnHolder.get();
+  if (gm->menus().LessonShown()) return gm->menus().parts().lessonCard->window.get();
+  if (gm->menus().QuitDialogShown()) return gm->menus().parts().quitDialog.get();
+  if (gm->menus().OptionsShown()) return gm->menus().parts().optionsMenu.get();
+  if (gm->menus().LevelsShown()) return gm->menus().parts().levelSelect.get();
+  if (gm->menus().MenuShown()) return gm->menus().parts().MenuBtnHolder.get();
   return nullptr;
 }
 
@@ -59,20 +59,20 @@ Button* MenuNavigator::DefaultFocus(const Node* window) const {
   const std::vector<Button*> controls = Controls(window);
   if (controls.empty()) return nullptr;
   GameManager* gm = gameManager.get();
-  if (gm && window == gm->menuParts.quitDialog.get()) {
+  if (gm && window == gm->menus().parts().quitDialog.get()) {
     // Staying is the safe answer.
     for (Button* b : controls)
       if (b->node()->name() == "QuitNo") return b;
   }
-  if (gm && window == gm->menuParts.levelSelect.get()) {
+  if (gm && window == gm->menus().parts().levelSelect.get()) {
     for (int j = 0; j < 18; ++j)
-      if (gm->SlotStateOf(j) == GameManager::SlotState::Current) {
-        Button* b = gm->menuParts.lvlBtns[static_cast<size_t>(j)].get();
+      if (gm->menus().SlotStateOf(j) == LevelMenus::SlotState::Current) {
+        Button* b = gm->menus().parts().lvlBtns[static_cast<size_t>(j)].get();
         if (std::find(controls.begin(), controls.end(), b) != controls.end()) return b;
       }
     // Else the first open level rather than the page arrow.
     for (Button* b : controls)
-      for (const Ref<Button>& slot : gm->menuParts.lvlBtns)
+      for (const Ref<Button>& slot : gm->menus().parts().lvlBtns)
         if (slot.get() == b) return b;
   }
   return controls.front();
@@ -96,10 +96,10 @@ void MenuNavigator::ReleaseHeld(bool click) {
 void MenuNavigator::Escape() {
   GameManager* gm = gameManager.get();
   if (!gm) return;
-  if (gm->QuitDialogShown()) gm->CloseQuitDialog();
-  else if (gm->OptionsShown()) gm->HideOptions();
-  else if (gm->LevelsShown()) gm->HideLevels();
-  else gm->ShowMenu();  // opens the bar, or closes it when it is the one window open
+  if (gm->menus().QuitDialogShown()) gm->menus().CloseQuitDialog();
+  else if (gm->menus().OptionsShown()) gm->menus().HideOptions();
+  else if (gm->menus().LevelsShown()) gm->menus().HideLevels();
+  else gm->menus().ShowMenu();  // opens the bar, or closes it when it is the one window open
 }
 
 void MenuNavigator::Move(Vec2 d) {
@@ -157,21 +157,21 @@ void MenuNavigator::Update() {
     if (Button* f = focused.get()) f->focused = false;
   }
   // Escape, and on phones the back key, put a lesson card away.
-  if (in.KeyDown(Key::Escape) && gm->LessonShown()) {
-    gm->menuParts.lessonCard->Close();
-  } else if (!world().device().isPhone() && in.KeyDown(Key::Escape) && !gm->quitting) {
+  if (in.KeyDown(Key::Escape) && gm->menus().LessonShown()) {
+    gm->menus().parts().lessonCard->Close();
+  } else if (!world().device().isPhone() && in.KeyDown(Key::Escape) && !gm->menus().quitting()) {
     keyboardMode = true;
     Escape();
   }
   // A gamepad's Start opens the menu bar (and, like Escape, closes the window on top); its shoulder buttons turn the
   // level select's pages.
-  if (in.KeyDown(Key::Menu) && !gm->quitting) {
+  if (in.KeyDown(Key::Menu) && !gm->menus().quitting()) {
     keyboardMode = true;
     Escape();
   }
-  if (gm->LevelsShown() && !gm->QuitDialogShown() && !gm->OptionsShown()) {
-    if (in.KeyDown(Key::PageLeft)) gm->ChangeLevelPage(-1);
-    if (in.KeyDown(Key::PageRight)) gm->ChangeLevelPage(1);
+  if (gm->menus().LevelsShown() && !gm->menus().QuitDialogShown() && !gm->menus().OptionsShown()) {
+    if (in.KeyDown(Key::PageLeft)) gm->menus().ChangeLevelPage(-1);
+    if (in.KeyDown(Key::PageRight)) gm->menus().ChangeLevelPage(1);
   }
 
   // The focus follows the window on top; a control that went away (a page turned, a window closed) hands it on.

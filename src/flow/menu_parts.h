@@ -1,6 +1,6 @@
-// MenuParts: the menus' pieces as the scene wires them into the manager: the options window, the level select with
-// its pages, slots, final buttons and counts, the language buttons, the quit question, the lesson card, and the
-// pictures a slot or a language button shows in each of its states.
+// MenuParts: the menus' pieces as the scene wires them into the manager: the menu bar, the options window, the level
+// select with its pages, slots, final buttons and counts, the language buttons, the quit question, the lesson card,
+// and the pictures a slot or a language button shows in each of its states.
 #pragma once
 
 #include <array>
@@ -19,6 +19,8 @@ class Node;
 class Text;
 
 struct MenuParts {
+  // The slide-out menu bar, and its quit control (put away on phones, which leave by the back key).
+  Ref<Node> MenuBtnHolder, exitBtn;
   Ref<Button> changePageLeft, changePageRight;
   Ref<Node> optionsMenu, levelSelect;
   // The level select's slots: 0 to 17 of a page, then the two places (18, 19) of the final buttons; per place the

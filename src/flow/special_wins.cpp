@@ -87,7 +87,7 @@ void SpecialWins::Start(GameManager& gm) {
 
 bool SpecialWins::Skippable(const GameManager& gm) {
   const int level = gm.currentLvl;
-  if (gm.warpzone || level >= gm.lastLevelId || level == gm.lastLevelIdBEFOREFAKE) return false;
+  if (gm.win().inWarp() || level >= gm.lastLevelId || level == gm.parts().lastLevelIdBEFOREFAKE) return false;
   if (level == gm.specialLevels.rocketLevel || level == gm.specialLevels.strawberryGateLevel) return false;
   if (const SaveControl* store = SaveControl::instance.get())
     for (int l : store->IntermissionLevels)
@@ -110,18 +110,18 @@ void SpecialWins::ShowIntermission(GameManager& gm, Node* picture) {
       PlayFromStart(p);
     }
   });
-  gm.powerUpTimeForSceneChange += 2;
+  gm.win().WaitLonger(2);
 }
 
 void SpecialWins::StrawberryGate(GameManager& gm, int found, int total) {
   // The level never leaves by itself: the player leaves by picking a level.
   Sounds::VolumeMusic(0);
-  gm.powerUpTimeForSceneChange += 999999;
+  gm.win().WaitLonger(999999);
   Ref<GameManager> self = &gm;
   Sequence s = gm.world().tweens().Sequence();
   s.InsertCallback(5.5f, [self, found, total] {
     GameManager* m = self.get();
-    Text* t = m ? m->specialWins.textStrawberriesFinal.get() : nullptr;
+    Text* t = m ? m->win().special().textStrawberriesFinal.get() : nullptr;
     if (!t) return;
     t->node()->SetActive(true);
     t->SetText(std::to_string(found) + " / " + std::to_string(total));
@@ -129,12 +129,12 @@ void SpecialWins::StrawberryGate(GameManager& gm, int found, int total) {
   s.InsertCallback(7.2f, [self] {
     GameManager* m = self.get();
     if (!m) return;
-    m->canHideOptions = false;
-    m->levelSelectPage = 4;
-    m->allPowered = false;  // the win check sets it again in the next frame
-    m->ShowLevels();
-    m->LevelSelectOnLayer(DrawLayer::overEverything);
-    m->pushGoodLevel(m->currentLvl);
+    m->menus().SetLevelsClosable(false);
+    m->menus().SetLevelSelectPage(4);
+    m->win().ForgetPowered();  // the win check sets it again in the next frame
+    m->menus().ShowLevels();
+    m->menus().LevelSelectOnLayer(DrawLayer::overEverything);
+    m->menus().pushGoodLevel(m->currentLvl);
   });
 }
 
@@ -142,8 +142,9 @@ void SpecialWins::ShakeTheWorld(GameManager& gm, float duration, float strength,
   if (gm.world().reducedMotion) return;  // the world stands still for a player who asked for less motion
   TweenEngine& tw = gm.world().tweens();
   Camera* cam = gm.world().mainCamera();
-  Tileset* board = gm.tileset.get();
-  for (Node* n : {board ? board->node() : nullptr, gm.leftPanel.get(), gm.ground.get(), cam ? cam->node() : nullptr})
+  Tileset* board = gm.session().tileset().get();
+  const PlayParts& parts = gm.parts();
+  for (Node* n : {board ? board->node() : nullptr, parts.leftPanel.get(), parts.ground.get(), cam ? cam->node() : nullptr})
     if (n) tw.ShakePosition(n, duration, strength, vibrato, 90, true);
 }
 
@@ -157,7 +158,7 @@ void SpecialWins::EndingTimeline(GameManager& gm) {
   auto at = [&](float time, std::function<void(GameManager&, SpecialWins&)> step) {
     Sequence s = tw.Sequence();
     s.InsertCallback(time, [self, step] {
-      if (GameManager* m = self.get()) step(*m, m->specialWins);
+      if (GameManager* m = self.get()) step(*m, m->win().special());
     });
   };
   auto flash = [](GameManager& m, SpecialWins& w, size_t picture, float babyScale) {
@@ -175,7 +176,7 @@ void SpecialWins::EndingTimeline(GameManager& gm) {
   at(1.2f, [](GameManager& m, SpecialWins& w) {
     ShakeTheWorld(m, 70, 0.2f, 50);
     w.timerExplode_ = 1;
-    m.powerUpTimeForSceneChange += 62;
+    m.win().WaitLonger(62);
     Sounds::VolumeMusic(0);
     Sounds::PlayEndingBaby();
     if (Node* baby = w.spaceBaby.get()) {
@@ -188,7 +189,7 @@ void SpecialWins::EndingTimeline(GameManager& gm) {
     }
   });
   at(2.7f, [](GameManager& m, SpecialWins&) {
-    for (const Ref<Node>& h : m.houses)
+    for (const Ref<Node>& h : m.session().houses())
       if (Node* n = h.get()) n->SetActive(false);
   });
   at(10, [flash](GameManager& m, SpecialWins& w) { flash(m, w, 0, 400); });
@@ -214,7 +215,7 @@ void SpecialWins::EndingTimeline(GameManager& gm) {
 }
 
 void SpecialWins::EndingExplosions(GameManager& gm) {
-  if (gm.currentLvl != gm.lastLevelId || !gm.session().tintShown || explosionsOver_) return;
+  if (gm.currentLvl != gm.lastLevelId || !gm.session().tintShown() || explosionsOver_) return;
   Node* baby = spaceBaby.get();
   if (!baby || !baby->activeSelf()) return;
   World& world = gm.world();

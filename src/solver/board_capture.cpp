@@ -49,7 +49,7 @@ std::vector<Node*> LiveChildren(const Node* n) {
 }  // namespace
 
 std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& gm, std::string* error) {
-  Tileset* board = gm.tileset.get();
+  Tileset* board = gm.session().tileset().get();
   if (!board || board->tiles.size() != static_cast<size_t>(kHeight)) return Fail(error, "no board in play"), std::nullopt;
   BoardState s;
   std::array<Tile*, kTiles> tiles{};
@@ -180,9 +180,9 @@ std::optional<BoardState> CaptureBoard(const LevelModel& L, const GameManager& g
   }
   s.targetsTurn = static_cast<int8_t>(std::clamp(gm.wormClaims.turn, -1, 127));
 
-  s.turn = static_cast<uint8_t>(std::max(0, gm.session().turnId));
-  s.placed = static_cast<uint8_t>(gm.session().buildTowers.size());
-  s.won = gm.session().tintShown;
+  s.turn = static_cast<uint8_t>(std::max(0, gm.session().turnId()));
+  s.placed = static_cast<uint8_t>(gm.session().buildTowers().size());
+  s.won = gm.session().tintShown();
   return s;
 }
 

@@ -46,7 +46,7 @@ TEST_F(LevelSceneTest, EveryLevelFileMakesAScene) {
     Tileset* b = Open(scene);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->allTiles.size(), 20u);
-    EXPECT_EQ(gm->tileset.get(), b);
+    EXPECT_EQ(gm->session().tileset().get(), b);
     EXPECT_TRUE(gm->lvlmanager);
   }
 }
@@ -165,8 +165,8 @@ TEST_F(LevelSceneTest, TheFirstLevelIsWonWithItsOneTower) {
   Tileset* b = Open("LVL0");
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(gm->lvlmanager->TowerPrefab(0), "tower_arc");
-  ASSERT_EQ(gm->houses.size(), 1u);
-  HouseScript* house = gm->houses[0]->GetComponent<HouseScript>();
+  ASSERT_EQ(gm->session().houses().size(), 1u);
+  HouseScript* house = gm->session().houses()[0]->GetComponent<HouseScript>();
   EXPECT_FALSE(house->IsPowered());
   Run(0.2f);
   Tile* spark = b->GetTileAt(2, 1, false);

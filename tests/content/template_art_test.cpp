@@ -113,9 +113,9 @@ TEST_F(TemplateArt, EveryTemplateDrawsPicturesAndPlaysSetsTheArtHas) {
     const GameManager* gm = GameManager::instance.get();
     ASSERT_NE(gm, nullptr);
     Node* manager = gm->node();
-    for (const std::string* p : {&gm->menuParts.levelBtn, &gm->menuParts.levelDisBtn, &gm->menuParts.clickedLevelBtn, &gm->menuParts.strawlevelBtn,
-                                 &gm->menuParts.strawlevelDisBtn, &gm->menuParts.strawclickedLevelBtn, &gm->menuParts.warpclickedLevelBtn,
-                                 &gm->menuParts.langaugeBtn, &gm->menuParts.clickedLangaugeBtn})
+    const MenuParts& m = gm->menus().parts();
+    for (const std::string* p : {&m.levelBtn, &m.levelDisBtn, &m.clickedLevelBtn, &m.strawlevelBtn, &m.strawlevelDisBtn,
+                                 &m.strawclickedLevelBtn, &m.warpclickedLevelBtn, &m.langaugeBtn, &m.clickedLangaugeBtn})
       EXPECT_NE(sprites.FindPicture(*p), nullptr) << *p;
     for (const ToggleSFX* t : manager->GetComponentsInChildren<ToggleSFX>(true))
       for (const std::string* p : {&t->on, &t->onPressed, &t->off, &t->offPressed})

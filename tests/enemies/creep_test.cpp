@@ -37,7 +37,7 @@ end
 
   Do("undo");
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(host->turnId, 1);
   EXPECT_EQ(CreepCells(), ring1);
   Do("undo");
   Settle();
@@ -202,7 +202,7 @@ end
 )");
   for (const auto& [x, y] : Cells{{3, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}) Place(x, y);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 7);
+  EXPECT_EQ(host->turnId, 7);
   const Cells all{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {4, 2}, {4, 1}, {4, 0}};
   EXPECT_EQ(CreepCells(), all);
   Do("undo");
@@ -210,7 +210,7 @@ end
   EXPECT_EQ(CreepCells(), Cells(all.begin(), all.end() - 1)) << "turn 6's growth is taken back";
   Do("undoall");
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 0);
+  EXPECT_EQ(host->turnId, 0);
   EXPECT_EQ(CreepCells(), (Cells{{0, 3}}));
 }
 

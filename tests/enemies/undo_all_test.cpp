@@ -34,13 +34,13 @@ end
   Place(3, 3);
   Place(2, 3);
   Settle();
-  ASSERT_EQ(gm()->session().turnId, 3);
+  ASSERT_EQ(host->turnId, 3);
   ASSERT_NE(Board(), start) << "the turns changed the board";
   EXPECT_EQ(CreepCells().size(), 10u);
   EXPECT_EQ(WormCells(), (std::vector<Cells>{{{1, 0}, {2, 0}}}));
   Do("undoall");
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 0);
+  EXPECT_EQ(host->turnId, 0);
   EXPECT_EQ(Board(), start);
 }
 

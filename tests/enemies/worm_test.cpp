@@ -141,7 +141,7 @@ TEST_F(Worms, ATwoStepTurnEatsItsFieldsUnderTheLockAndTheUndoGivesEverythingBack
                   {2, 1, ".+", ""}, {3, 1, ".~", ""}}));
   Place(4, 3);
   ASSERT_TRUE(RunUntil([this] { return Has("Lock for 1.2"); }, 5));
-  EXPECT_GE(gm()->restartButtonLockTimer, 1.2f + 1.0f / 30 - 1e-4f);
+  EXPECT_GE(host->lockedFor, 1.2f - 1e-4f);
   Worm* head = On<Worm>(3, 1);
   ASSERT_TRUE(head) << "the head stands on its last tile at once";
   ASSERT_TRUE(RunUntil([head] { return head->animator->GetInteger("state") == Worm::ANIM_STATE_HEAD_ATTACK; }, 1));
@@ -204,7 +204,7 @@ TEST_F(Worms, AHeadSlidesOutOverOneEdgeAndInOverTheOther) {
           leftmost = x;
           outFirst = rightmost > 3.1f;
         }
-        return gm()->session().turnId == 1 && runner.Settled();
+        return host->turnId == 1 && Settled();
       },
       10));
   EXPECT_GT(rightmost, 3.1f) << "out past the right edge (x 3.1)";
@@ -262,13 +262,13 @@ TEST_F(Worms, AWormHitByTwoBombsComesBackOnlyWithTheLastOneUndone) {
 TEST_F(Worms, TurnIdsPastTwentyFivePlayAndUndo) {
   PlayText(Level(1, "towers arc", {{1, 1, "W.", "worm A head"}, {0, 1, "w.", "worm A 1"}, {2, 1, ".+", ""},
                                     {3, 1, ".+", ""}}));
-  gm()->session().turnId = 40;
+  host->turnId = 40;
   Place(4, 3);
   Settle();
   EXPECT_EQ(WormCells(), (std::vector<Cells>{{{3, 1}, {2, 1}}}));
   Do("undo");
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 40);
+  EXPECT_EQ(host->turnId, 40);
   EXPECT_EQ(WormCells(), (std::vector<Cells>{{{1, 1}, {0, 1}}}));
   EXPECT_TRUE(ShowsField(2, 1));
 }

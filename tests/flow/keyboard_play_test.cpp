@@ -21,7 +21,7 @@ class Keys : public PlayFixture {
               }});
     Play("LVL5");
   }
-  KeyboardPlay& keys() const { return *gm()->keyboardPlay; }
+  KeyboardPlay& keys() const { return *gm()->parts().keyboardPlay; }
   // A key (or chord) down for `held` seconds, then let go.
   void Tap(std::vector<Key> chord, float held = kFrame) {
     for (Key k : chord) world.input().PressKey(k);
@@ -86,7 +86,7 @@ TEST_F(Keys, SpaceTakesTheTowerAndBuildsItWhereTheCursorIsWithTheDragsPreview) {
   Tap({Key::Enter});
   Settle();
   EXPECT_TRUE(TowerOn(2, 0));
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
 }
 
 // Over the gate (a press there) or with Escape the tower goes back, no turn is played and the game does not quit.
@@ -106,8 +106,8 @@ TEST_F(Keys, APressOnTheGateOrEscapeReturnsTheTower) {
     }
     EXPECT_FALSE(Carrying());
     Settle();
-    EXPECT_EQ(gm()->session().turnId, 0);
-    EXPECT_TRUE(gm()->session().buildTowers.empty());
+    EXPECT_EQ(gm()->session().turnId(), 0);
+    EXPECT_TRUE(gm()->session().buildTowers().empty());
     EXPECT_FALSE(world.device().quitRequested);
     EXPECT_TRUE(runner.GateOpen()) << "the tower is back on the gate";
   }
@@ -121,14 +121,14 @@ TEST_F(Keys, BackspaceTapUndoesATurnAndAHoldUndoesThemAll) {
   Settle();
   Tap({Key::Backspace});
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 2);
+  EXPECT_EQ(gm()->session().turnId(), 2);
   Tap({Key::U}, 0.3f);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 0);
-  EXPECT_EQ(gm()->session().redoTowers.size(), 3u);
+  EXPECT_EQ(gm()->session().turnId(), 0);
+  EXPECT_EQ(gm()->session().redoTowers().size(), 3u);
   Tap({Key::Ctrl, Key::Shift, Key::Z});  // waits for the gate, then redoes the first turn
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
   EXPECT_TRUE(TowerOn(0, 0));
 }
 

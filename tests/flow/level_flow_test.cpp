@@ -21,7 +21,7 @@ class LevelFlow : public PlayFixture {
   // Plays the level until the win sequence starts; returns the time of that frame.
   double WinNow() {
     Place(0, 1);
-    EXPECT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 5));
+    EXPECT_TRUE(RunUntil([this] { return gm()->session().tintShown(); }, 5));
     return world.time();
   }
   int TintCount() const { return static_cast<int>(world.FindObjectsOfType<FullScreenTintScript>(true).size()); }
@@ -63,7 +63,7 @@ TEST_F(LevelFlow, AWonLevelFadesToWhiteRecordsTheWinAndLoadsTheNextLevelAtItsTim
   EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
   EXPECT_EQ(gm()->currentLvl, 6);
   EXPECT_TRUE(gm()->canDoActions);
-  EXPECT_FALSE(gm()->session().tintShown);
+  EXPECT_FALSE(gm()->session().tintShown());
   EXPECT_TRUE(Has("Preparing scene 'LVL6'"));
 }
 
@@ -85,7 +85,7 @@ TEST_F(LevelFlow, TheLevelsBeforeTheFakeEndingAndTheLastLevelLeadToTheirScenes) 
     EXPECT_NEAR(world.time() - won, c.after, 2 * kFrame);
     Frames(2);
     EXPECT_EQ(gm()->currentLvl, c.currentAfter);
-    EXPECT_EQ(gm()->preparedScene, c.prepared);
+    EXPECT_EQ(gm()->session().prepared(), c.prepared);
     EXPECT_TRUE(Has(std::string("Preparing scene '") + c.scene + "'"));
     EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
   }
@@ -97,8 +97,8 @@ TEST_F(LevelFlow, NextSceneWithoutAWinDoesNothingWhileEveryHouseIsPowered) {
   Play("LVL5");
   WinNow();
   Frames(1);
-  ASSERT_TRUE(gm()->allPowered);
-  gm()->NextScene(false);
+  ASSERT_TRUE(gm()->win().allPowered());
+  gm()->win().NextScene(false);
   Frames(2);
   EXPECT_EQ(world.scenes().activeSceneName(), "LVL5");
   EXPECT_EQ(gm()->currentLvl, 5);
@@ -110,7 +110,7 @@ TEST_F(LevelFlow, TwoFramesWithEveryHousePoweredStartTheWinOnce) {
   WinNow();
   Run(1);
   EXPECT_EQ(TintCount(), 1);
-  EXPECT_NEAR(gm()->timer, 1.0f, 2 * kFrame);
+  EXPECT_NEAR(gm()->win().timer(), 1.0f, 2 * kFrame);
 }
 
 TEST_F(LevelFlow, WinningAWarpLevelRecordsItsGateLevelWithTheWarpAndPlaysThatLevelAgain) {
@@ -129,7 +129,7 @@ TEST_F(LevelFlow, WinningAWarpLevelRecordsItsGateLevelWithTheWarpAndPlaysThatLev
   ASSERT_TRUE(RunUntil([this] { return world.scenes().activeSceneName() == "LVL23"; }, 7.5f));
   Frames(2);
   EXPECT_EQ(gm()->currentLvl, 23);
-  EXPECT_FALSE(gm()->warpzone);
+  EXPECT_FALSE(gm()->win().inWarp());
   EXPECT_GT(SaveControl::Entry(store()->towersUsedToWin, 23), 0);
   EXPECT_EQ(SaveControl::Recorded(&SaveControl::warpGot, 23), 1);
   EXPECT_EQ(SaveControl::Entry(store()->towersUsedToWin, 24), -1);
@@ -160,7 +160,7 @@ TEST_F(LevelFlow, StartUpOpensTheFirstLevelNotYetWonOrTheFirstLevelWhenAllAreWon
     world.scenes().LoadScene("main");
     Frames(3);
     EXPECT_EQ(world.scenes().activeSceneName(), c.opened);
-    EXPECT_TRUE(gm()->preparedScene);
+    EXPECT_TRUE(gm()->session().prepared());
     if (gm()) world.DestroyImmediate(gm()->node());  // the next case starts the game afresh
     Frames(1);
   }
@@ -174,12 +174,12 @@ TEST_F(LevelFlow, TheBackKeyQuitsOnAndroidAndOpensTheMenuOnDesktop) {
     world.device().quitRequested = false;
     WinnableLevel(5);
     Play("LVL5", false);
-    gm()->quitting = false;
+    gm()->menus().QuitDeclined();
     world.input().PressKey(Key::Escape);
     Frames(1);
     EXPECT_EQ(world.device().quitRequested, p == PlatformKind::Android);
-    EXPECT_EQ(gm()->quitting, p == PlatformKind::Android);
-    EXPECT_EQ(gm()->MenuShown(), p == PlatformKind::Desktop);
+    EXPECT_EQ(gm()->menus().quitting(), p == PlatformKind::Android);
+    EXPECT_EQ(gm()->menus().MenuShown(), p == PlatformKind::Desktop);
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(LevelFlow, TheBackKeyQuitsOnAndroidAndOpensTheMenuOnDesktop) {
 TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilATowerIsBuilt) {
   WinnableLevel(0);
   Play("LVL0", false);
-  Ref<Node> tutorial = gm()->towerDragTutorialInstance;
+  Ref<Node> tutorial = gm()->turns().dragLesson();
   ASSERT_TRUE(tutorial);
   EXPECT_EQ(tutorial->name(), "GhostTutorial(Clone)");
   Run(4.9f);
@@ -201,7 +201,7 @@ TEST_F(LevelFlow, TheFirstLevelShowsTheDragTutorialAfterFiveSecondsUntilATowerIs
   Place(0, 1);
   Settle();
   EXPECT_FALSE(tutorial) << "the first tower built removes it";
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
 }
 
 TEST_F(LevelFlow, AShakeOffsetsTheCameraForFiveFramesAndPutsItBack) {

@@ -14,16 +14,18 @@ class ManagedBoardFixture : public BoardFixture {
     host = nullptr;
     gm = world.CreateNode("GameManager")->AddComponent<GameManager>();
     // A manager whose level-select controls are wired prepares every level scene that loads.
-    gm->menuParts.changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
+    MenuParts menus;
+    menus.changePageLeft = world.CreateNode("ChangePageLeft", gm->node())->AddComponent<Button>();
+    gm->menus().Wire(std::move(menus));
     ApplyGameSettings(GameData(), *gm);
     gm->lastLevelId = ProgressData().lastLevelId;
-    gm->OPENlastLEVEL = false;  // the tests open their scenes themselves
+    gm->parts().OPENlastLEVEL = false;  // the tests open their scenes themselves
     gm->delayPowerFx = 0.4f;
     gm->delayPowerLargeFx = 0.5f;
   }
 
   // These tests power houses without winning: the manager's win sequence stays out of them.
-  void SceneLoaded() override { gm->preparedScene = false; }
+  void SceneLoaded() override { gm->session().SetPrepared(false); }
 
   GameManager* gm = nullptr;
 };

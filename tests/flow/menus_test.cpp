@@ -40,15 +40,15 @@ class Menus : public PlayFixture {
     for (int n : berries) store()->UpdateSaveStatus(n, 1, 0, 0, 0, false);
     for (int n : warps) store()->UpdateSaveStatus(n, 0, 1, 0, 0, false);
     store()->Save();
-    gm()->pushGoodLevel(gm()->currentLvl);
+    gm()->menus().pushGoodLevel(gm()->currentLvl);
   }
   void Page(int page) {
-    gm()->levelSelectPage = page;
-    gm()->pushGoodLevel(gm()->currentLvl);
+    gm()->menus().SetLevelSelectPage(page);
+    gm()->menus().pushGoodLevel(gm()->currentLvl);
   }
-  Button* Slot(int j) const { return gm()->menuParts.lvlBtns[static_cast<size_t>(j)].get(); }
+  Button* Slot(int j) const { return gm()->menus().parts().lvlBtns[static_cast<size_t>(j)].get(); }
   std::string LabelText(int j) const {
-    return gm()->menuParts.lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text();
+    return gm()->menus().parts().lvltxtsBtns[static_cast<size_t>(j)]->GetComponent<Text>()->text();
   }
   // A press and release on the visible interface element of that name, as `ui:NAME` does.
   void Ui(const std::string& name) { Do("ui:" + name); }
@@ -74,14 +74,14 @@ class Menus : public PlayFixture {
 TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   AllLevels();
   Play("LVL0");
-  gm()->ShowLevels();
+  gm()->menus().ShowLevels();
   Run(0.4f);
   // No progress: the first slot is the level being played, the others locked, no page before the first.
-  EXPECT_EQ(gm()->SlotStateOf(0), GameManager::SlotState::Current);
+  EXPECT_EQ(gm()->menus().SlotStateOf(0), LevelMenus::SlotState::Current);
   EXPECT_EQ(Slot(0)->sprite, "level_slot_current");
-  for (int j = 1; j < 18; ++j) EXPECT_EQ(gm()->SlotStateOf(j), GameManager::SlotState::Locked) << j;
+  for (int j = 1; j < 18; ++j) EXPECT_EQ(gm()->menus().SlotStateOf(j), LevelMenus::SlotState::Locked) << j;
   EXPECT_EQ(Slot(3)->sprite, "level_slot_straw_locked");
-  EXPECT_FALSE(gm()->menuParts.changePageLeft->interactable);
+  EXPECT_FALSE(gm()->menus().parts().changePageLeft->interactable);
 
   // Levels 0 to 29 won: on the second page levels 18 to 30 open, 31 to 35 locked.
   Won(30, {7});
@@ -92,56 +92,57 @@ TEST_F(Menus, TheLevelSelectDrawsEachSlotForTheProgress) {
   EXPECT_EQ(Slot(2)->sprite, "level_slot_straw") << "level 20 holds a strawberry";
   // A strawberry level found and open: its berry shows and its number moves aside.
   Page(0);
-  EXPECT_TRUE(Shown(gm()->menuParts.lvlstrawberriesBtns[7]));
-  EXPECT_FALSE(Shown(gm()->menuParts.lvlstrawberriesBtns[3]));
-  EXPECT_FLOAT_EQ(gm()->menuParts.lvltxtsBtns[7]->localPosition().x, -17);
-  EXPECT_FLOAT_EQ(gm()->menuParts.lvltxtsBtns[6]->localPosition().x, 0);
+  EXPECT_TRUE(Shown(gm()->menus().parts().lvlstrawberriesBtns[7]));
+  EXPECT_FALSE(Shown(gm()->menus().parts().lvlstrawberriesBtns[3]));
+  EXPECT_FLOAT_EQ(gm()->menus().parts().lvltxtsBtns[7]->localPosition().x, -17);
+  EXPECT_FLOAT_EQ(gm()->menus().parts().lvltxtsBtns[6]->localPosition().x, 0);
   EXPECT_EQ(Slot(7)->sprite, "level_slot_straw");
   // A warp found shows on its slot.
   Won(30, {7}, {9});
-  EXPECT_TRUE(Shown(gm()->menuParts.lvlwarpsBtns[9]));
-  EXPECT_FALSE(Shown(gm()->menuParts.lvlwarpsBtns[8]));
+  EXPECT_TRUE(Shown(gm()->menus().parts().lvlwarpsBtns[9]));
+  EXPECT_FALSE(Shown(gm()->menus().parts().lvlwarpsBtns[8]));
 
   // The page stays within the five pages.
   Page(4);
-  gm()->ChangeLevelPage(1);
-  EXPECT_EQ(gm()->levelSelectPage, 4);
-  EXPECT_FALSE(gm()->menuParts.changePageRight->interactable);
-  gm()->ChangeLevelPage(-1);
-  EXPECT_EQ(gm()->levelSelectPage, 3);
-  EXPECT_TRUE(gm()->menuParts.changePageLeft->interactable && gm()->menuParts.changePageRight->interactable);
+  gm()->menus().ChangeLevelPage(1);
+  EXPECT_EQ(gm()->menus().levelSelectPage(), 4);
+  EXPECT_FALSE(gm()->menus().parts().changePageRight->interactable);
+  gm()->menus().ChangeLevelPage(-1);
+  EXPECT_EQ(gm()->menus().levelSelectPage(), 3);
+  const MenuParts& parts = gm()->menus().parts();
+  EXPECT_TRUE(parts.changePageLeft->interactable && parts.changePageRight->interactable);
 }
 
 TEST_F(Menus, TheFinalGateOpensOnlyWithLevelsZeroToSeventySixWonAndEveryStrawberry) {
   AllLevels();
   Play("LVL0");
-  gm()->ShowLevels();
+  gm()->menus().ShowLevels();
   Page(4);
   // The last page: six levels, the final gates, no more slots.
   for (int j = 0; j < 18; ++j) EXPECT_EQ(Slot(j)->node()->activeInHierarchy(), j < 6) << j;
   Won(77, {3, 20, 75});
-  EXPECT_FALSE(gm()->menuParts.finalbtn->interactable) << "level 7's strawberry is missing";
-  EXPECT_TRUE(Shown(gm()->menuParts.padlockfinale));
-  EXPECT_EQ(gm()->menuParts.strawberryText->text(), "3 / 4");
-  EXPECT_EQ(gm()->menuParts.warpText->text(), "0 / 2");
-  EXPECT_TRUE(Shown(gm()->menuParts.padlockfinalewarp));
-  EXPECT_FALSE(gm()->menuParts.finalWarpbtn->node()->activeSelf());
+  EXPECT_FALSE(gm()->menus().parts().finalbtn->interactable) << "level 7's strawberry is missing";
+  EXPECT_TRUE(Shown(gm()->menus().parts().padlockfinale));
+  EXPECT_EQ(gm()->menus().parts().strawberryText->text(), "3 / 4");
+  EXPECT_EQ(gm()->menus().parts().warpText->text(), "0 / 2");
+  EXPECT_TRUE(Shown(gm()->menus().parts().padlockfinalewarp));
+  EXPECT_FALSE(gm()->menus().parts().finalWarpbtn->node()->activeSelf());
   Ui("FinalButton");  // the locked gate takes no press
   EXPECT_EQ(Scene(), "LVL0");
 
   Won(77, {3, 7, 20, 75}, {9, 31});
-  EXPECT_TRUE(gm()->menuParts.finalbtn->interactable);
-  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinale));
-  EXPECT_FALSE(Shown(gm()->menuParts.lvltxtsBtns[18]));
-  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinalewarp));
-  EXPECT_EQ(gm()->menuParts.strawberryText->text(), "4 / 4");
-  EXPECT_FALSE(gm()->menuParts.finalWarpbtn->node()->activeSelf()) << "the final warp gate is never shown";
+  EXPECT_TRUE(gm()->menus().parts().finalbtn->interactable);
+  EXPECT_FALSE(Shown(gm()->menus().parts().padlockfinale));
+  EXPECT_FALSE(Shown(gm()->menus().parts().lvltxtsBtns[18]));
+  EXPECT_FALSE(Shown(gm()->menus().parts().padlockfinalewarp));
+  EXPECT_EQ(gm()->menus().parts().strawberryText->text(), "4 / 4");
+  EXPECT_FALSE(gm()->menus().parts().finalWarpbtn->node()->activeSelf()) << "the final warp gate is never shown";
   Ui("FinalButton");
   EXPECT_EQ(Scene(), "FINAL");
   // Another page hides the last page's gates and counts.
   Page(2);
-  EXPECT_FALSE(Shown(gm()->menuParts.padlockfinalewarp));
-  EXPECT_FALSE(Shown(gm()->menuParts.finalbtn->node()));
+  EXPECT_FALSE(Shown(gm()->menus().parts().padlockfinalewarp));
+  EXPECT_FALSE(Shown(gm()->menus().parts().finalbtn->node()));
 }
 
 TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
@@ -154,8 +155,8 @@ TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
     SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.which));
     Play("LVL10");
     const size_t mark = Mark();
-    gm()->levelSelectPage = c.page;
-    gm()->ClickLevel(c.which);
+    gm()->menus().SetLevelSelectPage(c.page);
+    gm()->menus().ClickLevel(c.which);
     Frames(1);
     EXPECT_EQ(Scene(), c.scene ? c.scene : "LVL10");
     EXPECT_EQ(LinesSince(mark).front(), "ClickLevel: " + std::to_string(c.which));
@@ -163,10 +164,10 @@ TEST_F(Menus, ASlotOpensItsLevelOnItsPageButNotTheLevelBeingPlayed) {
   // A won level hands over to the next on its own: clicks wait.
   Play("LVL10");
   Place(0, 1);
-  ASSERT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 3));
+  ASSERT_TRUE(RunUntil([this] { return gm()->session().tintShown(); }, 3));
   Frames(1);
-  gm()->levelSelectPage = 0;
-  gm()->ClickLevel(3);
+  gm()->menus().SetLevelSelectPage(0);
+  gm()->menus().ClickLevel(3);
   Frames(1);
   EXPECT_EQ(Scene(), "LVL10");
 }
@@ -178,20 +179,20 @@ TEST_F(Menus, ControlsActOnTheReleaseAndAPressThatSlidesOffDoesNothing) {
   const Vec2 on = CentreOf("LevelsButton"), off = CentreOf("OptionsButton");
   runner.PointerDown(on);
   Frames(1);
-  EXPECT_FALSE(gm()->LevelsShown()) << "nothing on the press";
+  EXPECT_FALSE(gm()->menus().LevelsShown()) << "nothing on the press";
   runner.PointerMove(off);
   Frames(1);
   runner.PointerUp(off);
   Frames(20);
-  EXPECT_FALSE(gm()->LevelsShown());
-  EXPECT_FALSE(gm()->OptionsShown()) << "a release on another control is no click on it";
-  EXPECT_TRUE(gm()->MenuShown());
+  EXPECT_FALSE(gm()->menus().LevelsShown());
+  EXPECT_FALSE(gm()->menus().OptionsShown()) << "a release on another control is no click on it";
+  EXPECT_TRUE(gm()->menus().MenuShown());
 
   // The keyboard: Enter holds the control down, its release clicks; a move while held lets go without a click.
   Press({Key::Escape});
-  ASSERT_FALSE(gm()->MenuShown()) << "Escape closed the bar";
+  ASSERT_FALSE(gm()->menus().MenuShown()) << "Escape closed the bar";
   Press({Key::Escape});
-  ASSERT_TRUE(gm()->MenuShown());
+  ASSERT_TRUE(gm()->menus().MenuShown());
   world.input().PressKey(Key::Enter);
   Frames(1);
   Button* focused = world.FindObjectOfType<MenuNavigator>()->focused.get();
@@ -199,16 +200,16 @@ TEST_F(Menus, ControlsActOnTheReleaseAndAPressThatSlidesOffDoesNothing) {
   EXPECT_EQ(focused->node()->name(), "LevelsButton");
   EXPECT_TRUE(focused->pressed());
   EXPECT_EQ(focused->CurrentSprite(), "icon_levels_pressed");
-  EXPECT_FALSE(gm()->LevelsShown());
+  EXPECT_FALSE(gm()->menus().LevelsShown());
   world.input().PressKey(Key::Down);
   Frames(1);
   world.input().ReleaseKey(Key::Enter);
   world.input().ReleaseKey(Key::Down);
   Frames(20);
-  EXPECT_FALSE(gm()->LevelsShown());
-  EXPECT_FALSE(gm()->OptionsShown());
+  EXPECT_FALSE(gm()->menus().LevelsShown());
+  EXPECT_FALSE(gm()->menus().OptionsShown());
   Press({Key::Enter});
-  EXPECT_TRUE(gm()->OptionsShown()) << "a press and release on the focused control";
+  EXPECT_TRUE(gm()->menus().OptionsShown()) << "a press and release on the focused control";
 }
 
 
@@ -221,7 +222,7 @@ TEST_F(Menus, QuittingAsksFirstWhenItWouldLoseTheTowersPlacedAndTheWindowsCloseB
   EXPECT_TRUE(world.device().quitRequested);
   EXPECT_FALSE(world.device().closeRequested) << "the game took the request";
   world.device().quitRequested = false;
-  gm()->quitting = false;
+  gm()->menus().QuitDeclined();
 
   AddLevel({21, "Two towers", {0, 0}, false, false, false, [](PlayFixture& f) {
               f.AddField(0, 1, 1);
@@ -231,14 +232,14 @@ TEST_F(Menus, QuittingAsksFirstWhenItWouldLoseTheTowersPlacedAndTheWindowsCloseB
   Play("LVL21");
   Place(3, 0);
   Settle();
-  ASSERT_TRUE(gm()->LevelInProgress());
+  ASSERT_TRUE(gm()->menus().LevelInProgress());
   world.device().closeRequested = true;
   Frames(1);
   EXPECT_FALSE(world.device().quitRequested);
-  EXPECT_TRUE(gm()->QuitDialogShown());
+  EXPECT_TRUE(gm()->menus().QuitDialogShown());
   Ui("QuitNo");
-  EXPECT_FALSE(gm()->QuitDialogShown());
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_FALSE(gm()->menus().QuitDialogShown());
+  EXPECT_EQ(gm()->session().turnId(), 1);
   // Asked again; a second close while asking means it.
   world.device().closeRequested = true;
   Frames(2);
@@ -317,13 +318,13 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   Place(4, 0);
   const double dropped = world.time();
   EXPECT_FALSE(TowerOn(4, 0)) << "the tower is not built on the gate";
-  EXPECT_EQ(gm()->session().turnId, 0);
+  EXPECT_EQ(gm()->session().turnId(), 0);
   EXPECT_TRUE(sparks->isPlaying());
   EXPECT_TRUE(warp->GetComponent<Animator>()->GetBool("active"));
   EXPECT_TRUE(pass->enabled());
   Run(0.9f);
   EXPECT_FALSE(pass->Covering()) << "the view closes in after a second";
-  EXPECT_GT(gm()->restartButtonLockTimer, 0);
+  EXPECT_GT(gm()->turns().restartButtonLockTimer(), 0);
   Run(0.6f);
   EXPECT_TRUE(pass->Covering());
   ASSERT_TRUE(RunUntil([this] { return world.scenes().activeSceneName() == "LVLwarp1"; }, 1.5f));
@@ -332,8 +333,8 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   // In the warp level the pass fades away over a second and switches off; the level select shows no current level.
   Frames(2);
   EXPECT_TRUE(pass->Covering());
-  EXPECT_TRUE(gm()->warpzone);
-  EXPECT_NE(gm()->SlotStateOf(9), GameManager::SlotState::Current);
+  EXPECT_TRUE(gm()->win().inWarp());
+  EXPECT_NE(gm()->menus().SlotStateOf(9), LevelMenus::SlotState::Current);
   Run(1.1f);
   EXPECT_FALSE(pass->enabled());
   EXPECT_FALSE(pass->Covering());
@@ -344,15 +345,15 @@ TEST_F(Menus, TheWarpJumpLocksTheLevelThrowsSparksCoversTheViewAndUncoversTheWar
   Place(4, 0);
   Run(1.5f);
   ASSERT_TRUE(pass->Covering());
-  gm()->levelSelectPage = 0;
-  gm()->ClickLevel(0);
+  gm()->menus().SetLevelSelectPage(0);
+  gm()->menus().ClickLevel(0);
   Frames(1);
   ASSERT_EQ(world.scenes().activeSceneName(), "LVL0");
   Run(1.2f);
   EXPECT_FALSE(pass->enabled());
   Run(1.5f);
   EXPECT_EQ(world.scenes().activeSceneName(), "LVL0") << "the jump went with its level";
-  EXPECT_FALSE(gm()->warpzone);
+  EXPECT_FALSE(gm()->win().inWarp());
 }
 
 TEST_F(Menus, OnAPhoneEverySaveIsMirroredToTheCloudAndARicherCloudSaveOpensItsLevel) {

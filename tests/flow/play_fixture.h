@@ -181,9 +181,9 @@ class PlayFixture : public ::testing::Test {
   // ---- lookups ----
   GameManager* gm() const { return GameManager::instance.get(); }
   EventTriggerProxy* Gate() const { return gm() ? gm()->towerButton.get() : nullptr; }
-  BoxController* Queue() const { return gm() ? gm()->boxController.get() : nullptr; }
+  BoxController* Queue() const { return gm() ? gm()->parts().boxController.get() : nullptr; }
   TowerSpawnerPro* Spawner() const { return gm() ? gm()->towerspawner.get() : nullptr; }
-  Button* RestartControl() const { return gm() ? gm()->restartButton.get() : nullptr; }
+  Button* RestartControl() const { return gm() ? gm()->parts().restartButton.get() : nullptr; }
   Tile* At(int x, int y) const { return tileNodes[x][y]->GetComponent<Tile>(); }
   Sounds* sounds() const { return Sounds::instance.get(); }
   SaveControl* store() const { return SaveControl::instance.get(); }

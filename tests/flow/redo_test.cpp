@@ -28,8 +28,8 @@ class Redo : public PlayFixture {
   // Everything a move leaves on the board: which tile stands in each cell, its kind and what can be built, the
   // pieces on it that are in play, the houses' resources and the turn counter.
   std::string State() {
-    std::string out = "turn " + std::to_string(gm()->session().turnId) + " placed " +
-                      std::to_string(gm()->session().buildTowers.size());
+    std::string out = "turn " + std::to_string(gm()->session().turnId()) + " placed " +
+                      std::to_string(gm()->session().buildTowers().size());
     for (int y = 3; y >= 0; --y)
       for (int x = 0; x < 5; ++x) {
         Tile* t = board->GetTileAt(x, y, false);
@@ -42,7 +42,7 @@ class Redo : public PlayFixture {
                                                      c->CompareTag("WaterField")))
             out += " " + c->tag();
       }
-    for (const Ref<Node>& h : gm()->houses) {
+    for (const Ref<Node>& h : gm()->session().houses()) {
       out += "\nhouse";
       for (int r : h->GetComponent<HouseScript>()->currentResources) out += " " + std::to_string(r);
     }
@@ -82,7 +82,7 @@ TEST_F(Redo, ARedoAfterAnUndoEndsAsTheMoveDidOnABoardWithAShiftAndABomb) {
   const auto lines = LinesSince(mark);
   for (const char* step : {"picked  tower tower_bomb", "PlaceOrReturnTower", "Placed tower", "Next turn 1"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), step), lines.end()) << step;
-  EXPECT_TRUE(gm()->session().redoTowers.empty());
+  EXPECT_TRUE(gm()->session().redoTowers().empty());
   EXPECT_EQ(SaveFolder(), saved) << "undo and redo are not progress";
 }
 
@@ -96,7 +96,7 @@ TEST_F(Redo, UndoAllIsRedoneStepByStep) {
   }
   Do("undoall");
   EXPECT_EQ(Settled(), after[0]);
-  ASSERT_EQ(gm()->session().redoTowers.size(), 3u);
+  ASSERT_EQ(gm()->session().redoTowers().size(), 3u);
   for (size_t i = 1; i < after.size(); ++i) {
     Do("redo");
     EXPECT_EQ(Settled(), after[i]) << "redo " << i;
@@ -113,10 +113,10 @@ TEST_F(Redo, ANewPlacementEndsTheRedoList) {
   Settled();
   Do("undo;undo");
   Settled();
-  ASSERT_EQ(gm()->session().redoTowers.size(), 2u);
+  ASSERT_EQ(gm()->session().redoTowers().size(), 2u);
   Do("4,1");  // the first tower again, on the water this time
   const std::string moved = Settled();
-  EXPECT_TRUE(gm()->session().redoTowers.empty());
+  EXPECT_TRUE(gm()->session().redoTowers().empty());
   // Ctrl+Y has nothing left to bring back.
   world.input().PressKey(Key::Ctrl);
   world.input().PressKey(Key::Y);

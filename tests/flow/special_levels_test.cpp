@@ -42,7 +42,7 @@ class SpecialLevels : public PlayFixture {
   }
   double WinNow() {
     Place(0, 1);
-    EXPECT_TRUE(RunUntil([this] { return gm()->session().tintShown; }, 5));
+    EXPECT_TRUE(RunUntil([this] { return gm()->session().tintShown(); }, 5));
     return world.time();
   }
   // Seconds from `since` until `done` first holds (steps at most `limit` seconds), or -1.
@@ -76,12 +76,12 @@ TEST_F(SpecialLevels, AnIntermissionShowsItsPictureAfterItsLevelAndTheSceneChang
     Play(scene::Level(c.level));
     const double won = WinNow();
     if (c.picture >= 0) {
-      const Ref<Node> pic = gm()->specialWins.intermissions[static_cast<size_t>(c.picture)];
+      const Ref<Node> pic = gm()->win().special().intermissions[static_cast<size_t>(c.picture)];
       EXPECT_NEAR(TimeUntil([&] { return Active(pic); }, won, 6), 5.25, 2 * kFrame);
       Run(0.3f);
       EXPECT_NEAR(pic->GetComponent<SpriteRenderer>()->color.a, 1, 1e-3);
     }
-    for (const Ref<Node>& pic : gm()->specialWins.intermissions) EXPECT_TRUE(c.picture >= 0 || !Active(pic));
+    for (const Ref<Node>& pic : gm()->win().special().intermissions) EXPECT_TRUE(c.picture >= 0 || !Active(pic));
     const std::string next = scene::Level(c.level + 1);
     EXPECT_NEAR(TimeUntil([&] { return world.scenes().activeSceneName() == next; }, won, 10), c.sceneChange,
                 2 * kFrame);
@@ -100,38 +100,38 @@ TEST_F(SpecialLevels, TheStrawberryGateStopsTheGameWhileOneIsMissingAndLetsItOnW
   FindStrawberries({3, 7});
   const double won = WinNow();
   EXPECT_TRUE(Unlocked(ServicesManager::kWhatNow));
-  EXPECT_NEAR(TimeUntil([&] { return Active(gm()->specialWins.intermissions[4]); }, won, 6), 5.25, 2 * kFrame);
-  Text* count = gm()->specialWins.textStrawberriesFinal.get();
+  EXPECT_NEAR(TimeUntil([&] { return Active(gm()->win().special().intermissions[4]); }, won, 6), 5.25, 2 * kFrame);
+  Text* count = gm()->win().special().textStrawberriesFinal.get();
   EXPECT_NEAR(TimeUntil([&] { return count->node()->activeInHierarchy(); }, won, 6), 5.5, 2 * kFrame);
   EXPECT_EQ(count->text(), "2 / 3");
-  EXPECT_NEAR(TimeUntil([&] { return Active(gm()->menuParts.levelSelect); }, won, 6), 7.2, 2 * kFrame);
-  EXPECT_FALSE(gm()->canHideOptions);
-  EXPECT_EQ(gm()->levelSelectPage, 4);
-  EXPECT_EQ(gm()->menuParts.changePageLeft->layer, DrawLayer::overEverything);
+  EXPECT_NEAR(TimeUntil([&] { return Active(gm()->menus().parts().levelSelect); }, won, 6), 7.2, 2 * kFrame);
+  EXPECT_FALSE(gm()->menus().canHideOptions());
+  EXPECT_EQ(gm()->menus().levelSelectPage(), 4);
+  EXPECT_EQ(gm()->menus().parts().changePageLeft->layer, DrawLayer::overEverything);
   Run(0.5f);
   runner.PointerDown(Screen({-4, 2.5f, 0}));  // a press outside the level select
   Frames(1);
   runner.PointerUp(Screen({-4, 2.5f, 0}));
   Run(20);
-  EXPECT_TRUE(Active(gm()->menuParts.levelSelect));
+  EXPECT_TRUE(Active(gm()->menus().parts().levelSelect));
   EXPECT_EQ(world.scenes().activeSceneName(), scene::Level(gate));
   EXPECT_EQ(sounds()->music->volume(), 0);
 
   // Every strawberry: no picture, no extra time, the next level at 6.8 s.
   Play(scene::Level(gate));
-  EXPECT_EQ(gm()->menuParts.levelSelect->GetComponentInChildren<Button>(true)->layer, DrawLayer::GUI);
+  EXPECT_EQ(gm()->menus().parts().levelSelect->GetComponentInChildren<Button>(true)->layer, DrawLayer::GUI);
   FindStrawberries({3, 7, 11});
   const double wonAll = WinNow();
   const std::string next = scene::Level(gate + 1);
   EXPECT_NEAR(TimeUntil([&] { return world.scenes().activeSceneName() == next; }, wonAll, 10), 6.8, 2 * kFrame);
-  for (const Ref<Node>& pic : gm()->specialWins.intermissions) EXPECT_FALSE(Active(pic));
+  for (const Ref<Node>& pic : gm()->win().special().intermissions) EXPECT_FALSE(Active(pic));
 }
 
 TEST_F(SpecialLevels, TheEndingPlaysItsTimelineInOrderAndLeadsToTheEnd) {
   const int last = play.progress.lastLevelId;
   WinnableLevel(last);
   Play(scene::Level(last));
-  const std::vector<Ref<Node>> houses(gm()->houses.begin(), gm()->houses.end());
+  const std::vector<Ref<Node>> houses(gm()->session().houses().begin(), gm()->session().houses().end());
   AudioSource* boom = sounds()->destroy.get();
   const int boomsBefore = boom->voice().playCount();
   const double won = WinNow();
@@ -147,8 +147,8 @@ TEST_F(SpecialLevels, TheEndingPlaysItsTimelineInOrderAndLeadsToTheEnd) {
   GameManager& m = *gm();
   auto flash = [&](size_t pic, float scale) {
     return [&m, pic, scale] {
-      return m.specialWins.endingAnimOverlay->activeSelf() && m.specialWins.intermissions[pic]->activeSelf() &&
-             std::fabs(m.specialWins.spaceBaby->localScale().x - scale) < 1;
+      return m.win().special().endingAnimOverlay->activeSelf() && m.win().special().intermissions[pic]->activeSelf() &&
+             std::fabs(m.win().special().spaceBaby->localScale().x - scale) < 1;
     };
   };
   // A flash's end: seen once the flash itself was.
@@ -156,14 +156,14 @@ TEST_F(SpecialLevels, TheEndingPlaysItsTimelineInOrderAndLeadsToTheEnd) {
   auto dark = [&](size_t pic) {
     const size_t flashStep = steps.size() - 1;
     return [&m, &steps, pic, flashStep] {
-      return steps[flashStep].found >= 0 && !m.specialWins.endingAnimOverlay->activeSelf() &&
-             !m.specialWins.intermissions[pic]->activeSelf();
+      return steps[flashStep].found >= 0 && !m.win().special().endingAnimOverlay->activeSelf() &&
+             !m.win().special().intermissions[pic]->activeSelf();
     };
   };
   auto add = [&](double at, std::string what, std::function<bool()> seen) { steps.push_back({at, what, seen}); };
   steps.reserve(12);
   add(1.2, "the figure appears",
-      [&] { return m.specialWins.spaceBaby->activeSelf() && m.specialWins.spaceBabyOverlay->activeSelf(); });
+      [&] { return m.win().special().spaceBaby->activeSelf() && m.win().special().spaceBabyOverlay->activeSelf(); });
   add(2.2, "the first explosion", [&] { return boom->voice().playCount() > boomsBefore; });
   add(2.7, "the houses go", [&] { return !houses[0]->activeSelf(); });
   add(10.5, "the first flash, the figure at 400", flash(0, 400));

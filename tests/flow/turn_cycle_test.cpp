@@ -67,12 +67,12 @@ TEST_F(TurnCycle, ListenersPlayCreepFirstThenWormsByTurnOrderAndUndoWithTheSameI
   Place(0, 0);
   Place(2, 0);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 2);
+  EXPECT_EQ(gm()->session().turnId(), 2);
   EXPECT_TRUE(Has("Next turn 0"));
   EXPECT_TRUE(Has("Next turn 1"));
   Do("undo");
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
   EXPECT_EQ(journal, (std::vector<std::string>{"creep plays 0", "worm1 plays 0", "worm2 plays 0", "creep plays 1",
                                                "worm1 plays 1", "worm2 plays 1", "creep undoes 1", "worm1 undoes 1",
                                                "worm2 undoes 1"}));
@@ -88,13 +88,13 @@ TEST_F(TurnCycle, AFailingListenerIsLoggedAndTheOthersAndTheCounterCarryOn) {
   Play("LVL1");
   Place(0, 0);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
   EXPECT_EQ(journal, (std::vector<std::string>{"creep plays 0", "worm plays 0"}));
   EXPECT_TRUE(Has("Exception: creep broke"));
   // The next turn is handed out as usual and played with the next id.
   Place(1, 0);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 2);
+  EXPECT_EQ(gm()->session().turnId(), 2);
   EXPECT_EQ(journal.back(), "worm plays 1");
 }
 
@@ -110,7 +110,7 @@ TEST_F(TurnCycle, TheTurnRunsAtTheEffectTimePlusAFifthAndTheRestartControlWaitsF
   double built = -1, played = -1, interactable = -1;
   while (world.time() < 10 && (played < 0 || interactable < 0)) {
     Frames(1);
-    if (built < 0 && !gm()->session().buildTowers.empty()) built = world.time();
+    if (built < 0 && !gm()->session().buildTowers().empty()) built = world.time();
     if (played < 0 && !journal.empty()) played = world.time();
     if (built >= 0 && interactable < 0 && RestartControl()->interactable) interactable = world.time();
   }
@@ -130,14 +130,14 @@ TEST_F(TurnCycle, ATowerDroppedOnAWarpGateStartsNoTurnAndHandsOutNoTower) {
   Play("LVL1");
   Place(2, 2);
   Frames(30);  // the drop is built at once, with no landing move
-  EXPECT_EQ(gm()->session().buildTowers.size(), 1u);
-  EXPECT_FALSE(gm()->pendingTurn);
-  ASSERT_TRUE(gm()->session().buildTowers.back().tower);
-  EXPECT_FALSE(gm()->session().buildTowers.back().tower->activeSelf());
-  EXPECT_GT(gm()->restartButtonLockTimer, 1.0f);
+  EXPECT_EQ(gm()->session().buildTowers().size(), 1u);
+  EXPECT_FALSE(gm()->turns().turnPending());
+  ASSERT_TRUE(gm()->session().buildTowers().back().tower);
+  EXPECT_FALSE(gm()->session().buildTowers().back().tower->activeSelf());
+  EXPECT_GT(gm()->turns().restartButtonLockTimer(), 1.0f);
   Run(1.5f);
-  EXPECT_EQ(gm()->session().turnId, 0);
-  EXPECT_EQ(gm()->session().firstLockedButton, 1);
+  EXPECT_EQ(gm()->session().turnId(), 0);
+  EXPECT_EQ(gm()->session().firstLockedButton(), 1);
   EXPECT_FALSE(Has("Next turn 0"));
   EXPECT_EQ(world.scenes().activeSceneName(), "LVL1");
   // The jump covers the view from 1 s to 2.5 s after the drop, and the cover fades over the warp level.
@@ -147,7 +147,7 @@ TEST_F(TurnCycle, ATowerDroppedOnAWarpGateStartsNoTurnAndHandsOutNoTower) {
   EXPECT_GT(cover->cutoffMix, 0.5f);
   Run(1.1f);
   EXPECT_EQ(world.scenes().activeSceneName(), "LVLwarp3");
-  EXPECT_TRUE(gm()->warpzone);
+  EXPECT_TRUE(gm()->win().inWarp());
   EXPECT_TRUE(cover->Covering());
   EXPECT_LT(cover->fadeMix, 1);
   Run(1);
@@ -174,7 +174,7 @@ TEST_F(TurnCycle, TheRestartHintShowsWhenNoTowerIsLeftOrNoTileCanTakeOne) {
     SCOPED_TRACE(c.name);
     AddLevel({2, c.name, c.towers, false, false, false, c.content});
     Play("LVL2");
-    Node* hint = gm()->restartFlareFx.get();
+    Node* hint = gm()->parts().restartFlareFx.get();
     ASSERT_TRUE(hint);
     EXPECT_FALSE(hint->activeSelf());
     for (int i = 0; i < c.placements; ++i) {
@@ -201,9 +201,9 @@ TEST_F(TurnCycle, ALoopingLevelHandsOutTowersWithoutEndButCountsNoFurtherThanSix
     Place(i % 5, i / 5);
     Settle();
   }
-  EXPECT_EQ(gm()->session().turnId, 8);
-  EXPECT_EQ(gm()->session().firstLockedButton, 6);
-  EXPECT_FALSE(gm()->restartFlareFx->activeSelf());
+  EXPECT_EQ(gm()->session().turnId(), 8);
+  EXPECT_EQ(gm()->session().firstLockedButton(), 6);
+  EXPECT_FALSE(gm()->parts().restartFlareFx->activeSelf());
 }
 
 TEST_F(TurnCycle, TheRestartControlIsInteractableOnlyWithATowerPlacedAndNoLockRunning) {

@@ -34,7 +34,7 @@ class Undo : public PlayFixture {
       for (int x = 0; x < 5; ++x) kinds.push_back(At(x, y)->powerLvl);
     return kinds;
   }
-  static std::vector<int> Flat(const GameManager::BoardSnapshot& s) {
+  static std::vector<int> Flat(const LevelSession::BoardSnapshot& s) {
     std::vector<int> out;
     for (const auto& row : s) out.insert(out.end(), row.begin(), row.end());
     return out;
@@ -67,26 +67,26 @@ TEST_F(Undo, ATapAfterThreeTurnsRestoresTheBoardAndHousesOfTheSecondAndReturnsTh
   Place(2, 0);  // energy to (2,0) and, leftwards, the house again
   Settle();
   ASSERT_EQ(House()->currentResources, (std::vector<int>{1, 1}));
-  ASSERT_EQ(gm()->session().backHistory.size(), 4u);
+  ASSERT_EQ(gm()->session().backHistory().size(), 4u);
   Ref<Node> third = TowerOn(2, 0);
   ASSERT_TRUE(third);
 
   Do("undo");
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 2);
+  EXPECT_EQ(gm()->session().turnId(), 2);
   EXPECT_EQ(undone, (std::vector<int>{2}));
-  ASSERT_EQ(gm()->session().backHistory.size(), 3u);
+  ASSERT_EQ(gm()->session().backHistory().size(), 3u);
   EXPECT_EQ(BoardKinds(), afterTwo);
-  EXPECT_EQ(BoardKinds(), Flat(gm()->session().backHistory[2]));
+  EXPECT_EQ(BoardKinds(), Flat(gm()->session().backHistory()[2]));
   EXPECT_EQ(House()->currentResources, houseAfterTwo);
-  EXPECT_EQ(gm()->session().houseHistory.size(), 3u);
+  EXPECT_EQ(gm()->session().houseHistory().size(), 3u);
   EXPECT_FALSE(third) << "the tower flew back to its button and is gone from the board";
   EXPECT_FALSE(At(2, 0)->HasTower());
   EXPECT_EQ(Gate()->towerOrderId, 2);
   EXPECT_FALSE(Gate()->locked);
   EXPECT_TRUE(Gate()->control()->interactable);
-  EXPECT_EQ(gm()->session().buildTowers.size(), 2u);
-  EXPECT_EQ(gm()->session().firstLockedButton, 3);
+  EXPECT_EQ(gm()->session().buildTowers().size(), 2u);
+  EXPECT_EQ(gm()->session().firstLockedButton(), 3);
   EXPECT_TRUE(Has("UndoHistory 3"));
 }
 
@@ -99,23 +99,23 @@ TEST_F(Undo, ATapWhileDraggingWithNothingPlacedOnlyReturnsTheDraggedTower) {
   Frames(3);
   ASSERT_TRUE(Spawner()->draggedTowerInstance);
   const std::vector<int> before = BoardKinds();
-  gm()->Restart();  // the control's click
+  gm()->history().Restart();  // the control's click
   EXPECT_FALSE(Spawner()->draggedTowerInstance);
   EXPECT_FALSE(TowerSpawnerPro::instance->dragging);
   Run(1.2f);
   runner.PointerUp(Screen(Tileset::CellCentre(2, 2)));
   Frames(1);
   EXPECT_TRUE(Has("Nothing to place"));
-  EXPECT_EQ(gm()->session().turnId, 0);
-  EXPECT_TRUE(gm()->session().buildTowers.empty());
+  EXPECT_EQ(gm()->session().turnId(), 0);
+  EXPECT_TRUE(gm()->session().buildTowers().empty());
   EXPECT_EQ(BoardKinds(), before);
-  EXPECT_EQ(gm()->session().firstLockedButton, 1);
+  EXPECT_EQ(gm()->session().firstLockedButton(), 1);
   // The queue re-armed the gate when the tower arrived; the next pick works.
   Settle();
   EXPECT_FALSE(Gate()->locked);
   Place(0, 0);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
 }
 
 TEST_F(Undo, AHoldTakesBackEveryTowerATenthApartAndLeavesTheControlDisabled) {
@@ -125,26 +125,26 @@ TEST_F(Undo, AHoldTakesBackEveryTowerATenthApartAndLeavesTheControlDisabled) {
   Place(2, 0);
   Place(3, 2);
   Settle();
-  ASSERT_EQ(gm()->session().buildTowers.size(), 4u);
+  ASSERT_EQ(gm()->session().buildTowers().size(), 4u);
   std::vector<double> returns;
-  size_t count = gm()->session().buildTowers.size();
+  size_t count = gm()->session().buildTowers().size();
   runner.PointerDown(RestartAt());
   for (int frame = 0; frame < 120; ++frame) {
     if (frame == 15) runner.PointerUp(RestartAt());  // held for 0.25 s
     Frames(1);
-    if (gm()->session().buildTowers.size() < count) {
-      count = gm()->session().buildTowers.size();
+    if (gm()->session().buildTowers().size() < count) {
+      count = gm()->session().buildTowers().size();
       returns.push_back(world.time());
     }
   }
   ASSERT_EQ(returns.size(), 4u);
   for (size_t i = 1; i < returns.size(); ++i) EXPECT_NEAR(returns[i] - returns[i - 1], 0.1, kFrame + 1e-3);
-  EXPECT_EQ(gm()->session().turnId, 0);
+  EXPECT_EQ(gm()->session().turnId(), 0);
   EXPECT_EQ(undone, (std::vector<int>{3, 2, 1, 0}));
   Settle();
   Run(1);
   EXPECT_FALSE(RestartControl()->interactable);
-  EXPECT_EQ(gm()->session().backHistory.size(), 1u);
+  EXPECT_EQ(gm()->session().backHistory().size(), 1u);
   EXPECT_EQ(Gate()->towerOrderId, 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(Undo, AHoldReleasedBeforeAFifthIsATapThatUndoesOneTurn) {
   Settle();
   Press(0.15f);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
   EXPECT_EQ(undone, (std::vector<int>{1}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(Undo, AHardPressFromPressureThreeTakesBackEveryTurn) {
     Press(3 * kFrame, c.pressure);
     Settle();
     const auto lines = LinesSince(mark);
-    EXPECT_EQ(gm()->session().turnId, c.turnsLeft);
+    EXPECT_EQ(gm()->session().turnId(), c.turnsLeft);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Returned all towers"), c.returnedAll ? 1 : 0);
     // While the hard press lasts the request repeats and the locks refuse it.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Nothing to return") > 0, c.returnedAll);
@@ -201,7 +201,7 @@ TEST_F(Undo, AFingerThatSlidesOffTheControlMakesNoHardPressLater) {
   in.SetTouch({0, away, TouchPhase::Ended, 1, 5});
   Frames(1);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 2);
+  EXPECT_EQ(gm()->session().turnId(), 2);
   EXPECT_FALSE(Has("Returned all towers"));
 }
 
@@ -216,7 +216,7 @@ TEST_F(Undo, NothingIsTakenBackInACreepInterfaceLevel) {
   Settle();
   Press(kFrame * 3, 3);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
   EXPECT_TRUE(undone.empty());
   EXPECT_TRUE(Has("Nothing to return"));
 }

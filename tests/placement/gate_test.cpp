@@ -40,7 +40,7 @@ TEST_F(Gate, PressesOnALockedGateOrWhileATurnResolvesAreRefused) {
   // Once the locks ran out the gate works again.
   Place(1, 1);
   Settle();
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
 }
 
 TEST_F(Gate, UnlockAndLockActOnlyOnALoadedGateThatIsNotAlreadyInThatState) {
@@ -128,7 +128,7 @@ TEST_F(Gate, APhoneConfirmsARelease) {
     Run(0.3f);
     Settle();
     EXPECT_FALSE(TowerSpawnerPro::instance->dragging);
-    EXPECT_EQ(gm()->session().turnId, 1) << "the tower was placed in the end";
+    EXPECT_EQ(gm()->session().turnId(), 1) << "the tower was placed in the end";
   }
 }
 

@@ -46,9 +46,9 @@ TEST_F(Placement, AReleaseOverTheInterfaceFlashesTheTowerRedLocksForASecondAndRe
     Frames(2);
     Release(over);
     EXPECT_FALSE(Spawner()->draggedTowerInstance);
-    EXPECT_GT(gm()->restartButtonLockTimer, 0.95f);
+    EXPECT_GT(gm()->turns().restartButtonLockTimer(), 0.95f);
     EXPECT_EQ(tower->GetComponent<TowerScript>()->sprite->flashColor, (Color{1, 0, 0, 0}));
-    EXPECT_TRUE(gm()->session().buildTowers.empty());
+    EXPECT_TRUE(gm()->session().buildTowers().empty());
     EXPECT_EQ(sounds()->deny->voice().playCount() > 0, true);
     Run(0.9f);
     EXPECT_TRUE(tower) << "the flight takes 1 s in all";
@@ -56,7 +56,7 @@ TEST_F(Placement, AReleaseOverTheInterfaceFlashesTheTowerRedLocksForASecondAndRe
     EXPECT_FALSE(tower);
     EXPECT_TRUE(runner.GateOpen());
     EXPECT_EQ(Gate()->towerOrderId, 0);
-    EXPECT_EQ(gm()->session().turnId, 0);
+    EXPECT_EQ(gm()->session().turnId(), 0);
   }
 }
 
@@ -101,13 +101,13 @@ TEST_F(Placement, ATowerWithAnAutomaticTargetFliesThereAndIgnoresReleasesOnTheWa
   EXPECT_TRUE(TowerSpawnerPro::instance->dragging) << "the release does nothing";
   EXPECT_FALSE(Spawner()->ReturnTower()) << "and the flight cannot be called back";
   Run(1.4f);
-  EXPECT_TRUE(gm()->session().buildTowers.empty());
+  EXPECT_TRUE(gm()->session().buildTowers().empty());
   Run(0.4f);  // 1.5 s of flight, then the 0.2 s landing
   Settle();
   EXPECT_TRUE(At(3, 1)->HasTower());
   EXPECT_FALSE(At(0, 1)->HasTower());
   EXPECT_FALSE(Spawner()->autoMove);
-  EXPECT_EQ(gm()->session().turnId, 1);
+  EXPECT_EQ(gm()->session().turnId(), 1);
   // The second tower has no target and follows the pointer.
   Place(1, 1);
   Settle();
@@ -131,10 +131,10 @@ TEST_F(Placement, ATowerWhoseAutomaticTargetCannotTakeItFliesBackToTheGate) {
   Settle();
   EXPECT_FALSE(tower);
   EXPECT_FALSE(At(4, 1)->HasTower());
-  EXPECT_TRUE(gm()->session().buildTowers.empty());
+  EXPECT_TRUE(gm()->session().buildTowers().empty());
   EXPECT_TRUE(runner.GateOpen()) << "the same tower waits at the gate again";
   EXPECT_EQ(Gate()->towerOrderId, 0);
-  EXPECT_EQ(gm()->session().turnId, 0);
+  EXPECT_EQ(gm()->session().turnId(), 0);
 }
 
 TEST_F(Placement, ADropBesideAWrappingBoardLandsOnTheFoldedTile) {
@@ -149,7 +149,7 @@ TEST_F(Placement, ADropBesideAWrappingBoardLandsOnTheFoldedTile) {
     Run(1.2f);
     Settle();
     EXPECT_EQ(At(4, 1)->HasTower(), wrap);
-    EXPECT_EQ(gm()->session().turnId, wrap ? 1 : 0);
+    EXPECT_EQ(gm()->session().turnId(), wrap ? 1 : 0);
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(Placement, ATowerWhosePowerWouldReachAnEnemyCrystalIsRefused) {
   Run(1.2f);
   Settle();
   EXPECT_FALSE(At(1, 1)->HasTower());
-  EXPECT_EQ(gm()->session().turnId, 0);
+  EXPECT_EQ(gm()->session().turnId(), 0);
   EXPECT_TRUE(runner.GateOpen());
 }
 

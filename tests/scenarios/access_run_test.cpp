@@ -79,7 +79,7 @@ TEST(AccessLook, TheOptionsAt150PercentWriteAPngWithEveryTextInView) {
   const Camera* cam = g.world.mainCamera();
   const float halfW = cam->orthographicSize * cam->aspect(), halfH = cam->orthographicSize;
   test::Fonts fonts;
-  Node* options = GameManager::instance->menuParts.optionsMenu.get();
+  Node* options = GameManager::instance->menus().parts().optionsMenu.get();
   for (Text* t : options->GetComponentsInChildren<Text>()) {
     if (t->text().empty()) continue;
     const Vec2 size = fonts.DrawnSize(*t) * g.world.textScale;

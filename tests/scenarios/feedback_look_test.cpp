@@ -63,7 +63,7 @@ TEST(FeedbackLook, ACardALockedSlotAndTheNoWinWordsWritePngsWithTheirTextsInView
     ASSERT_TRUE(g.runner->WaitForLevel(&error)) << error;
     // The slide's last picture: the row as it stands after the tower slid it.
     ASSERT_TRUE(g.StepUntil([&] { return !g.Title(); }, 6));
-    ASSERT_TRUE(GameManager::instance->LessonShown());
+    ASSERT_TRUE(GameManager::instance->menus().LessonShown());
     ExpectShownInView(g, fonts, "LessonText");
     ExpectShownInView(g, fonts, "LessonHint");
     save(g, "lesson-card.png");
@@ -80,7 +80,7 @@ TEST(FeedbackLook, ACardALockedSlotAndTheNoWinWordsWritePngsWithTheirTextsInView
     ASSERT_TRUE(g.Open("LVL2"));
     // Energy first washes away the puddle the house needs: no win is left, and the restart control's ring says so.
     g.Do("2,1");
-    GameManager::instance->restartFlareFx->SetActive(true);
+    GameManager::instance->parts().restartFlareFx->SetActive(true);
     g.runner->Step();
     ExpectShownInView(g, fonts, "NoWinText");
     save(g, "no-win.png");
@@ -130,7 +130,7 @@ TEST(FeedbackLook, AMineChainLightsInThePreviewAsFarAsItRuns) {
   g.runner->DismissLesson();
   ASSERT_TRUE(g.StepUntil([&] { return g.runner->GateOpen(); }, 5));
   auto shows = [&](int x, int y) {
-    Tile* t = GameManager::instance->tileset->GetTileAt(x, y, false);
+    Tile* t = GameManager::instance->session().tileset()->GetTileAt(x, y, false);
     BuildMarker* m = t ? t->buildMarker.get() : nullptr;
     Node* w = m ? m->willPowerMarker.get() : nullptr;
     return w && w->activeSelf();

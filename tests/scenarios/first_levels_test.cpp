@@ -96,8 +96,8 @@ class FirstLevels : public ManagedBoardFixture, public ::testing::WithParamInter
   }
 
   bool AllPowered() const {
-    if (gm->houses.empty()) return false;
-    for (const Ref<Node>& n : gm->houses) {
+    if (gm->session().houses().empty()) return false;
+    for (const Ref<Node>& n : gm->session().houses()) {
       HouseScript* h = n ? n->GetComponent<HouseScript>() : nullptr;
       if (!h || !h->IsPowered()) return false;
     }
@@ -113,7 +113,7 @@ TEST_P(FirstLevels, TheWinningLinePowersEveryHouseWithItsLastTower) {
   EXPECT_EQ(gm->lvlmanager->allTowers, static_cast<int>(l.win.size())) << "the line uses the whole queue";
   EXPECT_FALSE(wonBefore) << "every tower of the queue is needed";
   EXPECT_TRUE(AllPowered());
-  EXPECT_EQ(gm->session().strawberryGot, l.strawberry ? 1 : 0);
+  EXPECT_EQ(gm->session().strawberryGot(), l.strawberry ? 1 : 0);
 }
 
 TEST_P(FirstLevels, AWrongLineDoesNotWin) {

@@ -64,16 +64,16 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
       ASSERT_GE(zone, 0) << "WarpLevels lists level " << n << ", which has no warp gate or switch";
       LevelHost::JumpWarp(zone);
       ASSERT_TRUE(reach(scene::Warp(zone)));
-      EXPECT_TRUE(gm->warpzone);
+      EXPECT_TRUE(gm->win().inWarp());
       EXPECT_EQ(gm->currentLvl, n) << "a warp level plays as the level whose gate leads there";
-      gm->changeTierOrScene();
+      gm->win().changeTierOrScene();
       ASSERT_TRUE(reach(scene::Level(n))) << "the warp level's win comes back to its gate's level";
-      EXPECT_FALSE(gm->warpzone);
+      EXPECT_FALSE(gm->win().inWarp());
       EXPECT_EQ(gm->currentLvl, n);
       warped.insert(zone);
     }
 
-    gm->changeTierOrScene();
+    gm->win().changeTierOrScene();
     if (n == beforeFake) {
       ASSERT_TRUE(reach(scene::kFakeEnd));
       EXPECT_EQ(gm->currentLvl, n);
@@ -91,9 +91,10 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
   // Each intermission level shows its own postcard after its win.
   GameManager* gm = GameManager::instance.get();
   ASSERT_NE(gm, nullptr);
-  ASSERT_LE(lists.IntermissionLevels.size(), gm->specialWins.intermissions.size()) << "a postcard for every intermission level";
+  const auto& postcards = gm->win().special().intermissions;
+  ASSERT_LE(lists.IntermissionLevels.size(), postcards.size()) << "a postcard for every intermission level";
   for (size_t i = 0; i < lists.IntermissionLevels.size(); ++i)
-    EXPECT_TRUE(gm->specialWins.intermissions[i]) << "no postcard for IntermissionLevels' level " << lists.IntermissionLevels[i];
+    EXPECT_TRUE(postcards[i]) << "no postcard for IntermissionLevels' level " << lists.IntermissionLevels[i];
 
   // The ending's tap goes back to the start, where level 0 plays as level 0 again and its win leads on.
   EndScript* end = g.world.FindObjectOfType<EndScript>();
@@ -113,11 +114,11 @@ TEST(GamePath, EveryWinLeadsToASceneTheGameHoldsFromLevelZeroToTheEndingAndTheFi
 
   // The final level, from the level select's final button on its last page; it plays as the last level, so its win
   // plays the ending.
-  gm->levelSelectPage = 4;
-  gm->ClickLevel(7);
+  gm->menus().SetLevelSelectPage(4);
+  gm->menus().ClickLevel(7);
   ASSERT_TRUE(reach(scene::kFinal));
   EXPECT_EQ(gm->currentLvl, lists.lastLevelId);
-  gm->changeTierOrScene();
+  gm->win().changeTierOrScene();
   EXPECT_TRUE(reach(scene::kEnd));
 }
 

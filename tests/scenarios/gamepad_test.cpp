@@ -62,7 +62,7 @@ class GamepadTest : public ::testing::Test {
     pad.Button(b, false);
     Frame();
   }
-  bool MenuShown() { return GameManager::instance && GameManager::instance->MenuShown(); }
+  bool MenuShown() { return GameManager::instance && GameManager::instance->menus().MenuShown(); }
 
   GamepadInput pads;
   test::LookGame game{1280, 720};

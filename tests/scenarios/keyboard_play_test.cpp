@@ -18,7 +18,7 @@ class KeyboardAlone : public ::testing::Test {
   LookGame game{1280, 720};
 
   void Frame() { game.backend.Step(game.world); }
-  bool Won() const { return GameManager::instance && GameManager::instance->session().tintShown; }
+  bool Won() const { return GameManager::instance && GameManager::instance->session().tintShown(); }
   // One key (or chord) pressed for a frame, then let go.
   void Tap(std::vector<Key> keys) {
     game.backend.PressKeys(game.world, keys);
@@ -35,7 +35,7 @@ class KeyboardAlone : public ::testing::Test {
     for (int i = 0; i < 60 * 30 && !game.runner->GateOpen(); ++i) Frame();
     return game.runner->GateOpen();
   }
-  KeyboardPlay& keys() { return *GameManager::instance->keyboardPlay; }
+  KeyboardPlay& keys() { return *GameManager::instance->parts().keyboardPlay; }
 };
 
 TEST_F(KeyboardAlone, Level5IsWonWithTheKeysAndTheCursorShowsTheDragsPreview) {
@@ -55,7 +55,7 @@ TEST_F(KeyboardAlone, Level5IsWonWithTheKeysAndTheCursorShowsTheDragsPreview) {
     ASSERT_TRUE(keys().carrying);
     for (int i = 0; i < 10; ++i) Frame();
     // The carried tower sits over the cursor's cell and the cell shows the drag's "would land here".
-    Tile* under = GameManager::instance->tileset->GetTileAt(keys().cursorX, keys().cursorY, false);
+    Tile* under = GameManager::instance->session().tileset()->GetTileAt(keys().cursorX, keys().cursorY, false);
     ASSERT_NE(under, nullptr);
     Animator* marker = under->buildMarker->GetComponent<Animator>();
     EXPECT_EQ(marker->GetInteger("state"), BuildMarker::CAN_BUILD_PLACE);

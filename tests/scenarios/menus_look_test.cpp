@@ -22,7 +22,7 @@ void SomeProgress() {
   ASSERT_NE(store, nullptr);
   for (int level = 0; level < 7; ++level) store->UpdateSaveStatus(level, level == 3 ? 1 : 0, 0, 0, 0, true);
   store->Save();
-  GameManager::instance->pushGoodLevel(GameManager::instance->currentLvl);
+  GameManager::instance->menus().pushGoodLevel(GameManager::instance->currentLvl);
 }
 
 struct Shot {
@@ -47,18 +47,18 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       LookGame g(shot.width, shot.height, shot.platform);
       ASSERT_TRUE(g.Open("LVL7"));
       SomeProgress();
-      if (shot.language >= 0) GameManager::instance->ClickLanguage(shot.language);
+      if (shot.language >= 0) GameManager::instance->menus().ClickLanguage(shot.language);
       g.Do(std::string("ui:MenuTab;ui:") + window);
       const bool levels = std::string(window) == "LevelsButton";
-      EXPECT_EQ(GameManager::instance->LevelsShown(), levels);
-      EXPECT_EQ(GameManager::instance->OptionsShown(), !levels);
+      EXPECT_EQ(GameManager::instance->menus().LevelsShown(), levels);
+      EXPECT_EQ(GameManager::instance->menus().OptionsShown(), !levels);
 
       // Every control of the open window and of the menu bar lies fully inside the view, at the art's own size.
       const Camera* cam = g.world.mainCamera();
       const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
-      Node* open = levels ? GameManager::instance->menuParts.levelSelect.get()
-                          : GameManager::instance->menuParts.optionsMenu.get();
-      for (Node* n : {open, GameManager::instance->MenuBtnHolder.get()})
+      Node* open = levels ? GameManager::instance->menus().parts().levelSelect.get()
+                          : GameManager::instance->menus().parts().optionsMenu.get();
+      for (Node* n : {open, GameManager::instance->menus().parts().MenuBtnHolder.get()})
         for (Image* img : n->GetComponentsInChildren<Image>()) {
           const Rect r = img->WorldRect();
           EXPECT_GE(r.x, -halfW) << img->node()->name();
@@ -90,8 +90,8 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
       if (!levels) continue;
       // The last page, turned with the keyboard: the focus frame on the arrow, the final gates and the counts.
       g.Do("key:tab;key:right;key:right;key:enter;key:enter;key:enter;key:enter");
-      EXPECT_EQ(GameManager::instance->levelSelectPage, 4);
-      EXPECT_TRUE(GameManager::instance->menuParts.padlockfinale->activeInHierarchy());
+      EXPECT_EQ(GameManager::instance->menus().levelSelectPage(), 4);
+      EXPECT_TRUE(GameManager::instance->menus().parts().padlockfinale->activeInHierarchy());
       ASSERT_TRUE(g.SavePng(shots / ("last-page-" + size + ".png"), &error)) << error;
     }
   }

@@ -33,7 +33,7 @@ TEST(Scenes, EveryPlayScenesLoadsWithOneLiveManager) {
       EXPECT_EQ(world.FindObjectsOfType<GameManager>().size(), 1u);
       ASSERT_TRUE(GameManager::instance);
     }
-    EXPECT_TRUE(GameManager::instance->preparedScene);
+    EXPECT_TRUE(GameManager::instance->session().prepared());
     EXPECT_EQ(GameManager::instance->currentLvl, 0);
   }
   std::filesystem::remove_all(dir);

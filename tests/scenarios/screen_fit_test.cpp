@@ -107,11 +107,11 @@ Node* OpenWindow(LookGame& g, Window w) {
   Node* window = nullptr;
   switch (w) {
     case Window::None: break;
-    case Window::MenuBar: gm->ShowMenu(); window = gm->MenuBtnHolder.get(); break;
-    case Window::Levels: gm->ShowLevels(); window = gm->menuParts.levelSelect.get(); break;
-    case Window::Options: gm->ShowOptions(); window = gm->menuParts.optionsMenu.get(); break;
+    case Window::MenuBar: gm->menus().ShowMenu(); window = gm->menus().parts().MenuBtnHolder.get(); break;
+    case Window::Levels: gm->menus().ShowLevels(); window = gm->menus().parts().levelSelect.get(); break;
+    case Window::Options: gm->menus().ShowOptions(); window = gm->menus().parts().optionsMenu.get(); break;
     case Window::Quit:
-      window = gm->menuParts.quitDialog.get();
+      window = gm->menus().parts().quitDialog.get();
       if (window) window->SetActive(true);  // as when a level in progress is left
       break;
   }

@@ -117,10 +117,10 @@ TEST(TextsLook, TheQuitQuestionSpeaksEveryLanguageInItsScriptAndFitsItsWindow) {
     SCOPED_TRACE(language);
     LookGame g(1280, 720);
     ASSERT_TRUE(g.Open("LVL1"));
-    GameManager::instance->ClickLanguage(id);
+    GameManager::instance->menus().ClickLanguage(id);
     g.Do("2,1;ui:MenuTab;ui:QuitButton");
     GameManager* gm = GameManager::instance.get();
-    ASSERT_TRUE(gm->QuitDialogShown());
+    ASSERT_TRUE(gm->menus().QuitDialogShown());
     EXPECT_FALSE(g.world.device().quitRequested);
 
     int shown = 0;
@@ -136,11 +136,11 @@ TEST(TextsLook, TheQuitQuestionSpeaksEveryLanguageInItsScriptAndFitsItsWindow) {
       EXPECT_FALSE(NeedsArabicShaping(text));
     }
     EXPECT_EQ(shown, 3) << "the question and its two answers";
-    const QuitDialog* answers = gm->menuParts.quitDialog->GetComponent<QuitDialog>();
+    const QuitDialog* answers = gm->menus().parts().quitDialog->GetComponent<QuitDialog>();
     ASSERT_NE(answers, nullptr);
     EXPECT_EQ(answers->YesButton->localPosition().x > answers->NoButton->localPosition().x, id == 8)
         << "yes comes first in the reading order";
-    for (Text* label : gm->menuParts.quitDialog->GetComponentsInChildren<Text>()) {
+    for (Text* label : gm->menus().parts().quitDialog->GetComponentsInChildren<Text>()) {
       SCOPED_TRACE(label->node()->name() + " " + label->text());
       const Vec2 drawn = fonts.DrawnSize(*label);
       const Rect box = label->WorldRect();

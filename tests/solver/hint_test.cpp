@@ -25,7 +25,7 @@ class Hint : public ::testing::Test {
 
   static GameManager* Gm() { return GameManager::instance.get(); }
   static bool Lit(int x, int y) {
-    Tile* t = Gm()->tileset->GetTileAt(x, y, false);
+    Tile* t = Gm()->session().tileset()->GetTileAt(x, y, false);
     BuildMarker* m = t ? t->buildMarker.get() : nullptr;
     Animator* a = m ? m->canBuildAnimator.get() : nullptr;
     return a && a->GetBool("hint");
@@ -39,7 +39,7 @@ class Hint : public ::testing::Test {
     return out;
   }
   static bool RestartHint() {
-    Node* fx = Gm()->restartFlareFx.get();
+    Node* fx = Gm()->parts().restartFlareFx.get();
     return fx && fx->activeSelf();
   }
   // Presses H and waits for the answer.
