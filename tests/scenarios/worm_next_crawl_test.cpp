@@ -34,7 +34,8 @@ Mark MarkOf(GameSide& g) {
   Worm* head = Head(g);
   Node* n = head ? head->nextCrawlMark.get() : nullptr;
   if (!n || !n->activeInHierarchy()) return m;
-  const Tile* t = GameManager::instance->tileset->GetTileAt(n->position(), false);
+  Tileset* board = g.world.FindObjectOfType<Tileset>();
+  const Tile* t = board ? board->GetTileAt(n->position(), false) : nullptr;
   if (!t) return m;
   m.shown = true;
   m.x = t->x;
