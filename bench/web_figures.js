@@ -7,6 +7,7 @@
 //                WebGL calls included, and a sound made on its first play), idle and while a cascade plays, on a
 //                first and a second visit; and the renderer's whole main-thread task time per frame from the DevTools
 //                protocol (target: under 2 ms)
+//   GPU idle     CPU of the browser's GPU process while level 0 is left alone, in software GL (target: at most 5 %)
 //
 //   node bench/web_figures.js [--loads N]      (builds build/web/ first with scripts/web)
 'use strict';
@@ -92,6 +93,55 @@ function report(what, w) {
               `all main-thread tasks ${ms(w.taskPerFrame)} a frame`);
 }
 
+// CPU seconds a process and its threads have used, from /proc (Linux).
+function cpuSeconds(pid) {
+  const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / 100;  // utime + stime, in the kernel's 100 Hz ticks
+}
+
+// The browser's GPU process: the one of its processes started with --type=gpu-process.
+function gpuProcess(browserPid) {
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      const group = fs.readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[2];
+      if (cmdline.includes('--type=gpu-process') && Number(group) === browserPid) return Number(entry);
+    } catch (e) {
+      // gone while it was read
+    }
+  }
+  return null;
+}
+
+// CPU of the GPU process (drawing in software GL) and of the page's renderer while level 0 is left alone, the gate
+// open: every redraw of the canvas costs the GPU process, a frame that draws nothing costs it nothing.
+async function idleGpu(browser, url) {
+  const page = await browser.newPage({isolated: true});
+  await page.emulatePhone();
+  await page.goto(url + '?dev&level=0');
+  await page.waitFor("window.sparkfield && sparkfield.pagePointOf('Flare') !== null", 'the gate to open', 30);
+  await sleep(3000);
+  const gpu = gpuProcess(browser.child.pid);
+  if (gpu === null) {
+    console.log('Level 0 left alone: no GPU process found');
+    await page.close();
+    return;
+  }
+  const seconds = 10;
+  const framesBefore = await page.evaluate('sparkfield.frames');
+  const drawnBefore = await page.evaluate('sparkfield.drawn');
+  const before = cpuSeconds(gpu);
+  await sleep(seconds * 1000);
+  const used = cpuSeconds(gpu) - before;
+  const frames = (await page.evaluate('sparkfield.frames')) - framesBefore;
+  const drawn = (await page.evaluate('sparkfield.drawn')) - drawnBefore;
+  console.log(`Level 0 left alone for ${seconds} s (phone 844x390 @3x, software GL): the GPU process ` +
+              `${(100 * used / seconds).toFixed(1)} % of a core (target: at most 5 %); ${frames} frames run, ` +
+              `${Number.isFinite(drawn) ? drawn : '?'} drawn`);
+  await page.close();
+}
+
 // Level 0's idle frames and its one move, on a first visit (each sound is made the first time it plays) and on a
 // second (the made sounds come from the browser's storage).
 async function frameTimes(browser, url) {
@@ -122,6 +172,7 @@ async function main() {
   try {
     await firstFrames(browser, server.url);
     await frameTimes(browser, server.url);
+    await idleGpu(browser, server.url);
   } finally {
     await browser.close();
     server.stop();

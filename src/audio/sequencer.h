@@ -3,7 +3,7 @@
 #pragma once
 
 #include <atomic>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,7 +47,9 @@ struct MusicPiece {
   double Length() const { return static_cast<double>(StepCount()) * StepSeconds(); }
 };
 
-// The whole piece, exactly Length() long; nothing when `stop` is set before it is done (the game is closing).
-std::vector<float> RenderMusic(const MusicPiece& piece, const std::atomic<bool>* stop = nullptr);
+// The whole piece as 16-bit PCM, exactly Length() long, scaled so that its loudest sample is the piece's peak;
+// nothing when `stop` is set before it is done (the game is closing). It is mixed a short stretch at a time, twice
+// (once for the loudest sample, once for the samples), so no more than the result is ever held in memory.
+std::vector<int16_t> RenderMusic(const MusicPiece& piece, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace sf

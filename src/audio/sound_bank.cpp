@@ -7,8 +7,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "audio/music_render.h"
 #include "audio/sound_file.h"
 #include "platform/background.h"
 #include "platform/data_folder.h"
@@ -20,13 +22,14 @@ namespace sf {
 namespace {
 
 // Bumped whenever the synthesiser's output for the same definition changes, so old cache files are not read back.
-constexpr const char* kSynthesisVersion = "sparkfield sound 1";
+constexpr const char* kSynthesisVersion = "sparkfield sound 2";
 constexpr char kCacheMagic[8] = {'S', 'F', 'P', 'C', 'M', '1', 0, 0};
 constexpr size_t kCacheHeader = sizeof kCacheMagic + 4 + 8;
 
-// One thread makes every clip, the shortest asked for first; it stops between two notes when the game closes, so
-// closing never waits for a long song. Without threads (the browser) the clips are made one between two frames
-// instead, the shortest waiting first.
+// One thread makes every clip, the shortest asked for first; it stops between two stretches of a song when the game
+// closes, so closing never waits for a long song. Without threads (the browser) the clips are made between two
+// frames instead, the shortest waiting first, a song a few stretches at a time so that no frame waits for it. A job
+// returns true once its clip is made.
 class SynthesisQueue {
  public:
   static SynthesisQueue& Get() {
@@ -42,7 +45,7 @@ class SynthesisQueue {
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
   }
-  void Add(size_t frames, std::function<void(const std::atomic<bool>&)> job) {
+  void Add(size_t frames, std::function<bool(const std::atomic<bool>&)> job) {
     std::lock_guard lock(mutex_);
     auto at = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.frames > frames; });
     jobs_.insert(at, Job{frames, std::move(job)});
@@ -57,7 +60,7 @@ class SynthesisQueue {
  private:
   struct Job {
     size_t frames;
-    std::function<void(const std::atomic<bool>&)> run;
+    std::function<bool(const std::atomic<bool>&)> run;
   };
   void Run() {
     for (;;) {
@@ -69,7 +72,8 @@ class SynthesisQueue {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      job.run(stopFlag_);
+      while (!job.run(stopFlag_) && !stopFlag_) {
+      }
     }
   }
   void RunNext() {
@@ -80,7 +84,13 @@ class SynthesisQueue {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job.run(stopFlag_);
+    if (job.run(stopFlag_) || stopFlag_) return;
+    // Not made yet: it goes on between the next two frames, before anything asked for later.
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_front(std::move(job));
+    }
+    QueueBetweenFrames([this] { RunNext(); });
   }
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -100,54 +110,66 @@ uint64_t Fnv1a(const std::string& bytes) {
 }
 
 std::optional<std::vector<int16_t>> ReadCached(const std::filesystem::path& file, int rate, size_t frames) {
-  // Anything but a whole, matching file is made again (and written over).
-  auto bytes = Storage::ReadFile(file, kCacheHeader + frames * 2);
-  if (!bytes || bytes->size() != kCacheHeader + frames * 2) return std::nullopt;
-  const char* p = bytes->data();
+  // Anything but a whole, matching file is made again (and written over). The samples are read where they stay.
+  char header[kCacheHeader];
+  std::vector<int16_t> pcm(frames);
+  if (!Storage::ReadFileExactly(file, {std::span<char>(header),
+                                       std::span<char>(reinterpret_cast<char*>(pcm.data()), frames * 2)}))
+    return std::nullopt;
   uint32_t fileRate = 0;
   uint64_t fileFrames = 0;
-  std::memcpy(&fileRate, p + sizeof kCacheMagic, 4);
-  std::memcpy(&fileFrames, p + sizeof kCacheMagic + 4, 8);
-  if (std::memcmp(p, kCacheMagic, sizeof kCacheMagic) != 0 || fileRate != static_cast<uint32_t>(rate) ||
+  std::memcpy(&fileRate, header + sizeof kCacheMagic, 4);
+  std::memcpy(&fileFrames, header + sizeof kCacheMagic + 4, 8);
+  if (std::memcmp(header, kCacheMagic, sizeof kCacheMagic) != 0 || fileRate != static_cast<uint32_t>(rate) ||
       fileFrames != frames)
     return std::nullopt;
-  std::vector<int16_t> pcm(frames);
-  std::memcpy(pcm.data(), p + kCacheHeader, frames * 2);
   return pcm;
 }
 
 void WriteCached(const std::filesystem::path& file, int rate, const std::vector<int16_t>& pcm) {
-  std::string bytes(kCacheHeader + pcm.size() * 2, '\0');
+  char header[kCacheHeader];
   const uint32_t fileRate = static_cast<uint32_t>(rate);
   const uint64_t frames = pcm.size();
-  std::memcpy(bytes.data(), kCacheMagic, sizeof kCacheMagic);
-  std::memcpy(bytes.data() + sizeof kCacheMagic, &fileRate, 4);
-  std::memcpy(bytes.data() + sizeof kCacheMagic + 4, &frames, 8);
-  std::memcpy(bytes.data() + kCacheHeader, pcm.data(), pcm.size() * 2);
+  std::memcpy(header, kCacheMagic, sizeof kCacheMagic);
+  std::memcpy(header + sizeof kCacheMagic, &fileRate, 4);
+  std::memcpy(header + sizeof kCacheMagic + 4, &frames, 8);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   // A cache that cannot be written only means the sound is made again next time.
-  Storage::WriteFileAtomic(file, bytes);
+  Storage::WriteFileAtomic(file, {std::string_view(header, sizeof header),
+                                  std::string_view(reinterpret_cast<const char*>(pcm.data()), pcm.size() * 2)});
 }
 
+// Makes a clip's samples in one or more calls: nothing until they are all made (or `stop` is set), then the samples.
+using Render = std::function<std::optional<std::vector<int16_t>>(const std::atomic<bool>& stop)>;
+
 // The clip's maker: from the cache when it holds this definition, else synthesised (on the queue's thread) and kept.
-AudioClip::Maker MakerFor(std::function<std::vector<float>(const std::atomic<bool>&)> render,
-                          std::filesystem::path cacheFile) {
-  return [render = std::move(render), cacheFile = std::move(cacheFile)](std::shared_ptr<const AudioClip> clip) {
-    SynthesisQueue::Get().Add(clip->frames(), [render, cacheFile, clip](const std::atomic<bool>& stop) {
-      if (!cacheFile.empty())
-        if (auto pcm = ReadCached(cacheFile, clip->sampleRate(), clip->frames())) {
-          clip->SetSamples(std::move(*pcm));
-          return;
-        }
-      const std::vector<float> samples = render(stop);
-      if (stop) return;
-      std::vector<int16_t> pcm = ToPcm16(samples);
-      if (!cacheFile.empty()) WriteCached(cacheFile, clip->sampleRate(), pcm);
-      clip->SetSamples(std::move(pcm));
+// `makeRender` gives a new render for each clip asked for.
+AudioClip::Maker MakerFor(std::function<Render()> makeRender, std::filesystem::path cacheFile) {
+  return [makeRender = std::move(makeRender), cacheFile = std::move(cacheFile)](std::shared_ptr<const AudioClip> clip) {
+    auto render = std::make_shared<Render>();
+    SynthesisQueue::Get().Add(clip->frames(), [makeRender, render, cacheFile, clip](const std::atomic<bool>& stop) {
+      if (!*render) {
+        if (!cacheFile.empty())
+          if (auto pcm = ReadCached(cacheFile, clip->sampleRate(), clip->frames())) {
+            clip->SetSamples(std::move(*pcm));
+            return true;
+          }
+        *render = makeRender();
+      }
+      std::optional<std::vector<int16_t>> pcm = (*render)(stop);
+      if (stop) return true;
+      if (!pcm) return false;
+      if (!cacheFile.empty()) WriteCached(cacheFile, clip->sampleRate(), *pcm);
+      clip->SetSamples(std::move(*pcm));
+      return true;
     });
   };
 }
+
+// Stretches of a song mixed at a call: all of it on a thread of its own (which stops between two when the game
+// closes), a few milliseconds' worth between two frames.
+constexpr size_t kStretchesPerCall = kJobsHaveThreads ? 1 : 4;
 
 std::filesystem::path& SharedCache() {
   static std::filesystem::path dir;
@@ -184,8 +206,16 @@ std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file,
     }
     asset.volume = static_cast<float>(parsed.piece.volume);
     const size_t frames = SampleCount(parsed.piece.Length());
-    auto render = [piece = std::move(parsed.piece)](const std::atomic<bool>& stop) { return RenderMusic(piece, &stop); };
-    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
+    auto piece = std::make_shared<const MusicPiece>(std::move(parsed.piece));
+    auto makeRender = [piece]() -> Render {
+      auto music = std::make_shared<MusicRender>(*piece);
+      return [piece, music](const std::atomic<bool>& stop) -> std::optional<std::vector<int16_t>> {
+        while (!music->Advance(kStretchesPerCall))
+          if (!kJobsHaveThreads || stop) return std::nullopt;
+        return music->TakeSamples();
+      };
+    };
+    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(makeRender, cached));
   } else if (ext == ".sfx") {
     ParsedEffect parsed = ParseEffectFile(*text, name);
     if (!parsed.errors.empty()) {
@@ -194,8 +224,12 @@ std::optional<SoundAsset> SoundBank::LoadFile(const std::filesystem::path& file,
     }
     asset.volume = static_cast<float>(parsed.sound.volume);
     const size_t frames = SampleCount(parsed.sound.length);
-    auto render = [sound = std::move(parsed.sound)](const std::atomic<bool>&) { return RenderEffect(sound); };
-    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(render, cached));
+    auto makeRender = [sound = std::move(parsed.sound)]() -> Render {
+      return [sound](const std::atomic<bool>&) -> std::optional<std::vector<int16_t>> {
+        return ToPcm16(RenderEffect(sound));
+      };
+    };
+    asset.clip = std::make_shared<AudioClip>(stem, SYNTH_SAMPLE_RATE, frames, MakerFor(makeRender, cached));
   } else {
     errors.push_back({name, 0, 0, "not a sound file (.sfx or .song)"});
     return std::nullopt;

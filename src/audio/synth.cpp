@@ -52,18 +52,17 @@ double Wrapped(double p, double shift) {
 constexpr size_t kControlSamples = 16;
 
 // xorshift32: the same seed always gives the same noise, on every machine.
-struct Noise {
-  uint32_t state;
-  explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
-    if (state == 0) state = 1;
-  }
-  double Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<double>(state) / 2147483648.0 - 1.0;
-  }
-};
+uint32_t NoiseStart(uint32_t seed) {
+  const uint32_t state = seed * 2654435761u + 0x9E3779B9u;
+  return state == 0 ? 1 : state;
+}
+
+double NextNoise(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return static_cast<double>(state) / 2147483648.0 - 1.0;
+}
 
 // One-pole smoothing coefficient for a cutoff, in the cheap w / (1 + w) form.
 double OnePole(double cutoff) {
@@ -91,93 +90,117 @@ double Envelope::LevelAt(double t, double gate) const {
   return held(gate) * (1 - u) * (1 - u);
 }
 
+SynthVoice::SynthVoice(const SynthLayer& layer, double noteFreq, double gate, double velocity, uint32_t seed)
+    : layer_(&layer), env_(layer.envelope), gate_(gate) {
+  env_.attack = std::max(env_.attack, kMinAttack);
+  env_.release = std::max(env_.release, kMinRelease);
+  const double duration = gate + env_.release;
+  count_ = gate < 0 ? 0 : static_cast<size_t>(std::ceil(duration * SYNTH_SAMPLE_RATE));
+  const double pitch = layer.freq > 0 ? layer.freq : noteFreq;
+  base_ = pitch * std::exp2((layer.transpose + layer.detune / 100) / 12);
+  sweep_ = layer.sweep > 0 ? layer.sweep : duration;
+  scale_ = layer.gain * velocity;
+
+  lowpassOn_ = layer.lowpass > 0;
+  const double cutoffEnd = layer.lowpassEnd > 0 ? layer.lowpassEnd : layer.lowpass;
+  cutoffGlides_ = lowpassOn_ && cutoffEnd != layer.lowpass;
+  cutoffStep_ = cutoffGlides_ ? std::pow(cutoffEnd / layer.lowpass, 1.0 / std::max<size_t>(count_, 1)) : 1;
+  cutoff_ = layer.lowpass;
+  lowpassA_ = lowpassOn_ ? OnePole(cutoff_) : 1;
+  highpassA_ = layer.highpass > 0 ? OnePole(layer.highpass) : 0;
+
+  modulated_ = layer.bend != 0 || layer.vibratoDepth > 0;
+  freq_ = std::min(base_, kMaxFreq);
+  dt_ = freq_ / SYNTH_SAMPLE_RATE;
+
+  noise_ = NoiseStart(seed);
+  held_ = NextNoise(noise_);
+}
+
+inline double SynthVoice::Next() {
+  const SynthLayer& layer = *layer_;
+  const double t = static_cast<double>(i_) / SYNTH_SAMPLE_RATE;
+  if (i_ % kControlSamples == 0 && modulated_) {
+    double semitones = 0;
+    if (layer.bend != 0) semitones += layer.bend * std::min(t / sweep_, 1.0);
+    if (layer.vibratoDepth > 0) semitones += layer.vibratoDepth * SinCycle(Frac(layer.vibratoRate * t));
+    freq_ = std::min(base_ * std::exp2(semitones / 12), kMaxFreq);
+    dt_ = freq_ / SYNTH_SAMPLE_RATE;
+  }
+  ++i_;
+
+  double x = 0;
+  switch (layer.wave) {
+    case Waveform::Sine:
+      x = SinCycle(phase_);
+      break;
+    case Waveform::Triangle:
+      // Shifted a quarter cycle so that it starts at zero, as the sine does.
+      x = 1 - 4 * std::abs(Wrapped(phase_, 0.25) - 0.5);
+      break;
+    case Waveform::Saw: {
+      const double q = Wrapped(phase_, 0.5);
+      x = 2 * q - 1 - PolyBlep(q, dt_);
+      break;
+    }
+    case Waveform::Square:
+      // Less its average, so that a narrow pulse does not push the whole layer off centre.
+      x = (phase_ < layer.duty ? 1.0 : -1.0) + PolyBlep(phase_, dt_) - PolyBlep(Wrapped(phase_, 1 - layer.duty), dt_) -
+          (2 * layer.duty - 1);
+      break;
+    case Waveform::Noise:
+      x = freq_ > 0 ? held_ : NextNoise(noise_);
+      break;
+  }
+  phase_ += dt_;
+  if (phase_ >= 1) {
+    phase_ -= 1;            // dt stays below 0.5, so one step back is enough
+    held_ = NextNoise(noise_);  // pitched noise: a new level each cycle gives a grainy, tuned rustle
+  }
+
+  if (lowpassOn_) {
+    if (cutoffGlides_) {
+      cutoff_ *= cutoffStep_;
+      lowpassA_ = OnePole(cutoff_);
+    }
+    low1_ += lowpassA_ * (x - low1_);
+    low2_ += lowpassA_ * (low1_ - low2_);
+    x = low2_;
+  }
+  if (highpassA_ > 0) {
+    highLow_ += highpassA_ * (x - highLow_);
+    x -= highLow_;
+  }
+  return x;
+}
+
+void SynthVoice::Add(std::span<float> out) {
+  const size_t n = std::min(out.size(), count_ - std::min(i_, count_));
+  for (size_t k = 0; k < n; ++k) {
+    const double t = static_cast<double>(i_) / SYNTH_SAMPLE_RATE;
+    const double x = Next();
+    out[k] += static_cast<float>(x * env_.LevelAt(t, gate_) * scale_);
+  }
+}
+
+void SynthVoice::Skip(size_t samples) {
+  const size_t n = std::min(samples, count_ - std::min(i_, count_));
+  for (size_t k = 0; k < n; ++k) Next();
+}
+
 void RenderVoice(const SynthLayer& layer, double noteFreq, double gate, double velocity, uint32_t seed,
                  std::span<float> out, size_t offset, bool wrap) {
   if (out.empty() || gate < 0) return;
-  Envelope env = layer.envelope;
-  env.attack = std::max(env.attack, kMinAttack);
-  env.release = std::max(env.release, kMinRelease);
-  const double duration = gate + env.release;
-  const size_t count = static_cast<size_t>(std::ceil(duration * SYNTH_SAMPLE_RATE));
-  const double pitch = layer.freq > 0 ? layer.freq : noteFreq;
-  const double base = pitch * std::exp2((layer.transpose + layer.detune / 100) / 12);
-  const double sweep = layer.sweep > 0 ? layer.sweep : duration;
-  const double scale = layer.gain * velocity;
-
-  const bool lowpassOn = layer.lowpass > 0;
-  const double cutoffEnd = layer.lowpassEnd > 0 ? layer.lowpassEnd : layer.lowpass;
-  const bool cutoffGlides = lowpassOn && cutoffEnd != layer.lowpass;
-  const double cutoffStep = cutoffGlides ? std::pow(cutoffEnd / layer.lowpass, 1.0 / std::max<size_t>(count, 1)) : 1;
-  double cutoff = layer.lowpass;
-  double lowpassA = lowpassOn ? OnePole(cutoff) : 1;
-  const double highpassA = layer.highpass > 0 ? OnePole(layer.highpass) : 0;
-
-  const bool modulated = layer.bend != 0 || layer.vibratoDepth > 0;
-  double freq = std::min(base, kMaxFreq);
-  double dt = freq / SYNTH_SAMPLE_RATE;
-
-  Noise noise(seed);
-  double phase = 0, held = noise.Next();
-  double low1 = 0, low2 = 0, highLow = 0;
-  const size_t size = out.size();
-  for (size_t i = 0; i < count; ++i) {
-    size_t index = offset + i;
-    if (index >= size) {
+  SynthVoice voice(layer, noteFreq, gate, velocity, seed);
+  size_t at = offset;
+  while (!voice.done()) {
+    if (at >= out.size()) {
       if (!wrap) break;
-      index %= size;
+      at %= out.size();
     }
-    const double t = static_cast<double>(i) / SYNTH_SAMPLE_RATE;
-    if (i % kControlSamples == 0 && modulated) {
-      double semitones = 0;
-      if (layer.bend != 0) semitones += layer.bend * std::min(t / sweep, 1.0);
-      if (layer.vibratoDepth > 0) semitones += layer.vibratoDepth * SinCycle(Frac(layer.vibratoRate * t));
-      freq = std::min(base * std::exp2(semitones / 12), kMaxFreq);
-      dt = freq / SYNTH_SAMPLE_RATE;
-    }
-
-    double x = 0;
-    switch (layer.wave) {
-      case Waveform::Sine:
-        x = SinCycle(phase);
-        break;
-      case Waveform::Triangle:
-        // Shifted a quarter cycle so that it starts at zero, as the sine does.
-        x = 1 - 4 * std::abs(Wrapped(phase, 0.25) - 0.5);
-        break;
-      case Waveform::Saw: {
-        const double q = Wrapped(phase, 0.5);
-        x = 2 * q - 1 - PolyBlep(q, dt);
-        break;
-      }
-      case Waveform::Square:
-        // Less its average, so that a narrow pulse does not push the whole layer off centre.
-        x = (phase < layer.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(Wrapped(phase, 1 - layer.duty), dt) -
-            (2 * layer.duty - 1);
-        break;
-      case Waveform::Noise:
-        x = freq > 0 ? held : noise.Next();
-        break;
-    }
-    phase += dt;
-    if (phase >= 1) {
-      phase -= 1;  // dt stays below 0.5, so one step back is enough
-      held = noise.Next();  // pitched noise: a new level each cycle gives a grainy, tuned rustle
-    }
-
-    if (lowpassOn) {
-      if (cutoffGlides) {
-        cutoff *= cutoffStep;
-        lowpassA = OnePole(cutoff);
-      }
-      low1 += lowpassA * (x - low1);
-      low2 += lowpassA * (low1 - low2);
-      x = low2;
-    }
-    if (highpassA > 0) {
-      highLow += highpassA * (x - highLow);
-      x -= highLow;
-    }
-    out[index] += static_cast<float>(x * env.LevelAt(t, gate) * scale);
+    const size_t n = std::min(out.size() - at, voice.length() - voice.position());
+    voice.Add(out.subspan(at, n));
+    at += n;
   }
 }
 

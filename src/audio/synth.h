@@ -50,6 +50,34 @@ struct SynthLayer {
   double step = 0.1;
 };
 
+// One sounding of `layer`: held for `gate` seconds, then released, made a stretch at a time, so that a long piece can
+// be mixed in a short buffer. The layer must outlive the voice.
+class SynthVoice {
+ public:
+  SynthVoice(const SynthLayer& layer, double noteFreq, double gate, double velocity, uint32_t seed);
+  // Samples in all, and how many have been made (added or skipped).
+  size_t length() const { return count_; }
+  size_t position() const { return i_; }
+  bool done() const { return i_ >= count_; }
+  // Adds the next samples into `out` (as many as it holds, or as are left).
+  void Add(std::span<float> out);
+  // Moves on by `samples` without adding them anywhere.
+  void Skip(size_t samples);
+
+ private:
+  double Next();  // the next sample before its envelope and gain; moves on by one
+
+  const SynthLayer* layer_;
+  Envelope env_;
+  double gate_, sweep_, scale_, base_;
+  size_t count_ = 0, i_ = 0;
+  bool lowpassOn_, cutoffGlides_, modulated_;
+  double cutoffStep_, cutoff_, lowpassA_, highpassA_;
+  double freq_, dt_;
+  uint32_t noise_;
+  double phase_ = 0, held_ = 0, low1_ = 0, low2_ = 0, highLow_ = 0;
+};
+
 // Adds one sounding of `layer` into `out` from sample `offset`: held for `gate` seconds, then released. With `wrap`
 // whatever runs past the end continues at the start, so a looping clip has no seam; otherwise it is cut there.
 void RenderVoice(const SynthLayer& layer, double noteFreq, double gate, double velocity, uint32_t seed,

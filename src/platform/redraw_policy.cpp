@@ -2,27 +2,52 @@
 
 namespace sf {
 
-bool OnlyAmbientChanges(const DrawList& shown, const DrawList& next) {
-  if (shown.size() != next.size()) return false;
-  for (size_t i = 0; i < next.size(); ++i) {
-    const DrawItem& a = shown[i];
-    const DrawItem& b = next[i];
-    if (a == b) continue;
-    if (!a.ambient || !b.ambient || !(a.source == b.source)) return false;
+namespace {
+
+// Walks two lists side by side over the items that show, calling `differ(a, b)` for every pair that is not equal;
+// false as soon as it does, or when one list shows more items than the other.
+template <typename Differ>
+bool SideBySide(const DrawList& shown, const DrawList& next, Differ differ) {
+  size_t i = 0, j = 0;
+  for (;;) {
+    while (i < shown.size() && DrawsNothing(shown[i])) ++i;
+    while (j < next.size() && DrawsNothing(next[j])) ++j;
+    if (i == shown.size() || j == next.size()) return i == shown.size() && j == next.size();
+    if (!(shown[i] == next[j]) && !differ(shown[i], next[j])) return false;
+    ++i;
+    ++j;
   }
-  return true;
+}
+
+}  // namespace
+
+bool DrawsNothing(const DrawItem& item) {
+  // A picture at an alpha that rounds to nothing leaves every pixel under it as it was; text and sliders are not
+  // looked at (a text's shadow has a colour of its own).
+  return (item.kind == DrawKind::Sprite || item.kind == DrawKind::Image) && item.color.a < 0.5f / 255;
+}
+
+bool SameOnScreen(const DrawList& shown, const DrawList& next) {
+  if (shown == next) return true;
+  return SideBySide(shown, next, [](const DrawItem&, const DrawItem&) { return false; });
+}
+
+bool OnlyAmbientChanges(const DrawList& shown, const DrawList& next) {
+  return SideBySide(shown, next, [](const DrawItem& a, const DrawItem& b) {
+    return a.ambient && b.ambient && a.source == b.source;
+  });
 }
 
 bool RedrawPolicy::ShouldDraw(const Frame& frame) const {
   if (!any_ || frame.mustDraw || frame.viewChanged) return true;
-  if (*frame.list == shown_) return false;
+  if (SameOnScreen(shown_, *frame.list)) return false;
   if (frame.input || !OnlyAmbientChanges(shown_, *frame.list)) return true;
   return frame.now - shownAt_ >= 1 / kAmbientRate - 1e-4;
 }
 
 bool RedrawPolicy::Still(const Frame& frame) const {
   if (!any_ || frame.mustDraw || frame.viewChanged || frame.input) return false;
-  return *frame.list == shown_ || OnlyAmbientChanges(shown_, *frame.list);
+  return OnlyAmbientChanges(shown_, *frame.list);
 }
 
 double RedrawPolicy::NextAmbientIn(double now) const {

@@ -8,8 +8,13 @@
 
 namespace sf {
 
+// An item that leaves the picture as it is (faded out to nothing): where it is and whether it is there at all do not
+// change what the frame shows.
+bool DrawsNothing(const DrawItem& item);
+// The two lists show the same picture: they are equal but for items that draw nothing.
+bool SameOnScreen(const DrawList& shown, const DrawList& next);
 // True when `next` differs from `shown` only in items both mark ambient (the same sources, in the same places of
-// the list): nothing appeared, went or changed that the player needs to see this very frame.
+// the list among the items that show): nothing appeared, went or changed that the player needs to see this frame.
 bool OnlyAmbientChanges(const DrawList& shown, const DrawList& next);
 
 class RedrawPolicy {

@@ -147,6 +147,33 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
 }
 
 bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
+  return WriteFileAtomic(path, {std::string_view(bytes)}, error);
+}
+
+bool Storage::ReadFileExactly(const std::filesystem::path& path, std::initializer_list<std::span<char>> parts) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  size_t total = 0;
+  for (const std::span<char>& part : parts) total += part.size();
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) != total)
+    return false;
+  for (const std::span<char>& part : parts)
+    for (size_t done = 0; done < part.size();) {
+      const ssize_t n = ::read(fd, part.data() + done, part.size() - done);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) return false;  // an error, or the file was cut short while it was read
+      done += static_cast<size_t>(n);
+    }
+  return true;
+}
+
+bool Storage::WriteFileAtomic(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
+                              std::string* error) {
   // mkostemp makes a new file (O_EXCL), so a file or link planted at a temporary name is never written through.
   std::string name = path.string() + ".tmp.XXXXXX";
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -163,17 +190,17 @@ bool Storage::WriteFileAtomic(const std::filesystem::path& path, const std::stri
   };
   if (fd < 0) return describe("create", errno);  // nothing of ours to remove
   ::fchmod(fd, 0644);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail("write", err);
+  for (const std::string_view bytes : parts)
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ::close(fd);
+        return fail("write", err);
+      }
+      done += static_cast<size_t>(n);
     }
-    done += static_cast<size_t>(n);
-  }
   if (::fsync(fd) != 0) {
     const int err = errno;
     ::close(fd);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace sf {
 
@@ -46,6 +49,12 @@ class Storage {
   static bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
   // The same; on failure `error` says which step failed and why (for log lines).
   static bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, std::string* error);
+  // The same, the file being `parts` one after another (a header and a large body need not be joined first).
+  static bool WriteFileAtomic(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
+                              std::string* error = nullptr);
+  // Fills `parts`, one after another, from a regular file that is exactly as long as they are together; false
+  // (nothing else known) when there is no such file or it is of another length.
+  static bool ReadFileExactly(const std::filesystem::path& path, std::initializer_list<std::span<char>> parts);
   // Moves a file that cannot be used out of the way, keeping it for whoever wants to look at it: to PATH.corrupt,
   // or PATH.corrupt.2, .3, ... when that is taken, never replacing an earlier one. Returns where it went, or nothing
   // (with `error`) when it could not be moved.

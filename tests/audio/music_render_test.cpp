@@ -1,10 +1,14 @@
-// The music as the sequencer renders it, with its echoes solved in place and the echoed instruments summed in fewer
-// buffers, against the plain way (every echoed track in a buffer of its own, a loop's echo found by four sweeps over a
-// copy of the dry signal): the same 16-bit samples, within one step; and a loop's echo is the echo it means to be.
+// The music as the sequencer renders it, a short stretch at a time with a loop's echoes settled from before its start,
+// against the plain way (every echoed track in a whole buffer of its own, a loop's echo found by sweeps over a copy of
+// the dry signal until it has settled): the same 16-bit samples, within one step; and a loop's echo is the echo it
+// means to be.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 
+#include "audio/music_render.h"
 #include "audio/sequencer.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_file.h"
@@ -23,7 +27,9 @@ void PlainEcho(std::vector<float>& samples, double delaySeconds, double feedback
     return;
   }
   const std::vector<float> dry = samples;
-  for (int pass = 0; pass < 4; ++pass)
+  const double echoesPerPass = static_cast<double>(size) / static_cast<double>(delay);
+  const int passes = 1 + static_cast<int>(std::ceil(std::log(1e-9) / std::log(feedback) / echoesPerPass));
+  for (int pass = 0; pass < passes; ++pass)
     for (size_t i = 0; i < size; ++i)
       samples[i] = static_cast<float>(dry[i] + feedback * samples[(i + size - delay % size) % size]);
 }
@@ -84,14 +90,39 @@ TEST(MusicRender, SoundsAsThePlainWayWithinOneStep) {
                           "pattern p\nC4 .*3 E4 .*3 G4 .*7\npattern q\n. . A3 .*3 F3 .*9\n"
                           "track a\ninstrument a\nplay p\ntrack b\ninstrument b\nplay q\n"
                           "track c\ninstrument c\nplay q\n"},
+      // A one-second loop whose echo is longer than it and whose last note sounds on for more than a whole loop:
+      // both come round the seam more than once.
+      {"long tails", "tempo 240\nbars 1\nloop yes\necho 0.3 0.5\ninstrument a\necho 1.7 0.6\n"
+                     "wave triangle\nadsr 0.01 0.2 0.6 1.6\ngain 0.5\ninstrument b\n" + tune +
+                     "pattern p\n. C4 .*13 G4\npattern q\nE3 - - - .*12\n"
+                     "track a\ninstrument a\nplay p\ntrack b\ninstrument b\nplay q\n"},
   };
   for (const auto& [name, text] : pieces) {
     SCOPED_TRACE(name);
     const MusicPiece piece = Parse(text, name);
-    const std::vector<float> rendered = RenderMusic(piece);
+    const std::vector<int16_t> rendered = RenderMusic(piece);
     ASSERT_FALSE(rendered.empty());
-    EXPECT_LE(Farthest(ToPcm16(rendered), ToPcm16(PlainMusic(piece))), 1);
+    EXPECT_LE(Farthest(rendered, ToPcm16(PlainMusic(piece))), 1);
   }
+}
+
+TEST(MusicRender, MadeAFewStretchesAtATimeItIsTheSamePiece) {
+  // As the browser makes it, between frames: nothing to take until it is done, then the very samples made at once.
+  const auto music = Storage::ReadFile(SoundBank::DefaultDirectory() / "music.song");
+  ASSERT_TRUE(music);
+  const MusicPiece piece = Parse(*music, "music");
+  MusicRender render(piece);
+  int calls = 1;
+  for (; !render.Advance(7); ++calls) ASSERT_TRUE(render.TakeSamples().empty());
+  EXPECT_GT(calls, 10);
+  EXPECT_EQ(render.TakeSamples(), RenderMusic(piece));
+}
+
+TEST(MusicRender, GivesUpWithNothingWhenTheGameCloses) {
+  const auto music = Storage::ReadFile(SoundBank::DefaultDirectory() / "music.song");
+  ASSERT_TRUE(music);
+  const std::atomic<bool> closing{true};
+  EXPECT_TRUE(RenderMusic(Parse(*music, "music"), &closing).empty());
 }
 
 TEST(MusicRender, ALoopsEchoFeedsItselfAcrossTheSeam) {

@@ -17,10 +17,14 @@ std::vector<float> Effect(const std::string& text) {
   return RenderEffect(parsed.sound);
 }
 
+// A song's 16-bit samples as floats.
 std::vector<float> Song(const std::string& text) {
   ParsedMusic parsed = ParseMusicFile(text, "test.song");
   EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front();
-  return RenderMusic(parsed.piece);
+  const std::vector<int16_t> pcm = RenderMusic(parsed.piece);
+  std::vector<float> out(pcm.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = pcm[i] / 32767.0f;
+  return out;
 }
 
 // Sign changes per second between two times: twice the pitch of a plain periodic wave.
@@ -118,7 +122,7 @@ TEST(Synth, ClipsAreAsLongAsTheirParametersSayAndNeverExceedTheirPeak) {
       "instrument lead\nwave saw\ngain 4\nlayer\nwave square\ngain 4\n"
       "pattern p\nC4+E4+G4+C5 -*15\ntrack a\ninstrument lead\nplay p*2\n");
   EXPECT_EQ(song.size(), 176400u);  // 2 bars of 4 beats at 120 bpm: 4 s
-  EXPECT_FLOAT_EQ(PeakOf(song), 0.6f);
+  EXPECT_NEAR(PeakOf(song), 0.6f, 1 / 32767.0);
 }
 
 TEST(Synth, EveryWaveSoundsAtItsPitchAndSweepsGlide) {

@@ -6,17 +6,19 @@
 namespace sf {
 namespace {
 
-DrawItem Item(uint32_t source, bool ambient, float x = 0) {
+DrawItem Item(uint32_t source, bool ambient, float x = 0, float alpha = 1, DrawKind kind = DrawKind::Sprite) {
   DrawItem i;
+  i.kind = kind;
   i.source = {source, 1};
   i.ambient = ambient;
   i.position = {x, 0, 0};
   i.picture = "p";
+  i.color.a = alpha;
   return i;
 }
 
 TEST(RedrawPolicy, DrawsChangesAtOnceAndAmbientOnesAtTheAmbientRate) {
-  const DrawList still{Item(1, false), Item(2, true)};
+  const DrawList still{Item(1, false), Item(2, true), Item(5, false, 0, 0)};
   RedrawPolicy policy;
   auto should = [&](const DrawList& list, double now, bool input = false, bool viewChanged = false,
                     bool mustDraw = false) {
@@ -26,7 +28,7 @@ TEST(RedrawPolicy, DrawsChangesAtOnceAndAmbientOnesAtTheAmbientRate) {
   policy.Drawn(still, 0);
 
   const double soon = 0.5 / RedrawPolicy::kAmbientRate, later = 1 / RedrawPolicy::kAmbientRate;
-  const DrawList flare{Item(1, false), Item(2, true, 0.3f)};
+  const DrawList flare{Item(1, false), Item(2, true, 0.3f), Item(5, false, 0, 0)};
   struct Case {
     const char* what;
     DrawList list;
@@ -44,6 +46,18 @@ TEST(RedrawPolicy, DrawsChangesAtOnceAndAmbientOnesAtTheAmbientRate) {
       {"an item appears", {Item(1, false), Item(2, true), Item(3, true)}, soon, false, false, false, true},
       {"an item goes", {Item(1, false)}, soon, false, false, false, true},
       {"another ambient item in its place", {Item(1, false), Item(4, true)}, soon, false, false, false, true},
+      // A faded-out picture draws nothing, wherever it is; one that shows, however faintly, is drawn.
+      {"a faded-out picture moves", {Item(1, false), Item(2, true), Item(5, false, 0.4f, 0)}, soon, false, false,
+       false, false},
+      {"a faded-out picture goes", {Item(1, false), Item(2, true)}, soon, false, false, false, false},
+      {"faded-out pictures come", {Item(6, false, 0, 0), Item(1, false), Item(2, true), Item(5, false, 0, 0)}, soon,
+       false, false, false, false},
+      {"a faded-out picture starts to show", {Item(1, false), Item(2, true), Item(5, false, 0, 0.01f)}, soon, false,
+       false, false, true},
+      {"a faded-out picture moves beside an ambient change, soon", {Item(1, false), Item(2, true, 0.3f),
+       Item(5, false, 0.4f, 0)}, soon, false, false, false, false},
+      {"a faded-out text moves (its shadow may show)", {Item(1, false), Item(2, true),
+       Item(5, false, 0.4f, 0, DrawKind::Text)}, soon, false, false, false, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(should(c.list, c.now, c.input, c.viewChanged, c.mustDraw), c.draws) << c.what;

@@ -109,5 +109,24 @@ TEST(Storage, TheNoHomeFolderIsPrivateAndOnlyOursIsUsed) {
   std::filesystem::remove_all(tmp);
 }
 
+// A file written in parts is the parts one after another; reading it back into parts takes only a regular file of
+// exactly their length.
+TEST(Storage, FilesWrittenAndReadInPartsAreExactlyTheirParts) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sf-parts-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "pcm";
+  ASSERT_TRUE(Storage::WriteFileAtomic(file, {std::string_view("head"), std::string_view(""), std::string_view("body!")}));
+  EXPECT_EQ(Storage::ReadFile(file), "headbody!");
+  char head[4], body[5];
+  ASSERT_TRUE(Storage::ReadFileExactly(file, {std::span<char>(head), std::span<char>(body)}));
+  EXPECT_EQ(std::string(head, 4) + std::string(body, 5), "headbody!");
+  char more[6];
+  EXPECT_FALSE(Storage::ReadFileExactly(file, {std::span<char>(head), std::span<char>(more)})) << "longer than the file";
+  EXPECT_FALSE(Storage::ReadFileExactly(file, {std::span<char>(head)})) << "shorter than the file";
+  EXPECT_FALSE(Storage::ReadFileExactly(dir, {std::span<char>(head)})) << "a folder";
+  EXPECT_FALSE(Storage::ReadFileExactly(dir / "missing", {std::span<char>(head)}));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sf

@@ -471,6 +471,17 @@ bool IsSoftware(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// The format of the window's pixels, so that the scaled art goes onto them as a plain copy instead of a conversion
+// of every output pixel; RGBA32 where the output is a surface of its own (headless), which is made in that format.
+Uint32 OutputFormat(SDL_Renderer* renderer) {
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    if (format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format))
+      return format;
+  }
+  return SDL_PIXELFORMAT_RGBA32;
+}
+
 }  // namespace
 
 PixelRect FrameRenderer::Bounds(const DrawItem& item, const CameraView& view, bool* exact) {
@@ -550,16 +561,17 @@ void FrameRenderer::DrawPartial(const DrawList& list, const CameraView& view) {
   const float scale = layout.scale;
   const CameraView& art = layout.art;
   const bool software = IsSoftware(renderer_);
+  const Uint32 format = software ? OutputFormat(renderer_) : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
   const bool ready = scale > 1 && split > 0 && SDL_RenderTargetSupported(renderer_) &&
                      Target(art_, art.width, art.height) &&
-                     (software ? scaled_ || (scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                                                         SDL_TEXTUREACCESS_STREAMING, view.width,
-                                                                         kBand))
+                     (software ? scaled_ || (scaled_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                                                         view.width, kBand))
                                : Target(output_, view.width, view.height) != nullptr);
   if (scaled_) {
     int w = 0, h = 0;
-    SDL_QueryTexture(scaled_, nullptr, nullptr, &w, &h);
-    if (w != view.width) {
+    Uint32 made = 0;
+    SDL_QueryTexture(scaled_, &made, nullptr, &w, &h);
+    if (w != view.width || made != format) {
       SDL_DestroyTexture(scaled_);
       scaled_ = nullptr;
       kept_ = false;
@@ -650,7 +662,7 @@ void FrameRenderer::DrawPartial(const DrawList& list, const CameraView& view) {
         const SDL_Rect source{ax0, ay0, ax1 - ax0 + 1, ay1 - ay0 + 1};
         readBack_.resize(static_cast<size_t>(source.w) * static_cast<size_t>(source.h));
         SDL_SetRenderTarget(renderer_, art_);
-        SDL_RenderReadPixels(renderer_, &source, SDL_PIXELFORMAT_RGBA32, readBack_.data(), source.w * 4);
+        SDL_RenderReadPixels(renderer_, &source, format, readBack_.data(), source.w * 4);
         scaledPixels_.resize(static_cast<size_t>(o.w) * static_cast<size_t>(rows));
         for (int y = 0; y < rows; ++y) {
           const int sy = std::clamp(artAt(band + y, dstY), ay0, ay1) - ay0;

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -431,7 +432,7 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
     frame.now = now * tick;
     const bool draw = !held && redraw.ShouldDraw(frame);
     const bool still = !held && redraw.Still(frame) && !world.scenes().loadingInBackground();
-    const bool ambientDue = still && !(list == redraw.shown()) && !draw;
+    const bool ambientDue = still && !SameOnScreen(redraw.shown(), list) && !draw;
     if (draw) {
       mustRedraw_ = false;
       frame_->Draw(list, view);
@@ -458,7 +459,8 @@ int WindowBackend::Run(World& world, int frames, const std::filesystem::path& sc
       const double wait = idle.Sleep({still, world.NextChangeIn(),
                                       ambientDue ? redraw.NextAmbientIn(frame.now) : 1 / RedrawPolicy::kAmbientRate});
       if (wait > budget) {
-        const int ms = static_cast<int>((wait - spent) * 1000);
+        // Rounded up: a loop woken a little before a timer is due would step once for nothing and once more for it.
+        const int ms = static_cast<int>(std::ceil((wait - spent) * 1000));
         if (ms > 0) {
           slept = wait;
           if (SDL_WaitEventTimeout(nullptr, ms)) continue;
