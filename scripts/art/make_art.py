@@ -1910,6 +1910,20 @@ def make_worms():
     frames = [worm_piece(False, p) for p in (0, 2)] + [worm_piece(False, p) for p in (1, 3, 1, 0)]
     sprite('wormBody', frames, pivot=(0.5, 0.35), about="""A worm's body segment in its sand hole. Frames: 0-1 at rest;
         2-5 catching up with the piece ahead.""")
+    frames = []
+    for phase in range(2):
+        c = Canvas(24, 24)
+        # Two chevrons pointing up, the leading one brighter in turn: the tile the head crawls onto next turn.
+        for k, top in enumerate((6, 12)):
+            col = 'W' if k == phase else '9'
+            for d in range(5):
+                for w in range(3):
+                    c.set(12 - d - w, top + d, col)
+                    c.set(11 + d + w, top + d, col)
+        c.outline('x')
+        frames.append(c)
+    sprite('wormNext', frames, about="""Where a worm's head crawls next turn: two faint chevrons pointing up,
+        turned to the way the head goes and laid on that tile. Frames: 0-1 the chevrons pulsing in turn.""")
 
 
 def main():

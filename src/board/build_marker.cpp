@@ -42,6 +42,11 @@ void BuildMarker::ShowHint(bool on) {
   if (Animator* a = canBuildAnimator.get()) a->SetBool("hint", on);
 }
 
+void BuildMarker::ShowTarget(bool on) {
+  Init();
+  if (Animator* a = canBuildAnimator.get()) a->SetBool("target", on);
+}
+
 void BuildMarker::CancelBuild() {
   Init();
   SetState(CAN_BUILD_OFF);

@@ -42,6 +42,8 @@ class BuildMarker : public Behaviour {
   void CancelWillBomb();
   // The hint: lights the marker (the flag "hint") while no tower is dragged over it.
   void ShowHint(bool on);
+  // An automatic tower will fly to this tile: marks it (the flag "target") while no drag shows anything on it.
+  void ShowTarget(bool on);
 
  private:
   Animator* WillPower() const;  // the will-power animator while it is active and enabled
