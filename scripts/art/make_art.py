@@ -453,6 +453,20 @@ def make_markers():
     woff = tag('d', 'm')
     hollow(woff, drop, 'W')
     sprite('waterOff', woff, ppu=40, about="An open water need: a dark socket holding the drop's light outline.")
+    # A house that takes either kind: a four-pointed spark, neither bolt nor drop. Met, its tag shows the kind that
+    # came (powerOn or waterOn), so only the open socket is drawn.
+    spark = ["..#...",
+             "..#...",
+             ".###..",
+             "#####.",
+             ".###..",
+             "..#...",
+             "..#...",
+             "......"]
+    aoff = tag('d', 'm')
+    hollow(aoff, spark, 'W')
+    sprite('anyOff', aoff, ppu=40, about="""An open need of a house that takes either kind: a dark socket holding a
+        spark's light outline.""")
 
 
 def bubble(face, frames_n, name, about):
@@ -502,7 +516,10 @@ def make_rocket():
     c.ellipse(8, 12, 2.6, 2.6, 'r'); c.ellipse(8, 12, 1.6, 1.6, 'B'); c.set(7, 11, 'C')
     c.rect(4, 19, 12, 19, 'R')
     c.outline('k')
-    sprite('rocket', c, pivot=(0.5, 0.25), about="The house of the rocket level: a cream rocket with red fins.")
+    # The origin 14 pixels above the canvas foot: the fins' foot and the nozzle 0.45 below it, where a house's
+    # foundation stands, so the rocket stands on its tile as a house does.
+    sprite('rocket', c, pivot=(0.5, 14 / 32), about="""The house of the rocket level: a cream rocket with red fins; the
+        fins' foot and the nozzle are 0.45 below its origin.""")
     frames = []
     for f in range(4):
         e = Canvas(10, 12)
@@ -1843,6 +1860,49 @@ def worm_piece(head, phase, attack=0):
     return c
 
 
+def make_ending_close_up():
+    # The ending's last moment: the figure's face so near that it fills the sky, drawn for that size (the figure
+    # itself, grown 24 times, would show a few flat blocks). 15 x 6 units at 20 pixels a unit: the whole view from
+    # 4:3 to 2.5:1 at the art's own size. The middle of the picture is the closed eye, where the growing figure keeps
+    # its own, so the one gives way to the other in place.
+    W, H = 300, 120
+    cx, cy = 150, 60
+    c = Canvas(W, H)
+    # The inside of the bubble round the head: violet, a sheen sweeping through it, specks of light.
+    dithered_gradient(c, 0, 0, W - 1, H - 1, ['v', 'p', 'v'], edge=0.6)
+    c.ellipse(40, 10, 70, 26, None, lambda nx, ny, d: 'P' if d > 0.82 and ny > 0 else None)
+    c.ellipse(262, 112, 60, 30, None, lambda nx, ny, d: 'P' if d > 0.85 and ny < 0 else None)
+    for (x, y, k) in ((14, 22, 2), (38, 96, 1), (268, 14, 2), (286, 70, 1), (24, 60, 1), (250, 40, 1)):
+        sparkle(c, x, y, k, 'V')
+    # The head, lit from the top left, with its dark rim.
+    c.ellipse(cx, cy + 10, 138, 84, 't')
+    c.sphere(cx, cy + 10, 135, 81, ['T', 'S', 'S', 's', 's', 's', 's', 'O'], light=(0.55, 0.65))
+    # The brow, a soft crease above the eye.
+    for x in range(cx - 30, cx + 31):
+        u = (x - cx) / 30
+        y = cy - 22 - 5 * (1 - u * u)
+        c.set(x, y, 'S')
+        if abs(u) < 0.8:
+            c.set(x, y + 1, 'S')
+    # The closed eye: a lid line bowed down, thick in the middle, and its lashes.
+    for x in range(cx - 34, cx + 35):
+        u = (x - cx) / 34
+        y = cy + 8 * (1 - u * u)
+        thick = 3 if abs(u) < 0.6 else 2
+        for k in range(thick):
+            c.set(x, round(y) - 1 + k, 't')
+    for u in (-0.75, -0.4, 0, 0.4, 0.75):
+        x = cx + 34 * u
+        y = cy + 8 * (1 - u * u) + 2
+        c.line(x, y, x + 4 * u, y + 5, 't')
+    # The light on the lid.
+    c.ellipse(cx - 8, cy - 6, 18, 4, None, lambda nx, ny, d: 'O' if (int(nx * 18) + int(ny * 4)) % 2 == 0 else None)
+    for (x, y, k) in ((cx - 70, cy - 40, 2), (cx + 80, cy - 30, 1)):
+        sparkle(c, x, y, k, 'W')
+    sprite('endingCloseUp', c, about="""The ending's last moment: the figure's sleeping face filling the view, drawn for
+        that size, its closed eye in the middle; 15 x 6 units, the whole view from 4:3 to 2.5:1.""")
+
+
 def make_worms():
     frames = [worm_piece(True, p) for p in range(4)] + [worm_piece(True, 0, a) for a in (1, 3, 4, 2)]
     sprite('wormHead', frames, pivot=(0.5, 0.35), about="""A worm's head coming up out of the sand. Frames: 0-3 at rest,
@@ -1850,6 +1910,20 @@ def make_worms():
     frames = [worm_piece(False, p) for p in (0, 2)] + [worm_piece(False, p) for p in (1, 3, 1, 0)]
     sprite('wormBody', frames, pivot=(0.5, 0.35), about="""A worm's body segment in its sand hole. Frames: 0-1 at rest;
         2-5 catching up with the piece ahead.""")
+    frames = []
+    for phase in range(2):
+        c = Canvas(24, 24)
+        # Two chevrons pointing up, the leading one brighter in turn: the tile the head crawls onto next turn.
+        for k, top in enumerate((6, 12)):
+            col = 'W' if k == phase else '9'
+            for d in range(5):
+                for w in range(3):
+                    c.set(12 - d - w, top + d, col)
+                    c.set(11 + d + w, top + d, col)
+        c.outline('x')
+        frames.append(c)
+    sprite('wormNext', frames, about="""Where a worm's head crawls next turn: two faint chevrons pointing up,
+        turned to the way the head goes and laid on that tile. Frames: 0-1 the chevrons pulsing in turn.""")
 
 
 def main():
@@ -1887,6 +1961,7 @@ def main():
     make_intermissions()
     make_icons()
     make_titles()
+    make_ending_close_up()
     make_menus(sprite, berry)
     make_ambient(sprite)
     print(f'{len(WRITTEN)} sprites written to {OUT}')

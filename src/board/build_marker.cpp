@@ -42,6 +42,11 @@ void BuildMarker::ShowHint(bool on) {
   if (Animator* a = canBuildAnimator.get()) a->SetBool("hint", on);
 }
 
+void BuildMarker::ShowTarget(bool on) {
+  Init();
+  if (Animator* a = canBuildAnimator.get()) a->SetBool("target", on);
+}
+
 void BuildMarker::CancelBuild() {
   Init();
   SetState(CAN_BUILD_OFF);
@@ -80,18 +85,22 @@ void BuildMarker::CancelWillShift() {
   if (Node* m = willPowerMarker.get()) m->SetActive(false);
 }
 
-void BuildMarker::StartWillBomb(bool canBuild) {
+void BuildMarker::StartWillBomb(bool canBuild, bool clears) {
   Init();
   if (Node* m = willPowerMarker.get()) m->SetActive(true);
   if (Animator* a = WillPower()) {
     a->SetBool("blocked", !canBuild);
+    a->SetBool("clears", clears);
     a->SetBool("bombed", true);
   }
 }
 
 void BuildMarker::CancelWillBomb() {
   Init();
-  if (Animator* a = willPowerAnimator.get()) a->SetBool("bombed", false);
+  if (Animator* a = willPowerAnimator.get()) {
+    a->SetBool("bombed", false);
+    a->SetBool("clears", false);
+  }
   if (Node* m = willPowerMarker.get()) m->SetActive(false);
 }
 

@@ -36,10 +36,14 @@ class BuildMarker : public Behaviour {
   void CancelWillPowerUp();
   void StartWillShift(int shiftX, int shiftY, bool canBuild);
   void CancelWillShift();
-  void StartWillBomb(bool canBuild);
+  // The blast would reach this tile; `clears` when it would clear something there (a target with nothing to clear
+  // shows greyed).
+  void StartWillBomb(bool canBuild, bool clears = true);
   void CancelWillBomb();
   // The hint: lights the marker (the flag "hint") while no tower is dragged over it.
   void ShowHint(bool on);
+  // An automatic tower will fly to this tile: marks it (the flag "target") while no drag shows anything on it.
+  void ShowTarget(bool on);
 
  private:
   Animator* WillPower() const;  // the will-power animator while it is active and enabled

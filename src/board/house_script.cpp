@@ -39,6 +39,8 @@ const std::string& HouseScript::Sprite(int which) const {
   }
 }
 
+bool HouseScript::CountsOnly() const { return ignorResourceType || requiredResources.size() > kMatchedNeeds; }
+
 bool HouseScript::IsMine() const { return isMine || GetComponent<MineScript>() != nullptr; }
 
 void HouseScript::Start() {
@@ -47,8 +49,9 @@ void HouseScript::Start() {
   animator = GetComponent<Animator>();
   if (!animator) animator = GetComponentInChildren<Animator>();
   isMine = GetComponent<MineScript>() != nullptr;
+  if (IsRocketLevel() && !IsMine()) RocketScript::Dress(*this);
   SetCreeped(creep);
-  if (!ignorResourceType) CreateMarkers(static_cast<int>(requiredResources.size()));
+  CreateMarkers(static_cast<int>(requiredResources.size()));
   UpdateResources(0);
 }
 
@@ -71,25 +74,20 @@ void HouseScript::CreateMarkers(int count) {
   markers.clear();
   markerRenderers.clear();
   markerLit_.clear();
-  switch (count) {
-    case 1:
-      CreateMarker("marker1", 0, 0.4f);
-      break;
-    case 2:
-      CreateMarker("marker1", -0.13f, 0.4f);
-      CreateMarker("marker2", 0.13f, 0.4f);
-      break;
-    case 3:
-      CreateMarker("marker1", -0.26f, 0.4f);
-      CreateMarker("marker2", 0, 0.4f);
-      CreateMarker("marker3", 0.26f, 0.4f);
-      break;
-    default:
-      break;
+  // On a roof, side by side, four to a row (rows of more rising above); beside a rocket's nose, one under another.
+  const bool rocket = GetComponent<RocketScript>() != nullptr;
+  constexpr int kPerRow = 4;
+  constexpr float kSpread = 0.26f;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "marker" + std::to_string(i + 1);
+    if (rocket) {
+      CreateMarker(name, RocketScript::kMarkerX, RocketScript::kMarkerY - kSpread * 1.2f * static_cast<float>(i));
+      continue;
+    }
+    const int row = i / kPerRow, inRow = std::min(kPerRow, count - row * kPerRow);
+    const float along = (static_cast<float>(i % kPerRow) - static_cast<float>(inRow - 1) / 2) * kSpread;
+    CreateMarker(name, along, 0.4f + 0.32f * static_cast<float>(row));
   }
-  if (IsRocketLevel())
-    for (const Ref<Node>& m : markers)
-      if (Node* n = m.get()) n->SetActive(false);
 }
 
 void HouseScript::CreateMarker(const std::string& name, float x, float y) {
@@ -98,7 +96,7 @@ void HouseScript::CreateMarker(const std::string& name, float x, float y) {
   m->SetPosition({p.x + x, p.y + y, 0});
   m->SetLocalScale({1, 1, 1});
   auto* r = m->AddComponent<SpriteRenderer>();
-  r->sprite = Sprite(kPowerOff);
+  r->sprite = CountsOnly() ? anyOff : Sprite(kPowerOff);
   r->layer = DrawLayer::GUI;
   r->order = draw_order::kHouseMarker;
   markers.emplace_back(m);
@@ -133,7 +131,19 @@ void HouseScript::UpdateResources(int powerChange) {
   }
 
   powered = false;
-  if (markers.empty()) {
+  if (CountsOnly()) {
+    // Every delivery counts, whatever its kind (creep or not); marker i lights with the i-th, in its kind.
+    for (size_t i = 0; i < markers.size(); ++i) {
+      const int now = i < currentResources.size() ? (currentResources[i] > 0 ? 1 : -1) : 0;
+      if (SpriteRenderer* r = markerRenderers[i].get()) r->sprite = now > 0 ? Sprite(kPowerOn) : now < 0 ? Sprite(kWaterOn) : anyOff;
+      Node* m = markers[i].get();
+      const int before = i < markerLit_.size() ? markerLit_[i] : 0;
+      if (m && now != 0 && before != now) Bump(m, kMarkerBump);
+      else if (m && now == 0 && before != 0) Bump(m, -kMarkerBump);
+      if (i < markerLit_.size()) markerLit_[i] = now;
+    }
+    powered = currentResources.size() >= requiredResources.size();
+  } else if (markers.empty()) {
     powered = currentResources.size() >= requiredResources.size();
   } else {
     // What each marker shows: 1 energy lit, -1 water lit, 0 unlit. There are never more markers than requirements.

@@ -1,6 +1,8 @@
 // HouseScript: a house on a tile. It counts every kind of resource that reaches its tile, lights one marker per
 // requirement met, and is powered once every requirement is met; at the win its markers vanish and it shows a
-// bubble. The same behaviour is the house part of a mine, which the mine runs itself.
+// bubble. A house powered by a count of deliveries of any kind shows a spark per delivery it needs, lit in the kind
+// that came. On the rocket level the house is the rocket (RocketScript), its markers beside its nose. The same
+// behaviour is the house part of a mine, which the mine runs itself.
 #pragma once
 
 #include <string>
@@ -31,13 +33,19 @@ class HouseScript : public Behaviour {
   Ref<Animator> animator;
   Ref<SpriteRenderer> sprite;          // the body picture, drawn with the flash overlay
   bool isMine = false;
-  bool ignorResourceType = false;      // level data: any kind counts and no markers are shown
+  bool ignorResourceType = false;      // level data: any kind counts; its markers show a spark until met
+  std::string anyOff = "anyOff";       // the open marker of a house that takes any kind (a met one shows the kind)
   float mix = 0;                       // the current flash mix of the body picture
 
   // Before the first frame: markers, creep and the first count.
   void Start() override;
   // Every frame: the animation follows the powered state.
   void Update() override;
+
+  // Up to this many needs are met kind by kind; a house with more, like one that takes any kind, is powered by as
+  // many deliveries of any kind.
+  static constexpr size_t kMatchedNeeds = 3;
+  bool CountsOnly() const;
 
   void UpdateResources(int powerChange);
   bool IsPowered() const { return powered; }

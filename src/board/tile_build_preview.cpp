@@ -1,8 +1,9 @@
 // The build preview: while a tower is dragged every tile's marker shows whether the tower could stand there, and the
-// tile under the pointer shows what the tower would power, shift and blast; the will-power test refuses a tower whose
-// power would reach an enemy crystal, directly or through mines.
+// tile under the pointer shows what the tower would power, shift and blast, and what the blast would clear; the
+// will-power test refuses a tower whose power would reach an enemy crystal, directly or through mines.
 #include <algorithm>
 
+#include "board/bomb_preview.h"
 #include "board/build_marker.h"
 #include "board/enemy_crystal.h"
 #include "board/house_script.h"
@@ -96,10 +97,15 @@ void Tile::SetAsBuildTarget(const std::vector<PowerOffset>& offsets, int power, 
       ShiftGhost::Show(*board, *this, dir * ts->shiftX, dir * ts->shiftY, ts->node(), powered);
     }
   }
-  if (!ts->bombOffsets.empty())
+  if (!ts->bombOffsets.empty()) {
+    std::vector<Tile*> hit;
     DoOverOffsetTiles(&ts->bombOffsets, [&](Tile* t) {
-      if (BuildMarker* m = MarkerOf(t)) m->StartWillBomb(canBuild);
+      hit.push_back(t);
+      if (BuildMarker* m = MarkerOf(t)) m->StartWillBomb(canBuild, !BombPreview::ClearedOn(*t).empty());
     });
+    // What the blast would clear fades in and out, where the bomb can go.
+    if (canBuild) BombPreview::Show(world(), hit);
+  }
 }
 
 void Tile::CancelBuildTarget(TowerScript* ts) {
@@ -129,10 +135,12 @@ void Tile::CancelBuildTarget(TowerScript* ts) {
     });
     if (Tileset* board = tileset()) ShiftGhost::Hide(*board);
   }
-  if (!ts->bombOffsets.empty())
+  if (!ts->bombOffsets.empty()) {
     DoOverOffsetTiles(&ts->bombOffsets, [](Tile* t) {
       if (BuildMarker* m = MarkerOf(t)) m->CancelWillBomb();
     });
+    BombPreview::Hide(world());
+  }
 }
 
 void Tileset::StartBuilding() {
@@ -143,6 +151,7 @@ void Tileset::StartBuilding() {
 
 void Tileset::CancelBuilding() {
   ShiftGhost::Hide(*this);
+  BombPreview::Hide(world());
   for (int x = 0; x < MAP_WIDTH; ++x)
     for (int y = 0; y < MAP_HEIGHT; ++y)
       if (Tile* t = GetTileAt(x, y, false)) t->CancelBuilding();

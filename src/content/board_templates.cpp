@@ -43,6 +43,7 @@ namespace bt = board_template;
 namespace order {
 // Default: the floor (0, the level scene's), then the tile's resource, then creep round a tower's foot.
 constexpr int kResource = 1;
+constexpr int kNextCrawl = 2;  // a worm head's mark on the tile it crawls onto next
 // Buildings: what stands on the tile, its footing first; a tower (draw_order::kTowerShadow to kTowerBody) on top.
 constexpr int kWarpGate = 2;
 constexpr int kProp = 3;  // rocks, toggle rocks, enemy crystals, creep, stones, the final switch
@@ -373,6 +374,13 @@ void DressWorm(Node& worm, bool isHead) {
   const std::string art = isHead ? "wormHead" : "wormBody";
   if (auto* r = worm.GetComponent<SpriteRenderer>()) r->sprite = art;
   if (auto* a = worm.GetComponent<Animator>()) a->animationSet = art;
+  if (!isHead) return;
+  // The head's mark on the tile it crawls onto next turn, drawn on the floor over the field it is about to eat.
+  Node* mark = worm.world().CreateNode(object_name::kNextCrawl, &worm);
+  Picture(*mark, "wormNext", DrawLayer::Default, order::kNextCrawl);
+  Animated(*mark, "wormNext");
+  mark->SetActive(false);
+  if (auto* w = worm.GetComponent<Worm>()) w->nextCrawlMark = mark;
 }
 
 void RegisterBoardTemplates(TemplateRegistry& registry, const GameSettings& settings, const TowerKinds& kinds) {

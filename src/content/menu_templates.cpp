@@ -15,6 +15,7 @@
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "presentation/touch_pad.h"
 #include "presentation/camera_resize.h"
 #include "presentation/lesson_book.h"
 #include "presentation/options_window.h"
@@ -72,6 +73,12 @@ struct Ui {
     if (hasDisabled) b->disabledSprite = sprite + "_off";
     b->size = px * kPx;
     b->order = order;
+    return b;
+  }
+  // A window's close cross is small; on phones a finger's margin round it takes presses for it.
+  Button* CloseCross(Node* parent, const std::string& name, Vec2 at, int order) {
+    Button* b = Control(parent, name, "button_close", at, {9, 9}, order);
+    if (w.device().isPhone()) TouchPad::Add(*b->node(), b->size, order);
     return b;
   }
   Text* Label(Node* parent, const std::string& name, const std::string& text, Vec2 at, Vec2 size, float fontSize,
@@ -152,7 +159,7 @@ void BuildLevelSelect(Ui& ui, Node* menus) {
   ui.parts.canvasLEVELS = window->AddComponent<Canvas>();
   ui.parts.bgLEVELS = ui.Picture(window, "LevelsBackground", "window_levels", {0, 0}, {168, 104}, kLevelsOrder, true)->node();
   ui.parts.pageText = ui.Label(window, "PageText", "1 / 5", {0, 222}, {200, 40}, 30, kLevelsOrder + 2);
-  Button* close = ui.Control(window, "LevelsClose", "button_close", {388, 218}, {9, 9}, kLevelsOrder + 2);
+  Button* close = ui.CloseCross(window, "LevelsClose", {388, 218}, kLevelsOrder + 2);
   ui.OnClick(close, [](GameManager& m) { m.menus().HideLevels(); });
 
   ui.parts.levelBtn = "level_slot";
@@ -237,7 +244,7 @@ void BuildOptions(Ui& ui, Node* menus) {
   OptionsWindow* texts = window->AddComponent<OptionsWindow>();
   Image* background =
       ui.Picture(window, "OptionsBackground", "window_options", {0, 0}, {150, 112}, kOptionsOrder, true);
-  Button* close = ui.Control(window, "OptionsClose", "button_close", {342, 236}, {9, 9}, kOptionsOrder + 2);
+  Button* close = ui.CloseCross(window, "OptionsClose", {342, 236}, kOptionsOrder + 2);
   ui.OnClick(close, [](GameManager& m) { m.menus().HideOptions(); });
 
   Button* sound = ui.Control(window, "SoundButton", "sound_on", {-300, 180}, {14, 14}, kOptionsOrder + 1);
@@ -399,7 +406,7 @@ void BuildLessonCard(Ui& ui, Node* menus) {
   card->hint = ui.Label(window, "LessonHint", "", {0, -210}, {400, 30}, 18, kLessonOrder + 30, {0.8f, 0.78f, 0.7f, 1});
   card->counter = ui.Label(window, "LessonCount", "", {-250, 215}, {120, 30}, 18, kLessonOrder + 30,
                            {0.8f, 0.78f, 0.7f, 1});
-  Button* close = ui.Control(window, "LessonClose", "button_close", {292, 212}, {9, 9}, kLessonOrder + 30);
+  Button* close = ui.CloseCross(window, "LessonClose", {292, 212}, kLessonOrder + 30);
   close->onClick.push_back([cardRef] {
     if (LessonCard* c = cardRef.get()) c->Close();
   });

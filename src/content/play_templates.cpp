@@ -27,6 +27,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "presentation/camera_resize.h"
+#include "presentation/ending_close_up.h"
 #include "presentation/fade_with_image.h"
 #include "presentation/full_screen_tint_script.h"
 #include "presentation/full_screen_transition.h"
@@ -146,6 +147,16 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
   baby->AddComponent<Animator>()->animationSet = "spaceBaby";
   baby->SetActive(false);
   gm.win().special().spaceBaby = baby;
+  // The zoom's last step ends on the figure's face drawn for the view (over the figure, under the flashes' light),
+  // centred on the view as the figure's eye is.
+  Node* closeUp = w.CreateNode("EndingCloseUp", &canvas);
+  SpriteRenderer* closeUpPicture = AddSprite(closeUp, "endingCloseUp", DrawLayer::overEverything, 296);
+  closeUpPicture->color.a = 0;
+  closeUpPicture->SetEnabled(false);
+  EndingCloseUp* zoomEnd = closeUp->AddComponent<EndingCloseUp>();
+  zoomEnd->figure = baby;
+  zoomEnd->picture = closeUpPicture;
+  zoomEnd->fromScale = 2000;
   Node* light = w.CreateNode("endingAnimOverlay", &canvas);
   light->SetLocalScale({200, 100, 1});  // the 4 x 4 white picture over 40 x 20 units
   AddSprite(light, "white", DrawLayer::overEverything, 305)->color = {1, 0.97f, 0.88f, 0.55f};
@@ -293,7 +304,9 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   noWinLine->shadowColor = {0, 0, 0, 0.8f};
   noWinLine->layer = DrawLayer::GUI;
   noWinLine->order = kGateOrder + 8;
-  noWin->AddComponent<NoticeLabel>()->table = &NoticeTexts::NO_WIN_FROM_HERE();
+  NoticeLabel* noWinWords = noWin->AddComponent<NoticeLabel>();
+  noWinWords->table = &NoticeTexts::NO_WIN_FROM_HERE();
+  noWinWords->keepRight = true;
   // A dark plate keeps the words readable over the board's top row.
   Image* plate = w.CreateNode("NoWinPlate", noWin)->AddComponent<Image>();
   plate->sprite = "white";
@@ -330,6 +343,32 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   boxes->beltRenderer = AddSprite(belt, "belt0", DrawLayer::GUI, kBeltOrder);
   boxes->beltFrames = {"belt0", "belt1", "belt2", "belt3"};
   boxes->boxPrefab = play::kTowerBox;
+  // The tag on the crate beside the gate: that tower comes after the one waiting at the gate. A small amber ribbon
+  // across the crate's foot, over the belt, so it needs no room beside the belt on any screen; the ribbon is as wide
+  // as its word at the player's text size.
+  Node* nextTag = w.CreateNode("NextTowerTag", queue);
+  auto ribbon = [&](const std::string& name, Color color, int order) {
+    Image* part = w.CreateNode(name, nextTag)->AddComponent<Image>();
+    part->sprite = "white";
+    part->color = color;
+    part->raycastTarget = false;
+    part->layer = DrawLayer::GUI;
+    part->order = order;
+    return part;
+  };
+  boxes->nextTagRim = ribbon("NextTowerRim", {0.07f, 0.08f, 0.11f, 1}, kGateOrder + 9);
+  boxes->nextTagPlate = ribbon("NextTowerPlate", {1, 0.78f, 0.3f, 1}, kGateOrder + 10);
+  Node* word = w.CreateNode("NextTowerText", nextTag);
+  Text* nextWord = word->AddComponent<Text>();
+  nextWord->size = {1.2f, 0.4f};
+  nextWord->fontSize = 0.17f;
+  nextWord->color = {0.12f, 0.08f, 0.05f, 1};
+  nextWord->layer = DrawLayer::GUI;
+  nextWord->order = kGateOrder + 11;
+  word->AddComponent<NoticeLabel>()->table = &NoticeTexts::NEXT_TOWER();
+  nextTag->SetActive(false);
+  boxes->nextTagWord = nextWord;
+  boxes->nextTag = nextTag;
   boxes->gameManager = gm;
   gm->parts().boxController = boxes;
 

@@ -92,21 +92,34 @@ void Worm::FindCurrentTile() {
   const Tile* mine = current.get();
   const Tile* theirs = first->current.get();
   if (!theirs) return;
+  Debug::Log(fmt::format("dx = {}, dy = {}", mine->x - theirs->x, mine->y - theirs->y));
+  preferedMoveDir = FacingFrom(mine, theirs, preferedMoveDir);
+}
+
+// Beside its first segment the head first tries towards it (and so turns clockwise from there); above or below it,
+// away from it. Differences beyond one are the wrap-around cases.
+int Worm::FacingFrom(const Tile* mine, const Tile* theirs, int otherwise) {
   const int dx = mine->x - theirs->x;
   const int dy = mine->y - theirs->y;
-  Debug::Log(fmt::format("dx = {}, dy = {}", dx, dy));
-  // Beside its first segment the head first tries towards it (and so turns clockwise from there); above or below it,
-  // away from it. Differences beyond one are the wrap-around cases.
-  if (dx == 1 || dx < -1) preferedMoveDir = MOVE_LEFT;
-  else if (dx == -1 || dx > 1) preferedMoveDir = MOVE_RIGHT;
-  else if (dy == 1 || dy < -1) preferedMoveDir = MOVE_UP;
-  else if (dy == -1 || dy > 1) preferedMoveDir = MOVE_DOWN;
+  if (dx == 1 || dx < -1) return MOVE_LEFT;
+  if (dx == -1 || dx > 1) return MOVE_RIGHT;
+  if (dy == 1 || dy < -1) return MOVE_UP;
+  if (dy == -1 || dy > 1) return MOVE_DOWN;
+  return otherwise;
 }
 
 Tile* Worm::Current() {
   FindCurrentTile();
   return current.get();
 }
+
+namespace {
+Tile* TileUnder(Worm* piece) {
+  Node* parent = piece->node()->parent();
+  return parent ? parent->GetComponent<Tile>() : nullptr;
+}
+bool Edible(Tile* t) { return t && !t->IsBlocked() && (t->HasEnergyField() || t->HasWaterField()); }
+}  // namespace
 
 Tile* Worm::FindHeadTarget(bool /*state*/) {
   Tile* from = current.get();
@@ -117,13 +130,51 @@ Tile* Worm::FindHeadTarget(bool /*state*/) {
   for (int i = 0; i < 4; ++i) {
     const int d = (preferedMoveDir + i) % 4;
     Tile* t = board->GetTileAt(from->x + MOVES[d][0], from->y + MOVES[d][1], true);
-    if (!t || t->IsBlocked() || !(t->HasEnergyField() || t->HasWaterField())) continue;
+    if (!Edible(t)) continue;
     if (claims && std::find(claims->tiles.begin(), claims->tiles.end(), Ref<Tile>(t)) != claims->tiles.end()) continue;
     preferedMoveDir = d;
     if (claims) claims->tiles.emplace_back(t);
     return t;
   }
   return nullptr;
+}
+
+// The same search as the turn's first step; the claims of the turn gone by do not count, as the next turn clears them.
+Tile* Worm::NextStep(int* direction) {
+  Tile* from = current.get();
+  int facing = preferedMoveDir;
+  // Before its first turn the head has not looked for its tile yet: it stands on the tile it was laid on, and faces
+  // as it will once it looks.
+  if (!from) {
+    from = TileUnder(this);
+    if (!segments.empty())
+      if (Worm* first = segments.front().get())
+        if (const Tile* theirs = first->current ? first->current.get() : TileUnder(first); from && theirs)
+          facing = FacingFrom(from, theirs, facing);
+  }
+  Tileset* board = Board();
+  if (!from || !board) return nullptr;
+  for (int i = 0; i < 4; ++i) {
+    const int d = (facing + i) % 4;
+    Tile* t = board->GetTileAt(from->x + MOVES[d][0], from->y + MOVES[d][1], true);
+    if (!Edible(t)) continue;
+    if (direction) *direction = d;
+    return t;
+  }
+  return nullptr;
+}
+
+void Worm::LateUpdate() {
+  Node* mark = nextCrawlMark.get();
+  if (!mark || !isHead) return;
+  // While the worm crawls the mark would point the wrong way.
+  int d = MOVE_UP;
+  Tile* next = disabledOnTurn == -1 && !moveSeq.IsPlaying() ? NextStep(&d) : nullptr;
+  mark->SetActive(next != nullptr);
+  if (!next) return;
+  // The picture points up; each direction clockwise from it is a quarter turn the other way round the z axis.
+  mark->SetPosition(next->node()->position());
+  mark->SetRotation({0, 0, -90.0f * static_cast<float>(d)});
 }
 
 void Worm::MoveBegin() {

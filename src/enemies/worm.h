@@ -15,6 +15,7 @@
 namespace sf {
 
 class Animator;
+class Node;
 class Tile;
 class Tileset;
 
@@ -48,17 +49,23 @@ class Worm : public Behaviour, public BombTarget {
   int disabledOnTurn = -1;          // -1 while the worm is on the board; 0 while it is blown away
   int bombHolds = 0;                // on a head: bombs that hit the worm and stand yet
   Sequence moveSeq;                 // this turn's moves, one after another
+  // On a head: the faint mark it lays on the tile it would crawl onto if the turn ended now, turned the way it goes.
+  Ref<Node> nextCrawlMark;
 
   // Before the first frame: subscribes to the turns; a head ties its segments to itself.
   void Start() override;
   // When destroyed: leaves the turn listeners and drops the turn's claims.
   void OnDestroy() override;
+  // Every frame, on a head at rest: moves the next-crawl mark to the tile of its next step (hidden when it has none).
+  void LateUpdate() override;
 
   void Turn(int turnId);
   void UndoTurn(int turnId);
   void FindCurrentTile();
   Tile* Current();
   Tile* FindHeadTarget(bool state = true);
+  // The tile the head's next step goes to on the board as it stands, and its direction; nothing is claimed or turned.
+  Tile* NextStep(int* direction = nullptr);
   void MoveBegin();
   void MoveToTile(Tile* to, float duration, Tween extra);
   void SetAnimState(int state);
@@ -73,6 +80,7 @@ class Worm : public Behaviour, public BombTarget {
   Tileset* Board();
   Tween Bite(Tile* target);
   Tween CatchUp();
+  static int FacingFrom(const Tile* mine, const Tile* theirs, int otherwise);
   static int& Record(std::vector<int>& records, int turnId);
   bool subscribed_ = false;
 };

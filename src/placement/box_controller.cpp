@@ -1,5 +1,7 @@
 #include "placement/box_controller.h"
 
+#include <cmath>
+
 #include "board/lvl_settings.h"
 #include "placement/event_trigger_proxy.h"
 #include "placement/placement_host.h"
@@ -8,6 +10,7 @@
 #include "platform/debug.h"
 #include "platform/node.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace sf {
@@ -150,6 +153,53 @@ Vec3 BoxController::GetSlotPosition(int slotId) const {
   const int i = slotId < 0 ? 0 : (slotId >= static_cast<int>(slots.size()) ? static_cast<int>(slots.size()) - 1 : slotId);
   Node* slot = slots[static_cast<size_t>(i)].get();
   return slot ? slot->position() : node()->position();
+}
+
+TowerBox* BoxController::NextBox() const {
+  for (const Ref<TowerBox>& b : boxes) {
+    TowerBox* box = b.get();
+    if (!box || box->SlotId() != 1 || box->GetPrefab().empty()) continue;
+    const SpriteRenderer* r = box->GetComponent<SpriteRenderer>();
+    if (r && r->enabled()) return box;
+  }
+  return nullptr;
+}
+
+void BoxController::PlaceNextTag() {
+  Node* tag = nextTag.get();
+  if (!tag) return;
+  TowerBox* box = NextBox();
+  if (tag->activeSelf() != (box != nullptr)) tag->SetActive(box != nullptr);
+  if (!box) return;
+  // Over the crate's foot, reaching down into the gap above the gate but not onto the tower waiting there.
+  const Vec3 at = box->node()->position();
+  const Vec2 size = NextTagPlateSize();
+  tag->SetPosition({at.x, at.y - nextTagFoot - 0.1f + size.y / 2, tag->position().z});
+  if (Image* plate = nextTagPlate.get()) plate->size = size;
+  if (Image* rim = nextTagRim.get()) rim->size = size + Vec2{0.1f, 0.1f};
+}
+
+Vec2 BoxController::NextTagPlateSize() const {
+  // A word's width by its letters, in line heights at the player's text size, with a margin each side: a letter
+  // 0.45, a Chinese, Japanese or Korean sign 0.8, a joined Arabic letter (shaped or not) 0.3, a Devanagari vowel
+  // sign nothing.
+  const Text* word = nextTagWord.get();
+  if (!word) return {0, 0};
+  const std::string& text = word->text();
+  float ems = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? c : c & (0x3F >> (length - 1));
+    for (size_t k = 1; k < length && i + k < text.size(); ++k)
+      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    const bool mark = (point >= 0x0900 && point <= 0x0903) || (point >= 0x093A && point <= 0x094F);
+    const bool arabic = (point >= 0x0600 && point <= 0x06FF) || (point >= 0xFB50 && point <= 0xFEFF);
+    ems += mark ? 0 : arabic ? 0.3f : point >= 0x1100 ? 0.8f : 0.45f;
+    i += length;
+  }
+  const float scale = world().textScale;
+  return {(ems + 0.7f) * word->fontSize * scale, 1.4f * word->fontSize * scale};
 }
 
 void BoxController::Update() {

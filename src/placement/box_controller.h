@@ -1,5 +1,5 @@
 // The tower queue: a belt of boxes beside the gate. It advances one box per turn, hands the front box's tower to the
-// gate button, steps back on undo and re-arms the button when a tower comes back. The turn rules live in GameManager.
+// gate button, steps back on undo and re-arms the button when a tower comes back, and tags the crate that comes next. The turn rules live in GameManager.
 #pragma once
 
 #include <string>
@@ -13,7 +13,9 @@ namespace sf {
 
 class PlacementHost;
 class LVLsettings;
+class Image;
 class Node;
+class Text;
 class SpriteRenderer;
 class TowerBox;
 
@@ -33,6 +35,17 @@ class BoxController : public Behaviour {
   int nextFrame = 0;
   float timer = 0;
   bool loopTowers = false;
+  // The "next" tag: shown on the crate in slot 1 (the tower that comes out of the gate after the one waiting
+  // there), following it up and down the belt; hidden while no crate stands there.
+  Ref<Node> nextTag;
+  Ref<Image> nextTagRim, nextTagPlate;  // the ribbon and its dark rim, sized to the word
+  Ref<Text> nextTagWord;
+  float nextTagFoot = 0.35f;            // from a crate's centre down to its foot
+
+  // The crate the tag marks: the one standing in or travelling to slot 1, with a tower in it; none otherwise.
+  TowerBox* NextBox() const;
+  // The tag's plate for its word as it reads now.
+  Vec2 NextTagPlateSize() const;
 
   void Restart(LVLsettings* settings);
   void NextTower(bool first);
@@ -45,9 +58,12 @@ class BoxController : public Behaviour {
   int KindOf(const std::string& towerTemplate) const;
 
   void Update() override;
+  // After the tweens have moved the crates: the tag follows its crate.
+  void LateUpdate() override { PlaceNextTag(); }
 
  private:
   void HandOver(TowerBox* box);
+  void PlaceNextTag();
 };
 
 }  // namespace sf

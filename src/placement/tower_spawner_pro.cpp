@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "audio/sounds.h"
+#include "board/build_marker.h"
 #include "board/draw_orders.h"
 #include "board/enemy_crystal.h"
 #include "board/lvl_settings.h"
@@ -97,6 +98,7 @@ void TowerSpawnerPro::Start() {
 }
 
 void TowerSpawnerPro::TakeAutoMoveTargets(LVLsettings* lvlmanager) {
+  ClearAutoMoveMarks();
   autoMoveTargets.clear();
   hasAutoMoveTargets = lvlmanager != nullptr;
   if (lvlmanager)
@@ -207,7 +209,33 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy* owner, const std::string& tow
   }
 }
 
+void TowerSpawnerPro::ClearAutoMoveMarks() {
+  for (const Ref<BuildMarker>& m : markedTargets_)
+    if (BuildMarker* marker = m.get()) marker->ShowTarget(false);
+  markedTargets_.clear();
+}
+
+void TowerSpawnerPro::MarkAutoMoveTargets() {
+  if (!hasAutoMoveTargets || autoMoveTargets.empty()) return;
+  PlacementHost* gm = Manager();
+  const EventTriggerProxy* gate = gm ? gm->towerButton.get() : nullptr;
+  // Between turns the gate is empty and names no tower: the marks stay as they are until the next one arrives.
+  if (!gate || gate->towerPrefab.empty()) return;
+  std::vector<Ref<BuildMarker>> wanted;
+  for (size_t i = static_cast<size_t>(std::max(gate->towerOrderId, 0)); i < autoMoveTargets.size(); ++i)
+    if (Tile* target = autoMoveTargets[i].get())
+      if (BuildMarker* marker = target->buildMarker.get()) wanted.emplace_back(marker);
+  if (wanted == markedTargets_) return;
+  for (const Ref<BuildMarker>& m : markedTargets_)
+    if (BuildMarker* marker = m.get(); marker && std::find(wanted.begin(), wanted.end(), m) == wanted.end())
+      marker->ShowTarget(false);
+  for (const Ref<BuildMarker>& m : wanted)
+    if (BuildMarker* marker = m.get()) marker->ShowTarget(true);
+  markedTargets_ = std::move(wanted);
+}
+
 void TowerSpawnerPro::Update() {
+  MarkAutoMoveTargets();
   PlacementHost* gm = Manager();
   if ((gm && !gm->canDoActions) || !dragging) return;
   Node* tower = draggedTowerInstance.get();

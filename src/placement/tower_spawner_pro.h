@@ -19,6 +19,7 @@
 
 namespace sf {
 
+class BuildMarker;
 class EventTriggerProxy;
 class PlacementHost;
 class IsOverUI;
@@ -100,6 +101,11 @@ class TowerSpawnerPro : public Behaviour, public TowerDrag {
   const TemplateFacts& FactsOf(const std::string& towerPrefab);
   PlacementHost* Manager() const;
   void TakeAutoMoveTargets(LVLsettings* lvlmanager);
+  // Marks the tiles the queue's automatic towers will fly to, from the tower at the gate on, so that the player plans
+  // around them before taking a tower; a target's mark goes out once its tower has left the gate's queue.
+  void MarkAutoMoveTargets();
+  void ClearAutoMoveMarks();
+  std::vector<Ref<BuildMarker>> markedTargets_;
   std::map<std::string, TemplateFacts> facts_;
 };
 

@@ -7,7 +7,15 @@ namespace sf {
 
 void NoticeLabel::OnEnable() {
   if (!table) return;
-  if (Text* label = GetComponent<Text>()) LanguageManager::SetTranslated(*label, *table);
+  shown_ = LanguageManager::getUserLanguageForDict(*table);
+  Text* label = GetComponent<Text>();
+  if (!label) return;
+  LanguageManager::SetTranslated(*label, *table);
+  if (keepRight) label->align = label->rightToLeft ? TextAlign::Left : TextAlign::Right;
+}
+
+void NoticeLabel::Update() {
+  if (table && LanguageManager::getUserLanguageForDict(*table) != shown_) OnEnable();
 }
 
 }  // namespace sf

@@ -56,6 +56,13 @@ const NoticeTexts::Dictionary& NoticeTexts::NO_WIN_FROM_HERE() {
   return table;
 }
 
+// One short word: it stands in the narrow strip between the board and the belt.
+const NoticeTexts::Dictionary& NoticeTexts::NEXT_TOWER() {
+  static const Dictionary table = TextTable({"Next", "Dopo", "Luego", "Danach", "Potem", "Ensuite", "Depois", "Далее",
+                                             "التالي", "अगला", "下一个", "다음", "次"});
+  return table;
+}
+
 void NoticeTexts::SetWithNumber(Text& label, const Dictionary& table, int number) {
   LanguageManager::SetTranslated(label, table);
   std::string text = label.text();

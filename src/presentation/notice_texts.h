@@ -1,5 +1,5 @@
 // NoticeTexts: the short words that answer a player who is stuck: why a level select slot or the final gate is shut,
-// how many taps the reset still wants, and that no win is left from the board as it stands.
+// how many taps the reset still wants, which crate comes next, and that no win is left from the board as it stands.
 #pragma once
 
 #include <string>
@@ -19,6 +19,8 @@ class NoticeTexts {
   // The reset's countdown: `left` (3, 2 or 1) taps more reset the progress.
   static const Dictionary& RESET_COUNTDOWN(int left);
   static const Dictionary& NO_WIN_FROM_HERE();
+  // The tag beside the crate that comes out of the gate after the tower waiting there.
+  static const Dictionary& NEXT_TOWER();
 
   // Puts the player's text of `table` on a label, with '#' replaced by `number`.
   static void SetWithNumber(Text& label, const Dictionary& table, int number);

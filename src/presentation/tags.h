@@ -34,6 +34,7 @@ inline constexpr const char* kToggleRocks = "toggleRocks";
 inline constexpr const char* kBody = "Body";
 inline constexpr const char* kShadow = "Shadow";
 inline constexpr const char* kPatternLabel = "patternLabel";  // a mine's label for the pattern it borrows
+inline constexpr const char* kNextCrawl = "nextCrawl";  // a worm head's mark on the tile it crawls onto next
 }  // namespace object_name
 
 }  // namespace sf

@@ -106,7 +106,7 @@ TEST_F(SyncTest, TwoDevicesEndWithTheUnionAndAResetStandsWhileLaterWinsSurvive) 
   StartDav();
   // Offline, each device wins other levels and finds another strawberry.
   Play("phone", 0, "2,1");
-  Play("phone", 3, "4,0;3,0;4,1");
+  Play("phone", 3, "3,0;3,1;4,0;3,3");
   Play("desk", 5, "1,0;3,1;3,0");
   Play("desk", 7, "3,1;2,0;0,2;2,2");
 
@@ -266,7 +266,7 @@ TEST_F(SyncTest, AFolderMergesItsConflictCopyAndExportThenImportGivesTheSameProg
   const fs::path folder = root / "Sync";
   fs::create_directories(folder);
   Play("phone", 0, "2,1");
-  Play("phone", 3, "4,0;3,0;4,1");
+  Play("phone", 3, "3,0;3,1;4,0;3,3");
   const std::string dir = "sync --folder '" + folder.string() + "' --data-dir '";
   ASSERT_EQ(Sparkfield(dir + Device("phone").string() + "'").status, 0);
   ASSERT_TRUE(fs::is_regular_file(folder / "sparkfield-progress.json"));

@@ -44,7 +44,7 @@ class HouseTest : public BoardFixture {
     for (auto& r : house->markerRenderers) {
       const std::string& s = r->sprite;
       out.push_back(s == host->powerOn ? "powerOn" : s == host->powerOff ? "powerOff" : s == host->waterOn ? "waterOn"
-                    : s == host->waterOff ? "waterOff" : "? " + s);
+                    : s == host->waterOff ? "waterOff" : s == house->anyOff ? "anyOff" : "? " + s);
     }
     return out;
   }
@@ -68,9 +68,11 @@ TEST_F(HouseTest, DeliveriesAreMatchedToRequirementsFromScratch) {
       {"unwanted first", {E}, false, {W, E}, {true, false}, {"powerOn"}, true},
       {"out of order", {E, W}, false, {W, E}, {false, false}, {"powerOn", "waterOn"}, true},
       {"water skips to its own", {W, E, W}, false, {W, W}, {false, false}, {"waterOn", "powerOff", "waterOn"}, false},
-      {"any kind counts", {E, E}, true, {W, W}, {false, false}, {}, true},
-      {"four by count", {E, E, W, W}, false, {W, W, W}, {false, false, false}, {}, false},
-      {"four by count, done", {E, E, W, W}, false, {W, W, W, W}, {false, false, false, false}, {}, true},
+      {"any kind counts", {E, E}, true, {W, W}, {false, false}, {"waterOn", "waterOn"}, true},
+      {"any kind, one to come", {W, W}, true, {E}, {false}, {"powerOn", "anyOff"}, false},
+      {"four by count", {E, E, W, W}, false, {W, E, W}, {false, false, false}, {"waterOn", "powerOn", "waterOn", "anyOff"}, false},
+      {"four by count, done", {E, E, W, W}, false, {W, W, W, W}, {false, false, false, false},
+       {"waterOn", "waterOn", "waterOn", "waterOn"}, true},
       {"no requirements", {}, false, {}, {}, {}, true},
       {"powered takes anything", {E}, false, {E, W}, {false, false}, {"powerOn"}, true},
   };
@@ -85,17 +87,23 @@ TEST_F(HouseTest, DeliveriesAreMatchedToRequirementsFromScratch) {
 }
 
 TEST_F(HouseTest, MarkersSitAboveTheHouseInARow) {
-  const std::vector<std::vector<float>> layouts = {{0}, {-0.13f, 0.13f}, {-0.26f, 0, 0.26f}};
-  for (const auto& xs : layouts) {
-    LoadHouse(std::vector<int>(xs.size(), E));
-    ASSERT_EQ(house->markers.size(), xs.size());
+  // Four to a row, centred; a fifth starts a row above.
+  const std::vector<std::vector<Vec2>> layouts = {
+      {{0, 0.4f}},
+      {{-0.13f, 0.4f}, {0.13f, 0.4f}},
+      {{-0.26f, 0.4f}, {0, 0.4f}, {0.26f, 0.4f}},
+      {{-0.39f, 0.4f}, {-0.13f, 0.4f}, {0.13f, 0.4f}, {0.39f, 0.4f}},
+      {{-0.39f, 0.4f}, {-0.13f, 0.4f}, {0.13f, 0.4f}, {0.39f, 0.4f}, {0, 0.72f}}};
+  for (const auto& at : layouts) {
+    LoadHouse(std::vector<int>(at.size(), E));
+    ASSERT_EQ(house->markers.size(), at.size());
     const Vec3 p = house->node()->position();
-    for (size_t i = 0; i < xs.size(); ++i) {
+    for (size_t i = 0; i < at.size(); ++i) {
       Node* m = house->markers[i].get();
       EXPECT_EQ(m->name(), "marker" + std::to_string(i + 1));
       EXPECT_EQ(m->parent(), house->node());
-      EXPECT_NEAR(m->position().x, p.x + xs[i], 1e-5);
-      EXPECT_NEAR(m->position().y, p.y + 0.4f, 1e-5);
+      EXPECT_NEAR(m->position().x, p.x + at[i].x, 1e-5);
+      EXPECT_NEAR(m->position().y, p.y + at[i].y, 1e-5);
       EXPECT_EQ(house->markerRenderers[i]->layer, DrawLayer::GUI);
       EXPECT_EQ(house->markerRenderers[i]->order, 99);
     }
@@ -223,19 +231,29 @@ TEST_F(HouseTest, TheBubbleDependsOnTheLevel) {
   }
 }
 
-TEST_F(HouseTest, TheRocketHouseHasNoMarkersAndTakesOff) {
+// On the rocket level the house stands as the rocket: its picture, a shadow, an unlit flame, and its need shown
+// beside its nose like any house's, lit by the spark it wants. At the win it lights its flame and takes off.
+TEST_F(HouseTest, TheRocketShowsItsNeedBesideItsNoseAndTakesOff) {
   level = 40;
-  RocketScript* rocket = nullptr;
-  content = [&] {
-    house = AddHouse(2, 1, {E, E});
-    rocket = house->node()->AddComponent<RocketScript>();
-    rocket->exhaust = world.CreateNode("exhaust", house->node());
-    rocket->shadow = world.CreateNode("shadow", house->node());
-    rocket->exhaust->SetActive(false);
-  };
-  Load();
-  ASSERT_EQ(house->markers.size(), 2u);
-  for (auto& m : house->markers) EXPECT_FALSE(m->activeSelf());
+  LoadHouse({E});
+  RocketScript* rocket = house->GetComponent<RocketScript>();
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_EQ(house->sprite->sprite, "rocket");
+  ASSERT_TRUE(rocket->exhaust);
+  ASSERT_TRUE(rocket->shadow);
+  EXPECT_FALSE(rocket->exhaust->activeSelf());
+  EXPECT_TRUE(rocket->shadow->activeSelf());
+  ASSERT_EQ(house->markers.size(), 1u);
+  Node* marker = house->markers[0].get();
+  EXPECT_TRUE(marker->activeInHierarchy());
+  const Vec3 p = house->node()->position();
+  EXPECT_NEAR(marker->position().x, p.x + RocketScript::kMarkerX, 1e-5);
+  EXPECT_NEAR(marker->position().y, p.y + RocketScript::kMarkerY, 1e-5);
+  EXPECT_EQ(Markers(), Sprites{"powerOff"});
+  Deliver(E);
+  EXPECT_EQ(Markers(), Sprites{"powerOn"});
+  EXPECT_TRUE(house->IsPowered());
+
   const float y = house->node()->position().y;
   house->MapFinishedTween(1);
   EXPECT_TRUE(rocket->exhaust->activeSelf());
@@ -246,6 +264,11 @@ TEST_F(HouseTest, TheRocketHouseHasNoMarkersAndTakesOff) {
   EXPECT_NEAR(house->node()->position().y, y, 1e-5);
   Run(4.2f);
   EXPECT_NEAR(house->node()->position().y, y + 10, 1e-4);
+
+  // On any other level a house stays a house.
+  level = 41;
+  LoadHouse({E});
+  EXPECT_EQ(house->GetComponent<RocketScript>(), nullptr);
 }
 
 }  // namespace

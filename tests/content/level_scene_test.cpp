@@ -95,7 +95,8 @@ TEST_F(LevelSceneTest, EveryKindOfContentLandsOnItsTileWithItsValues) {
   EXPECT_EQ(house->requiredResources, (std::vector<int>{1, -1}));
   EXPECT_EQ(house->size, 2);
   EXPECT_TRUE(house->IsCreeped());
-  EXPECT_TRUE(house->markers.empty()) << "any-kind houses show no markers";
+  EXPECT_TRUE(house->ignorResourceType);
+  EXPECT_EQ(house->markers.size(), 2u) << "an any-kind house shows a spark per delivery it needs";
 
   auto* sw = On<WarpSwitch>(at(1, 3));
   ASSERT_NE(sw, nullptr);

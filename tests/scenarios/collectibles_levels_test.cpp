@@ -25,25 +25,26 @@ struct Find {
 };
 
 const Find kFinds[] = {
+    {3, "3,0;3,1;4,0;3,3", "strawberryGot"},
     {11, "2,1;3,1;2,2", "strawberryGot"},
     {16, "4,0;4,3;0,2", "strawberryGot"},
     {20, "2,2;4,2;0,2;2,2", "strawberryGot"},
-    {24, "1,3;0,2;2,2;2,1;1,2", "strawberryGot"},
+    {24, "1,3;0,0;1,0;2,1;0,2;1,2;3,0;2,2", "strawberryGot"},
     {26, "2,0;1,3;2,1", "easterGot"},
     {28, "2,2;4,1;2,0;3,1", "strawberryGot"},
-    {33, "2,1;2,3;0,2;1,3;2,2", "strawberryGot"},
+    {33, "2,1;0,3;0,2;1,3;2,2", "strawberryGot"},
     {37, "1,2;2,1;3,2;2,3", "strawberryGot"},
     {38, "0,3;1,3;2,1;1,0", "easterGot"},
     {42, "1,2;3,1;2,2;1,1", "strawberryGot"},
-    {46, "1,0;0,0;0,0;1,1", "strawberryGot"},
+    {46, "1,0;3,1;0,0;1,1", "strawberryGot"},
     {50, "1,1;4,2;1,1;3,0", "strawberryGot"},
-    {53, "1,2;3,2;2,1;2,2", "easterGot"},
+    {53, "1,2;1,2;2,1;2,0", "easterGot"},
     {55, "1,3;0,3;1,1;3,1", "strawberryGot"},
     {59, "3,1;0,3;2,2;1,0;0,0", "strawberryGot"},
-    {63, "3,0;3,1;2,2;1,2;4,2", "strawberryGot"},
+    {63, "3,0;3,1;2,2;0,3;4,2", "strawberryGot"},
     {68, "1,2;0,2;1,0;3,1;1,1", "strawberryGot"},
-    {70, "4,0;4,3;1,0;4,1;0,2", "easterGot"},
-    {72, "3,2;2,2;0,3;3,2;3,3", "strawberryGot"},
+    {70, "4,0;4,3;0,2;0,3;1,0", "easterGot"},
+    {72, "3,2;2,2;0,3;1,2;3,3", "strawberryGot"},
     {75, "2,2;4,0;3,1;0,1;2,0", "strawberryGot"},
 };
 

@@ -1,6 +1,7 @@
 // The ending after the last level as the player meets it: words over every moment of the long zoom from its first
 // seconds, the credits one person at a time, THE END last, and "Tap to continue" all along, whose press opens the end
-// screen (and only that: the end screen waits for a tap of its own).
+// screen (and only that: the end screen waits for a tap of its own). The zoom ends on the figure's face drawn for the
+// view, not on the figure's pixels grown to blocks.
 //
 // The PNG stays in the temporary folder's sparkfield_ending/; SF_SCREENSHOT_DIR=docs also writes the README's
 // screenshot there (ending-last.png, 1280 x 720: the zoom's last moment with its words).
@@ -12,6 +13,9 @@
 
 #include "flow/ending_captions.h"
 #include "flow/game_manager.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "presentation/ending_close_up.h"
 #include "platform/node.h"
 #include "platform/ui.h"
 #include "scenarios/look_game.h"
@@ -62,8 +66,27 @@ TEST(EndingLook, TheZoomsLastMomentShowsItsWordsInViewAndWritesAPng) {
   g.Do(kWinLastLevel);
   EndingCaptions* captions = GameManager::instance->GetComponent<EndingCaptions>();
   ASSERT_NE(captions, nullptr);
+  // Until the zoom's last step the figure itself shows; from it, its face drawn for the view covers the view.
+  Node* closeUpNode = g.world.Find("EndingCloseUp");
+  ASSERT_NE(closeUpNode, nullptr);
+  EndingCloseUp* closeUp = closeUpNode->GetComponent<EndingCloseUp>();
+  ASSERT_TRUE(g.StepUntil([&] { return captions->time() > 45; }, 60));
+  EXPECT_FALSE(closeUp->picture->enabled()) << "not before the last step";
   ASSERT_TRUE(g.StepUntil([&] { return captions->time() > 52; }, 70));
   ASSERT_EQ(g.world.scenes().activeSceneName(), "LVL78");
+  EXPECT_TRUE(closeUp->Shown());
+  {
+    const Camera* cam = g.world.mainCamera();
+    const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+    const Vec3 eye = cam->node()->position(), at = closeUpNode->position();
+    const Picture* art = test::ShippedArt::Get().sprites.FindPicture("endingCloseUp");
+    ASSERT_NE(art, nullptr);
+    const Vec2 size = art->worldSize();
+    EXPECT_LE(at.x - size.x / 2, eye.x - halfW);
+    EXPECT_GE(at.x + size.x / 2, eye.x + halfW);
+    EXPECT_LE(at.y - size.y / 2, eye.y - halfH + 0.01f);
+    EXPECT_GE(at.y + size.y / 2, eye.y + halfH - 0.01f);
+  }
   test::Fonts fonts;
   for (const char* name : {"EndingLine", "EndingTap"}) {
     Node* n = g.world.Find(name);

@@ -5,13 +5,17 @@
 // README's screenshots there (lesson-card.png, locked-slot.png, no-win.png, 1280 x 720).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "board/bomb_preview.h"
 #include "board/build_marker.h"
+#include "board/house_script.h"
 #include "board/shift_ghost.h"
 #include "board/tile.h"
 #include "board/tileset.h"
 #include "flow/game_manager.h"
+#include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/node.h"
 #include "platform/render.h"
@@ -146,6 +150,81 @@ TEST(FeedbackLook, AMineChainLightsInThePreviewAsFarAsItRuns) {
       << error;
   g.Release(2, 1);
   ASSERT_TRUE(g.StepUntil([&] { return !shows(0, 3); }, 2));
+}
+
+// Level 9's bomb carried over (0,3): the rocks on (0,2), in its blast, fade in and out, and nothing else does (the
+// house beside it stays whole); with reduced motion they hold still, half seen. Carried on to where the blast meets
+// no rock, or let go, every picture is whole again; the rocks go when the bomb goes off.
+TEST(FeedbackLook, ABombsPreviewShowsWhatItsBlastClears) {
+  const auto shots = std::filesystem::path(::testing::TempDir()) / "sparkfield_feedback";
+  std::filesystem::create_directories(shots);
+  LookGame g(1280, 720);
+  ASSERT_TRUE(g.Open("LVL9"));
+  g.runner->DismissLesson();
+  ASSERT_TRUE(g.StepUntil([&] { return g.runner->GateOpen(); }, 5));
+  Tileset* board = GameManager::instance->session().tileset().get();
+  std::vector<Node*> rocks = BombPreview::ClearedOn(*board->GetTileAt(0, 2, false));
+  ASSERT_EQ(rocks.size(), 1u);
+  SpriteRenderer* rock = rocks[0]->GetComponentInChildren<SpriteRenderer>();
+  ASSERT_NE(rock, nullptr);
+  const float whole = rock->color.a;
+
+  g.Carry(0, 3);
+  for (int i = 0; i < 10; ++i) g.runner->Step();
+  Node* holder = BombPreview::Holder(g.world);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GetComponent<BombPreview>()->Marked(), rocks) << "the rocks, and only they";
+  // Their target is the bright one; where the blast meets nothing to clear it shows greyed.
+  auto clears = [&](int x, int y) {
+    BuildMarker* m = board->GetTileAt(x, y, false)->buildMarker.get();
+    Animator* a = m ? m->willPowerAnimator.get() : nullptr;
+    return a && a->GetBool("bombed") && a->GetBool("clears");
+  };
+  EXPECT_TRUE(clears(0, 2));
+  EXPECT_FALSE(clears(1, 2));
+  EXPECT_FALSE(clears(1, 3));
+  float low = 1, high = 0;
+  for (int i = 0; i < 90; ++i) {
+    g.runner->Step();
+    low = std::min(low, rock->color.a);
+    high = std::max(high, rock->color.a);
+  }
+  EXPECT_LT(low, whole * 0.35f) << "nearly gone at times";
+  EXPECT_GT(high - low, 0.3f) << "and back again";
+  for (HouseScript* h : g.world.FindObjectsOfType<HouseScript>())
+    if (SpriteRenderer* body = h->sprite.get()) {
+      EXPECT_FLOAT_EQ(body->color.a, 1);
+    }
+  std::string error;
+  EXPECT_TRUE(g.SavePng(shots / "bomb-preview.png", &error)) << error;
+
+  g.world.reducedMotion = true;
+  g.runner->Step();
+  const float still = rock->color.a;
+  for (int i = 0; i < 30; ++i) g.runner->Step();
+  EXPECT_FLOAT_EQ(rock->color.a, still) << "still with reduced motion";
+  EXPECT_LT(still, whole * 0.6f);
+  g.world.reducedMotion = false;
+
+  // On (4,0) the blast meets no rock: nothing is marked and the rocks are whole again.
+  const Vec2 from = g.runner->ScreenOf(Tileset::CellCentre(0, 3)), to = g.runner->ScreenOf(Tileset::CellCentre(4, 0));
+  for (int i = 1; i <= 12; ++i) {
+    g.runner->PointerMove(from + (to - from) * (static_cast<float>(i) / 12));
+    g.runner->Step();
+  }
+  EXPECT_EQ(BombPreview::Holder(g.world), nullptr);
+  EXPECT_FLOAT_EQ(rock->color.a, whole);
+
+  // Back over (0,3) and let go: the preview goes, the rocks show whole until the blast takes them.
+  for (int i = 1; i <= 12; ++i) {
+    g.runner->PointerMove(to + (from - to) * (static_cast<float>(i) / 12));
+    g.runner->Step();
+  }
+  ASSERT_NE(BombPreview::Holder(g.world), nullptr);
+  g.Release(0, 3);
+  EXPECT_EQ(BombPreview::Holder(g.world), nullptr);
+  EXPECT_FLOAT_EQ(rock->color.a, whole);
+  ASSERT_TRUE(g.StepUntil([&] { return !rocks[0]->activeSelf(); }, 2)) << "the blast clears them";
 }
 
 }  // namespace

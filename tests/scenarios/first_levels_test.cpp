@@ -32,8 +32,9 @@ const FirstLevel kFirstLevels[] = {
     {1, {{2, 1}, {1, 2}}, {{0, 1}, {1, 2}}, false},
     // Energy first washes the puddle away: the second arc spreads energy too.
     {2, {{1, 2}, {2, 1}}, {{2, 1}, {1, 2}}, false},
-    // An arc on the watered (4,1) brings more water; the up tower on (3,0) misses the houses' column.
-    {3, {{4, 0}, {3, 0}, {4, 1}}, {{4, 0}, {4, 1}, {3, 0}}, true},
+    // The whole queue goes up the other column to the strawberry (the three-tower line under the houses skips it).
+    // An arc on the watered (4,1) brings more water, and the side tower then has no energy left to give.
+    {3, {{3, 0}, {3, 1}, {4, 0}, {3, 3}}, {{4, 0}, {4, 1}, {3, 0}, {3, 3}}, true},
     // On the spark the side tower powers only the bottom row: the up tower there brings the top house energy.
     {4, {{1, 2}, {2, 0}, {3, 2}}, {{2, 0}, {1, 2}, {3, 0}}, false},
     // Built on the puddle, the horizontal tower slides its row left and brings more water under the house.

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "board/house_script.h"
+#include "board/rocket_script.h"
 #include "board/tileset.h"
 #include "content/level_parser.h"
 #include "scenarios/look_game.h"
@@ -59,16 +61,21 @@ TEST(HouseMarkers, MetAndOpenDifferInBrightnessAndShapeAndTheKindsInShape) {
   }
   EXPECT_GE(ShapeDifference(Art("powerOn"), Art("waterOn")), 8) << "a bolt is not a drop";
   EXPECT_GE(ShapeDifference(Art("powerOff"), Art("waterOff")), 8);
+  // A house that takes either kind: its open need is a spark, neither a bolt nor a drop.
+  EXPECT_GE(ShapeDifference(Art("anyOff"), Art("powerOff")), 8);
+  EXPECT_GE(ShapeDifference(Art("anyOff"), Art("waterOff")), 8);
+  EXPECT_LE(Art("anyOff").worldSize().x, 0.25f);
 }
 
 // Houses with one, two and three needs in every state worth seeing: the top row with one and two needs, the row
-// under it with three. What each has received is set as an undo sets it.
+// under it with three; below, houses powered by a count of deliveries of any kind (any-kind, or four needs), whose
+// open needs show sparks and met ones the kind that came. What each has received is set as an undo sets it.
 constexpr const char* kHouses = R"(level 2
 towers arc
 board
   H. H. H. H. H.
   .. H. H. H. ..
-  .. .. .. .. ..
+  .. H. H. H. ..
   .. .. .. .. ..
 end
 (0,3): house needs=E size=1
@@ -79,6 +86,9 @@ end
 (1,2): house needs=E,W,E size=1
 (2,2): house needs=E,W,E size=1
 (3,2): house needs=W,W,W size=1
+(1,1): house needs=E,E any-kind size=1
+(2,1): house needs=E,E,W,W size=1
+(3,1): house needs=W any-kind size=1
 )";
 
 struct Delivery {
@@ -87,6 +97,7 @@ struct Delivery {
 };
 const Delivery kDeliveries[] = {
     {0, 3, {1}}, {1, 3, {}}, {2, 3, {}}, {3, 3, {-1}}, {4, 3, {-1, 1}}, {1, 2, {}}, {2, 2, {1, 1}}, {3, 2, {-1, -1, -1}},
+    {1, 1, {-1}}, {2, 1, {1, -1}}, {3, 1, {}},
 };
 
 TEST(HouseMarkers, ABoardOfHousesShowsEveryNeedSideBySideAndMetOrOpenAtAGlance) {
@@ -114,6 +125,11 @@ TEST(HouseMarkers, ABoardOfHousesShowsEveryNeedSideBySideAndMetOrOpenAtAGlance) 
       ASSERT_NE(r, nullptr);
       const Picture& p = Art(r->sprite);
       const Vec3 at = r->node()->position();
+      if (h->CountsOnly()) {
+        const bool met = i < h->currentResources.size();
+        const std::string kind = !met ? "anyOff" : h->currentResources[i] > 0 ? "powerOn" : "waterOn";
+        EXPECT_EQ(r->sprite, kind) << i;
+      }
       // Where the houses put them: 0.4 above the house, 0.26 apart about its middle.
       const float n = static_cast<float>(h->markerRenderers.size());
       EXPECT_NEAR(at.x - h->node()->position().x, (static_cast<float>(i) - (n - 1) / 2) * 0.26f, 1e-4);
@@ -132,6 +148,46 @@ TEST(HouseMarkers, ABoardOfHousesShowsEveryNeedSideBySideAndMetOrOpenAtAGlance) 
   if (const char* docs = std::getenv("SF_SCREENSHOT_DIR"); docs && *docs) {
     ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / "house-needs.png", &error)) << error;
   }
+}
+
+// Level 40 as played: the house on the launch pad is the rocket, its one energy need shown beside its nose, inside
+// its tile and the view; the spark that reaches it lights the need (rocket-need.png, and $SF_SCREENSHOT_DIR).
+TEST(HouseMarkers, TheRocketOfLevel40ShowsTheOneSparkItNeeds) {
+  LookGame g(1280, 720);
+  ASSERT_TRUE(g.Open("LVL40"));
+  g.runner->DismissLesson();
+  ASSERT_TRUE(g.StepUntil([&] { return g.runner->GateOpen(); }, 5));
+  const auto houses = g.world.FindObjectsOfType<HouseScript>();
+  ASSERT_EQ(houses.size(), 1u);
+  HouseScript* rocket = houses.front();
+  ASSERT_NE(rocket->GetComponent<RocketScript>(), nullptr);
+  EXPECT_EQ(rocket->sprite->sprite, "rocket");
+  ASSERT_EQ(rocket->markerRenderers.size(), 1u);
+  const SpriteRenderer* marker = rocket->markerRenderers[0].get();
+  EXPECT_TRUE(marker->isActiveAndEnabled());
+  EXPECT_EQ(marker->sprite, "powerOff");
+  // The marker and the rocket's picture inside the rocket's tile, side by side.
+  const Vec2 cell = Tileset::CellCentre(0, 3).xy();
+  const Picture& tag = Art(marker->sprite);
+  const Vec3 at = marker->node()->position();
+  EXPECT_LE(std::fabs(at.x - cell.x) + tag.worldSize().x / 2, 0.6f);
+  EXPECT_LE(std::fabs(at.y - cell.y) + tag.worldSize().y / 2, 0.6f);
+  const Picture& body = Art("rocket");
+  const float bodyRight = rocket->node()->position().x + 0.25f;  // the body, fins aside, is half as wide as the art
+  EXPECT_LT(bodyRight, at.x - tag.worldSize().x / 2 + 0.05f) << "beside the body, not on it";
+  EXPECT_GT(body.worldSize().y, 1.0f);
+  std::string error;
+  const auto shots = std::filesystem::path(::testing::TempDir()) / "sparkfield_houses";
+  std::filesystem::create_directories(shots);
+  ASSERT_TRUE(g.SavePng(shots / "rocket-need.png", &error)) << error;
+  if (const char* docs = std::getenv("SF_SCREENSHOT_DIR"); docs && *docs) {
+    ASSERT_TRUE(g.SavePng(std::filesystem::path(docs) / "rocket-need.png", &error)) << error;
+  }
+  // The level's last tower reaches the rocket: its need is met.
+  g.Do("4,0;4,1;3,2");
+  EXPECT_EQ(marker->sprite, "powerOff");
+  g.Do("2,3");
+  EXPECT_TRUE(rocket->IsPowered());
 }
 
 }  // namespace

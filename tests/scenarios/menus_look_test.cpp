@@ -10,6 +10,7 @@
 
 #include "platform/camera.h"
 #include "presentation/language_manager.h"
+#include "presentation/touch_pad.h"
 #include "scenarios/look_game.h"
 #include "store/save_control.h"
 
@@ -60,6 +61,7 @@ TEST(MenusLook, TheLevelSelectAndTheOptionsWritePngsWithEveryControlInView) {
                           : GameManager::instance->menus().parts().optionsMenu.get();
       for (Node* n : {open, GameManager::instance->menus().parts().MenuBtnHolder.get()})
         for (Image* img : n->GetComponentsInChildren<Image>()) {
+          if (img->GetComponent<TouchPad>()) continue;  // a finger's margin round a control, drawn clear
           const Rect r = img->WorldRect();
           EXPECT_GE(r.x, -halfW) << img->node()->name();
           EXPECT_LE(r.x + r.w, halfW) << img->node()->name();

@@ -122,7 +122,7 @@ TEST_F(MenusRun, ResetCountsDownOnItsLabelAndResetsOnTheFourthTapKeepingTheLangu
 
 TEST_F(MenusRun, AStrawberryTakenIsStoredCountedShownOnItsSlotAndGoneOnReplay) {
   WinFirstLevels();
-  const RunResult won = Run("LVL3", "4,0;3,0;4,1;wait:8");
+  const RunResult won = Run("LVL3", "3,0;3,1;4,0;3,3;wait:8");
   ASSERT_EQ(won.status, 0) << won.err;
   EXPECT_EQ(Progress()["strawberries"], 1);
   EXPECT_EQ(Progress()["strawberryGot"][3], 1);

@@ -73,6 +73,9 @@ async function main() {
     check(s.sharedLevel === true, 'the page knows a shared level is in play');
     check(!(await page.evaluate("document.getElementById('edit-level').hidden")),
           'the page shows its Edit control: the game has the level editor');
+    const edit = await page.evaluate(
+        "(() => { const r = document.getElementById('edit-level').getBoundingClientRect(); return [r.width, r.height]; })()");
+    check(edit[0] >= 44 && edit[1] >= 44, 'the Edit control is a finger wide and high (' + edit.join(' x ') + ' CSS px)');
     const shot = await page.screenshot();
     check(coloursIn(shot) > 50, 'the level is drawn (' + coloursIn(shot) + ' colours)');
     await drop(page, 0, 1);

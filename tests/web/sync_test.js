@@ -90,7 +90,7 @@ async function main() {
   const browser = await Browser.launch();
   try {
     // The desktop wins level 3 and its strawberry and puts its progress on the server.
-    check(cli(['run', 'LVL3', '--moves', '4,0;3,0;4,1;wait:8', '--data-dir', desk]).status === 0, 'the desktop wins level 3');
+    check(cli(['run', 'LVL3', '--moves', '3,0;3,1;4,0;3,3;wait:8', '--data-dir', desk]).status === 0, 'the desktop wins level 3');
     const first = cli(['sync', '--data-dir', desk, '--url', server.dav, '--user', USER, '--password-file', passwordFile]);
     check(first.status === 0, 'the desktop syncs (' + (first.err || 'ok') + ')');
 
