@@ -3,7 +3,7 @@
 
     bench/game_figures.py [--bin PATH] [--runs N] [FIGURE ...]
 
-FIGURE is one of idle-cpu, first-seconds, first-frame, memory, run-time (all of them when none is named). The window figures run
+FIGURE is one of idle-cpu, animating, first-seconds, first-frame, memory, run-time (all of them when none is named). The window figures run
 the game under its own Xvfb server, where it picks its software renderer (SPARKFIELD_RENDERER=gpu in the environment
 measures OpenGL on Mesa's software rasteriser instead); the game's progress, preferences and sound cache go to scratch
 folders, so the player's own are never touched. Run it on a release build:
@@ -124,6 +124,24 @@ def idle_cpu(args, x):
     row("idle level 0 in a window, % of one core", values, "%")
 
 
+def animating(args, x):
+    """CPU time while the board keeps moving: the gallery's board of every piece, its effects (power flowing, towers
+    landing, enemies stepping) replaying one after another, measured from 3 s after start for 8 s."""
+    values = []
+    for _ in range(args.runs):
+        s = Scratch()
+        proc = subprocess.Popen([args.bin, "--dev", "--scene", "GalleryBoard", "--data-dir", s.data, "--windowed"],
+                                env=s.env(x.display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(3)
+        c0, t0 = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(8)
+        c1, t1 = cpu_seconds(proc.pid), time.monotonic()
+        stop(proc)
+        s.remove()
+        values.append(100 * (c1 - c0) / (t1 - t0))
+    row("animating board in a window, % of one core", values, "%")
+
+
 def first_seconds(args, x):
     """CPU time of the first 3 s after exec, as a player's start spends them (the title, then level 0 opening), with
     the game's sound cache kept from a run before, as it is on every start but the first."""
@@ -234,7 +252,7 @@ def run_time(args, _x):
     row("sparkfield run LVL0 --moves 2,1, process time", values, "ms", "{:.0f}")
 
 
-FIGURES = {"idle-cpu": idle_cpu, "first-seconds": first_seconds, "first-frame": first_frame, "memory": memory, "run-time": run_time}
+FIGURES = {"idle-cpu": idle_cpu, "animating": animating, "first-seconds": first_seconds, "first-frame": first_frame, "memory": memory, "run-time": run_time}
 
 
 def main():

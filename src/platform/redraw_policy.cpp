@@ -38,11 +38,25 @@ bool OnlyAmbientChanges(const DrawList& shown, const DrawList& next) {
   });
 }
 
+bool OnlyFadesAndAmbientChanges(const DrawList& shown, const DrawList& next) {
+  return SideBySide(shown, next, [](const DrawItem& a, const DrawItem& b) {
+    if (a.ambient && b.ambient && a.source == b.source) return true;
+    DrawItem faded = b;
+    faded.color.a = a.color.a;
+    faded.shadowColor.a = a.shadowColor.a;
+    return faded == a;
+  });
+}
+
 bool RedrawPolicy::ShouldDraw(const Frame& frame) const {
   if (!any_ || frame.mustDraw || frame.viewChanged) return true;
   if (SameOnScreen(shown_, *frame.list)) return false;
-  if (frame.input || !OnlyAmbientChanges(shown_, *frame.list)) return true;
-  return frame.now - shownAt_ >= 1 / kAmbientRate - 1e-4;
+  if (frame.input) return true;
+  if (OnlyAmbientChanges(shown_, *frame.list)) return frame.now - shownAt_ >= 1 / kAmbientRate - 1e-4;
+  // Three quarters of the fade's frame time: a loop stepping at the screen's rate draws every other frame, whatever
+  // its jitter.
+  if (OnlyFadesAndAmbientChanges(shown_, *frame.list)) return frame.now - shownAt_ >= 0.75 / kFadeRate;
+  return true;
 }
 
 bool RedrawPolicy::Still(const Frame& frame) const {

@@ -1,7 +1,7 @@
 // When a window draws: a frame that shows what is on screen already is not drawn again; a change the player caused
 // or a change to anything but ambient decoration is drawn at once; changes to ambient decoration alone (a flare
 // sweeping the gate, a waiting tower's wobble, a hint's hand) are drawn at the rate pixel art animates at, so a level
-// left alone costs next to nothing. No SDL here: every backend paces its frames with it.
+// left alone costs next to nothing; fades alone at a rate the eye sees as smooth. No SDL here: every backend paces its frames with it.
 #pragma once
 
 #include "platform/draw_list.h"
@@ -16,11 +16,16 @@ bool SameOnScreen(const DrawList& shown, const DrawList& next);
 // True when `next` differs from `shown` only in items both mark ambient (the same sources, in the same places of
 // the list among the items that show): nothing appeared, went or changed that the player needs to see this frame.
 bool OnlyAmbientChanges(const DrawList& shown, const DrawList& next);
+// True when every difference is an ambient one or an item's opacity alone (a fade): nothing moved, appeared or went.
+bool OnlyFadesAndAmbientChanges(const DrawList& shown, const DrawList& next);
 
 class RedrawPolicy {
  public:
   // Frames per second at which changes to ambient decoration alone are shown: the art's idle clips run at 3 to 8.
   static constexpr double kAmbientRate = 5;
+  // Frames per second at which a fade alone is shown: smooth to the eye, and half the drawing of the screen's rate
+  // (a title fading over the level beneath redraws the whole view every frame).
+  static constexpr double kFadeRate = 30;
 
   struct Frame {
     const DrawList* list = nullptr;  // what the frame would show

@@ -58,6 +58,19 @@ TEST(RedrawPolicy, DrawsChangesAtOnceAndAmbientOnesAtTheAmbientRate) {
        Item(5, false, 0.4f, 0)}, soon, false, false, false, false},
       {"a faded-out text moves (its shadow may show)", {Item(1, false), Item(2, true),
        Item(5, false, 0.4f, 0, DrawKind::Text)}, soon, false, false, false, true},
+      // A fade alone is shown at the fade's rate; anything else that changes with it at once.
+      {"a fade, the next frame", {Item(1, false, 0, 0.9f), Item(2, true), Item(5, false, 0, 0)}, 1 / 60.0, false,
+       false, false, false},
+      {"a fade, a fade's frame later", {Item(1, false, 0, 0.9f), Item(2, true), Item(5, false, 0, 0)},
+       1 / RedrawPolicy::kFadeRate, false, false, false, true},
+      {"a fade beside an ambient change, the next frame", {Item(1, false, 0, 0.9f), Item(2, true, 0.3f),
+       Item(5, false, 0, 0)}, 1 / 60.0, false, false, false, false},
+      {"a fade while the player moves", {Item(1, false, 0, 0.9f), Item(2, true), Item(5, false, 0, 0)}, 1 / 60.0,
+       true, false, false, true},
+      {"a fading picture moves", {Item(1, false, 0.1f, 0.9f), Item(2, true), Item(5, false, 0, 0)}, 1 / 60.0, false,
+       false, false, true},
+      {"a fade beside an item that appears", {Item(1, false, 0, 0.9f), Item(2, true), Item(3, false)}, 1 / 60.0,
+       false, false, false, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(should(c.list, c.now, c.input, c.viewChanged, c.mustDraw), c.draws) << c.what;

@@ -59,7 +59,7 @@ const Warp kWarps[] = {
     {13, "4,0;wait:3", "LVLwarp1", "4,1;0,1;4,0"},
     {31, "0,3;wait:3", "LVLwarp2", "0,0;2,1;2,1;3,0"},
     {48, "0,3;wait:3", "LVLwarp3", "4,3;3,1;2,2;1,3"},
-    {66, "0,0;wait:3", "LVLwarp4", "4,2;0,0;2,1;0,2"},
+    {66, "0,0;wait:3", "LVLwarp4", "3,2;2,0;2,1;0,0"},
 };
 
 class LevelFinds : public ::testing::Test {

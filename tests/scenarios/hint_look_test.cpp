@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "board/tileset.h"
 #include "scenarios/look_game.h"
@@ -42,7 +44,14 @@ TEST(HintLook, ATapOnThePhonesHintControlLightsTheNextTilesMarker) {
   g.runner->PointerDown(at);
   g.runner->Step();
   g.runner->PointerUp(at);
-  ASSERT_TRUE(g.StepUntil([&] { return !markerAt(1, 0).empty(); }, 3));
+  // The search answers on a thread of its own, in real time whatever the frames: wait on the answer, with a deadline
+  // only a hung search reaches (a machine under load or a sanitizer build answers at its own pace).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (markerAt(1, 0).empty() && std::chrono::steady_clock::now() < deadline) {
+    g.runner->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(markerAt(1, 0).empty()) << "no hint within 120 s";
   const std::string lit = markerAt(1, 0);
   EXPECT_TRUE(lit == "buildMarker:8" || lit == "buildMarker:9") << lit;
 

@@ -55,7 +55,9 @@ TEST(QueueLook, TheCrateAfterTheGatesTowerIsTaggedNextInEveryLanguageAndSize) {
   auto expectBeside = [&](int kind) {
     TowerBox* next = queue->NextBox();
     ASSERT_NE(next, nullptr);
-    if (kind >= 0) EXPECT_EQ(queue->KindOf(next->GetPrefab()), kind);
+    if (kind >= 0) {
+      EXPECT_EQ(queue->KindOf(next->GetPrefab()), kind);
+    }
     ASSERT_TRUE(tag.node->activeInHierarchy());
     // Hung from the crate's foot, hiding little of its label, clear of the tower waiting at the gate.
     const Vec3 crate = next->node()->position(), gate = GameManager::instance->towerButton->node()->position();

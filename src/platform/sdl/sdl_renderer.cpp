@@ -17,6 +17,11 @@ namespace {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// Pictures and the art targets are kept as ARGB8888: the software renderer blends that onto itself through its
+// generated blitters, about twice as fast as RGBA byte order at partial opacity (a fade), with the same result; the
+// window's own format is its opaque cousin, so reading the art back is a plain copy.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
 
 }  // namespace
@@ -59,21 +64,24 @@ void FrameRenderer::ForgetTextures() {
 SDL_Texture* FrameRenderer::MakeTexture(const Picture& picture, bool silhouette) {
   if (picture.width <= 0 || picture.height <= 0) return nullptr;
   SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+      SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
   if (!tex) {
     Debug::LogError(std::string("Cannot make a texture: ") + SDL_GetError());
     return nullptr;
   }
+  const int pitch = picture.width * 4;
+  std::vector<uint8_t> pixels(picture.rgba.size());
   if (silhouette) {
-    std::vector<uint8_t> white(picture.rgba.size());
-    for (size_t i = 0; i + 3 < white.size(); i += 4) {
-      white[i] = white[i + 1] = white[i + 2] = 255;
-      white[i + 3] = picture.rgba[i + 3];
+    // White with the picture's opacity: the same bytes in either order.
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+      pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+      pixels[i + 3] = picture.rgba[i + 3];
     }
-    SDL_UpdateTexture(tex, nullptr, white.data(), picture.width * 4);
   } else {
-    SDL_UpdateTexture(tex, nullptr, picture.rgba.data(), picture.width * 4);
+    SDL_ConvertPixels(picture.width, picture.height, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), pitch,
+                      kTextureFormat, pixels.data(), pitch);
   }
+  SDL_UpdateTexture(tex, nullptr, pixels.data(), pitch);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   // Pixel art stays crisp at any zoom.
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
@@ -128,7 +136,7 @@ SDL_Texture* FrameRenderer::Prescaled(const std::string& name, SDL_Texture* sour
   ScaledPicture& entry = prescaled_[{name, silhouette, w, h}];
   entry.used = frameNumber_;
   if (entry.texture) return entry.texture;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!texture) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   SDL_Rect clip{};
@@ -328,7 +336,7 @@ SDL_Texture* FrameRenderer::Target(SDL_Texture*& texture, int width, int height)
   int w = 0, h = 0;
   if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) return texture;
   if (texture) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  texture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
