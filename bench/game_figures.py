@@ -107,38 +107,32 @@ def row(name, values, unit, fmt="{:.1f}"):
           f"/ max {fmt.format(values[-1])} {unit}  ({len(values)} runs)", flush=True)
 
 
-def idle_cpu(args, x):
-    """CPU time of level 0 left alone in a window, from 6 s after start (the title splash gone) for 10 s."""
+def window_cpu(args, x, extra, settle, seconds):
+    """Percent of one core a window spends from `settle` s after start for `seconds` s, one value per run."""
     values = []
     for _ in range(args.runs):
         s = Scratch()
-        proc = subprocess.Popen([args.bin, "--data-dir", s.data, "--windowed"], env=s.env(x.display),
+        proc = subprocess.Popen([args.bin, *extra, "--data-dir", s.data, "--windowed"], env=s.env(x.display),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(6)
+        time.sleep(settle)
         c0, t0 = cpu_seconds(proc.pid), time.monotonic()
-        time.sleep(10)
+        time.sleep(seconds)
         c1, t1 = cpu_seconds(proc.pid), time.monotonic()
         stop(proc)
         s.remove()
         values.append(100 * (c1 - c0) / (t1 - t0))
-    row("idle level 0 in a window, % of one core", values, "%")
+    return values
+
+
+def idle_cpu(args, x):
+    """CPU time of level 0 left alone in a window, from 6 s after start (the title splash gone) for 10 s."""
+    row("idle level 0 in a window, % of one core", window_cpu(args, x, [], 6, 10), "%")
 
 
 def animating(args, x):
     """CPU time while the board keeps moving: the gallery's board of every piece, its effects (power flowing, towers
     landing, enemies stepping) replaying one after another, measured from 3 s after start for 8 s."""
-    values = []
-    for _ in range(args.runs):
-        s = Scratch()
-        proc = subprocess.Popen([args.bin, "--dev", "--scene", "GalleryBoard", "--data-dir", s.data, "--windowed"],
-                                env=s.env(x.display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(3)
-        c0, t0 = cpu_seconds(proc.pid), time.monotonic()
-        time.sleep(8)
-        c1, t1 = cpu_seconds(proc.pid), time.monotonic()
-        stop(proc)
-        s.remove()
-        values.append(100 * (c1 - c0) / (t1 - t0))
+    values = window_cpu(args, x, ["--dev", "--scene", "GalleryBoard"], 3, 8)
     row("animating board in a window, % of one core", values, "%")
 
 
