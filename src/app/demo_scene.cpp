@@ -31,8 +31,7 @@ class QuitOnBack : public Behaviour {
 
 Text* AddText(World& world, Node* parent, const std::string& name, const std::string& text, Vec3 at, Vec2 size,
               float fontSize, TextAlign align, Color color) {
-  Node* n = world.CreateNode(name, parent);
-  n->SetLocalPosition(at);
+  Node* n = world.CreateNodeAt(name, parent, at);
   Text* t = n->AddComponent<Text>();
   t->size = size;
   t->pivot = align == TextAlign::Left ? Vec2{0, 0.5f} : Vec2{0.5f, 0.5f};
@@ -44,8 +43,7 @@ Text* AddText(World& world, Node* parent, const std::string& name, const std::st
 }
 
 void BuildDemo(World& world) {
-  Node* cameraNode = world.CreateNode("Main Camera");
-  cameraNode->SetLocalPosition({0, 0, -10});
+  Node* cameraNode = world.CreateNodeAt("Main Camera", nullptr, {0, 0, -10});
   Camera* camera = cameraNode->AddComponent<Camera>();
   camera->orthographicSize = 4.5f;  // 80 pixels per unit at 720p: each art pixel is a whole 4 x 4 block
   camera->background = {0.075f, 0.082f, 0.118f, 1};

@@ -303,8 +303,7 @@ struct Ui {
   World& world;
 
   Node* At(Node* parent, const std::string& name, Vec3 at) {
-    Node* n = world.CreateNode(name, parent);
-    n->SetLocalPosition(at);
+    Node* n = world.CreateNodeAt(name, parent, at);
     return n;
   }
   Image* Picture(Node* parent, const std::string& name, const std::string& sprite, Vec3 at, Vec2 size, int order,
@@ -823,8 +822,7 @@ void BuildEditor(World& world) {
   if (!s.watch && s.kinds) s.watch = std::make_unique<solver::DesignWatch>(*s.kinds, s.game);
   s.checked = -1;  // a fresh look at the design (the solver's verdict for it comes again)
 
-  Node* cameraNode = world.CreateNode("Main Camera");
-  cameraNode->SetLocalPosition({0, 0, -10});
+  Node* cameraNode = world.CreateNodeAt("Main Camera", nullptr, {0, 0, -10});
   Camera* camera = cameraNode->AddComponent<Camera>();
   camera->orthographicSize = 4.5f;
   camera->background = {0.075f, 0.082f, 0.118f, 1};

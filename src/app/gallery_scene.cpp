@@ -101,8 +101,7 @@ float FitScale(const Picture* p) {
 }
 
 Text* Label(World& world, Node* cell, const std::string& text) {
-  Node* n = world.CreateNode("label", cell);
-  n->SetLocalPosition({0, -kCell * 0.42f, 0});
+  Node* n = world.CreateNodeAt("label", cell, {0, -kCell * 0.42f, 0});
   Text* t = n->AddComponent<Text>();
   t->size = {kCell * 0.98f, 0.3f};
   t->fontSize = 0.2f;
@@ -123,8 +122,7 @@ void Build(World& world, const SpriteLibrary& sprites, const std::shared_ptr<con
   const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * kAspect))));
   const int rows = std::max(1, (count + columns - 1) / columns);
 
-  Node* cameraNode = world.CreateNode("Main Camera");
-  cameraNode->SetLocalPosition({0, 0, -10});
+  Node* cameraNode = world.CreateNodeAt("Main Camera", nullptr, {0, 0, -10});
   Camera* camera = cameraNode->AddComponent<Camera>();
   camera->orthographicSize = std::max(rows * kCell, columns * kCell / kAspect) * 0.5f + 0.1f;
   camera->background = {0.17f, 0.19f, 0.24f, 1};
@@ -187,8 +185,7 @@ void Build(World& world, const SpriteLibrary& sprites, const std::shared_ptr<con
 
 SpriteRenderer* Draw(World& world, Node* parent, const std::string& name, const std::string& sprite, Vec3 at,
                      DrawLayer layer, int order) {
-  Node* n = world.CreateNode(name, parent);
-  n->SetLocalPosition(at);
+  Node* n = world.CreateNodeAt(name, parent, at);
   auto* r = n->AddComponent<SpriteRenderer>();
   r->sprite = sprite;
   r->layer = layer;
@@ -234,8 +231,7 @@ class PreviewDirector : public Behaviour {
 };
 
 void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrary>& animations) {
-  Node* cameraNode = world.CreateNode("Main Camera");
-  cameraNode->SetLocalPosition({0, 0, -10});
+  Node* cameraNode = world.CreateNodeAt("Main Camera", nullptr, {0, 0, -10});
   cameraNode->AddComponent<Camera>()->orthographicSize = 3;
   auto* director = cameraNode->AddComponent<PreviewDirector>();
 
@@ -249,8 +245,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   Node* tiles[5][4];
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) {
-      Node* t = world.CreateNode("Tile", board);
-      t->SetLocalPosition(Tileset::CellCentre(x, y));
+      Node* t = world.CreateNodeAt("Tile", board, Tileset::CellCentre(x, y));
       t->AddComponent<SpriteRenderer>()->sprite = "tile";
       if (kinds[y][x] != 0) Draw(world, t, "resource", kinds[y][x] > 0 ? "crystal" : "water", {}, DrawLayer::Default, 1);
       tiles[x][y] = t;
@@ -303,8 +298,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   for (const TowerSpot& s : towers) {
     Node* t = cleared(s.x, s.y);
     Draw(world, t, "resource", s.resource, {}, DrawLayer::Default, 1);
-    Node* tower = world.CreateNode("Tower", t);
-    tower->SetLocalPosition({0, -0.05f, 0});
+    Node* tower = world.CreateNodeAt("Tower", t, {0, -0.05f, 0});
     Draw(world, tower, object_name::kShadow, std::string(s.kind) + "Shadow", {0, -0.35f, 0}, DrawLayer::Buildings,
          draw_order::kTowerShadow);
     Draw(world, tower, object_name::kBody, std::string(s.kind) + "Body", {}, DrawLayer::Buildings,
@@ -338,8 +332,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
 
   // The interface beside the board.
   const Vec3 gate{4.63f, -1.9f, 0};
-  Node* gateNode = world.CreateNode("TowerButton");
-  gateNode->SetLocalPosition(gate);
+  Node* gateNode = world.CreateNodeAt("TowerButton", nullptr, gate);
   auto* gateImage = gateNode->AddComponent<Image>();
   gateImage->sprite = "gate";
   gateImage->size = {1.1f, 1.1f};
@@ -353,8 +346,7 @@ void BuildBoardPreview(World& world, const std::shared_ptr<const AnimationLibrar
   const char* boxes[] = {"towerSide_2", "towerHorizontal_3", "towerBomb_5", "towerArc_0", "towerVertical_4"};
   for (int i = 1; i <= 5; ++i)
     Draw(world, nullptr, "TowerBox", boxes[i - 1], gate + Vec3{0, 0.45f + 0.62f * i, 0}, DrawLayer::GUI, 20);
-  Node* restart = world.CreateNode("RestartButton");
-  restart->SetLocalPosition({4.63f, 2.25f, 0});
+  Node* restart = world.CreateNodeAt("RestartButton", nullptr, {4.63f, 2.25f, 0});
   auto* restartImage = restart->AddComponent<Image>();
   restartImage->sprite = "restart";
   restartImage->size = {0.9f, 0.9f};

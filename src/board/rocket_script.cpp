@@ -19,8 +19,7 @@ RocketScript* RocketScript::Dress(HouseScript& house) {
   const int order = body ? body->order : 0;
   const DrawLayer layer = body ? body->layer : DrawLayer::Buildings;
   auto part = [&](const char* name, const char* sprite, int drawOrder) {
-    Node* n = world.CreateNode(name, root);
-    n->SetLocalPosition({0, kFootY, 0});
+    Node* n = world.CreateNodeAt(name, root, {0, kFootY, 0});
     auto* r = n->AddComponent<SpriteRenderer>();
     r->sprite = sprite;
     r->layer = layer;

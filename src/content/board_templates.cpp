@@ -97,11 +97,9 @@ std::string TowerArt(const std::string& kindName) {
 Builder Resource(const std::string& tag, const std::string& sprite, float yOffset) {
   return [tag, sprite, yOffset](World& world, Node& root) {
     root.SetTag(tag);
-    Node* normal = world.CreateNode("normal", &root);
-    normal->SetLocalPosition({0, yOffset, 0});
+    Node* normal = world.CreateNodeAt("normal", &root, {0, yOffset, 0});
     Picture(*normal, sprite, DrawLayer::Default, order::kResource);
-    Node* shift = world.CreateNode("shift", &root);
-    shift->SetLocalPosition({0, yOffset, 0});
+    Node* shift = world.CreateNodeAt("shift", &root, {0, yOffset, 0});
     Picture(*shift, sprite + "Shift", DrawLayer::Default, order::kResource);
     shift->SetActive(false);
     auto* c = root.AddComponent<CheckShiftResourceChange>();
@@ -149,8 +147,7 @@ Builder Prop(const std::string& tag, const std::string& sprite, DrawLayer layer,
 SpriteRenderer* TowerPictures(World& world, Node& root, const std::string& art) {
   Node* bodyNode = world.CreateNode(object_name::kBody, &root);
   auto* body = Picture(*bodyNode, art + "Body", DrawLayer::Buildings, draw_order::kTowerBody);
-  Node* shadow = world.CreateNode(object_name::kShadow, &root);
-  shadow->SetLocalPosition({0, kFootY, 0});
+  Node* shadow = world.CreateNodeAt(object_name::kShadow, &root, {0, kFootY, 0});
   Picture(*shadow, art + "Shadow", DrawLayer::Buildings, draw_order::kTowerShadow);
   Animated(root, art + "Body");
   return body;
@@ -249,8 +246,7 @@ void RegisterLevelObjects(TemplateRegistry& r, const TowerKinds& kinds) {
   });
   // The puff of sand where a warp switch's gate comes up; it plays once and goes.
   r.Register(bt::kWarpDust, [](World& world, Node& root) {
-    Node* puff = world.CreateNode("sandExplosion", &root);
-    puff->SetLocalPosition({0, -0.3f, 0});
+    Node* puff = world.CreateNodeAt("sandExplosion", &root, {0, -0.3f, 0});
     Picture(*puff, "sandExplosion", DrawLayer::Effects, 60);
     Animator* a = root.AddComponent<Animator>();
     a->animationSet = "sandExplosion";
@@ -315,8 +311,7 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
   });
   // The tile makes it where the tower stands; the creep rings the tower's foot, over its shadow, under its body.
   r.Register(s.towerCreepPrefab, [](World& world, Node& root) {
-    Node* ring = world.CreateNode("towerCreep", &root);
-    ring->SetLocalPosition({0, kFootY, 0});
+    Node* ring = world.CreateNodeAt("towerCreep", &root, {0, kFootY, 0});
     Picture(*ring, "towerCreep", DrawLayer::Buildings, draw_order::kTowerCreep);
   });
   r.Register(s.edgeTeleportersPrefab, [](World& world, Node& root) {
@@ -326,8 +321,7 @@ void RegisterEffects(TemplateRegistry& r, const GameSettings& s) {
       float x, y;
     } seams[] = {{"left", -3.05f, -0.1f}, {"right", 3.25f, -0.1f}, {"bottom", 0.1f, -2.65f}, {"top", 0.1f, 2.45f}};
     for (const auto& seam : seams) {
-      Node* n = world.CreateNode(seam.name, &root);
-      n->SetLocalPosition({seam.x, seam.y, 0});
+      Node* n = world.CreateNodeAt(seam.name, &root, {seam.x, seam.y, 0});
       Picture(*n, std::string("edgeTeleporter_") + seam.name, DrawLayer::Hooks, order::kEdgeSeam);
     }
   });

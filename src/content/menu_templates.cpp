@@ -51,8 +51,7 @@ struct Ui {
   MenuParts parts;
 
   Node* NodeAt(Node* parent, const std::string& name, Vec2 at) {
-    Node* n = w.CreateNode(name, parent);
-    n->SetLocalPosition({at.x, at.y, 0});
+    Node* n = w.CreateNodeAt(name, parent, {at.x, at.y, 0});
     return n;
   }
   Image* Picture(Node* parent, const std::string& name, const std::string& sprite, Vec2 at, Vec2 px, int order,

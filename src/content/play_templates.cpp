@@ -89,8 +89,7 @@ Image* AddImage(Node* n, const std::string& sprite, Vec2 size, bool raycast, int
 
 // A control of the interface at its place under `parent`: its picture, and the picture + "_pressed" while it is held.
 Button* AddControl(World& w, Node* parent, const std::string& name, Vec3 at, const std::string& sprite, Vec2 size) {
-  Node* n = w.CreateNode(name, parent);
-  n->SetLocalPosition(at);
+  Node* n = w.CreateNodeAt(name, parent, at);
   Button* b = n->AddComponent<Button>();
   b->sprite = sprite;
   b->pressedSprite = sprite + "_pressed";
@@ -105,8 +104,7 @@ SpriteRenderer* AddSprite(Node* n, const std::string& sprite, DrawLayer layer, i
 // An effect that plays the art's set of its picture once and removes itself after `life` seconds; the picture sits
 // `dy` below the effect's origin.
 void Effect(World& w, Node& root, const std::string& sprite, float dy, float life) {
-  Node* picture = w.CreateNode(sprite, &root);
-  picture->SetLocalPosition({0, dy, 0});
+  Node* picture = w.CreateNodeAt(sprite, &root, {0, dy, 0});
   AddSprite(picture, sprite, DrawLayer::Effects, 60);
   Animator* a = root.AddComponent<Animator>();
   a->animationSet = sprite;
@@ -140,8 +138,7 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
   spaceSprite->color.a = 0;
   space->SetActive(false);
   gm.win().special().spaceBabyOverlay = space;
-  Node* baby = w.CreateNode("spaceBaby", holder);
-  baby->SetLocalPosition({0, 20, 0});
+  Node* baby = w.CreateNodeAt("spaceBaby", holder, {0, 20, 0});
   baby->SetLocalScale({100, 100, 1});
   AddSprite(baby, "spaceBaby", DrawLayer::overEverything, 295);
   baby->AddComponent<Animator>()->animationSet = "spaceBaby";
@@ -166,19 +163,15 @@ void BuildEnding(World& w, Node& canvas, GameManager& gm) {
   // The ending's words over its pictures, low in the view where the figure leaves room, and the way on.
   Node* words = w.CreateNode("EndingCaptions", &canvas);
   EndingCaptions* captions = gm.node()->AddComponent<EndingCaptions>();
-  Node* line = w.CreateNode("EndingLine", words);
-  line->SetLocalPosition({0, -1.55f, 0});
+  Node* line = w.CreateNodeAt("EndingLine", words, {0, -1.55f, 0});
   captions->line = AddTitleLabel(line, 0.5f, {10, 0.8f}, 330, {1, 0.95f, 0.82f, 1}, {0.05f, 0.04f, 0.12f, 0.9f});
   // A dark band under the words keeps them readable over whatever the zoom shows (the 4 x 4 white picture, 40 x 1.7).
-  Node* band = w.CreateNode("EndingBand", line);
-  band->SetLocalPosition({0, -0.45f, 0});
+  Node* band = w.CreateNodeAt("EndingBand", line, {0, -0.45f, 0});
   band->SetLocalScale({200, 8.5f, 1});
   AddSprite(band, "white", DrawLayer::overEverything, 325)->color = {0.04f, 0.03f, 0.1f, 0.55f};
-  Node* role = w.CreateNode("EndingRole", words);
-  role->SetLocalPosition({0, -2.1f, 0});
+  Node* role = w.CreateNodeAt("EndingRole", words, {0, -2.1f, 0});
   captions->role = AddTitleLabel(role, 0.34f, {10, 0.6f}, 330, {0.85f, 0.88f, 1, 1}, {0.05f, 0.04f, 0.12f, 0.9f});
-  Node* tap = w.CreateNode("EndingTap", words);
-  tap->SetLocalPosition({0, -2.6f, 0});
+  Node* tap = w.CreateNodeAt("EndingTap", words, {0, -2.6f, 0});
   captions->tap = AddTitleLabel(tap, 0.22f, {6, 0.4f}, 330, {0.8f, 0.8f, 0.85f, 0.9f}, {0, 0, 0, 0.8f});
   for (Node* n : {line, role, tap}) n->SetActive(false);
 }
@@ -224,8 +217,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // jump's scene change, so the pass spans it.
   cam->AddComponent<FullScreenTransition>()->TransitionMaterial = ImageEffect{"diamondWipe", kWarpViolet, {}};
 
-  Node* ground = w.CreateNode("Ground", &root);
-  ground->SetLocalPosition({0, -0.1f, 5});
+  Node* ground = w.CreateNodeAt("Ground", &root, {0, -0.1f, 5});
   AddSprite(ground, settings.game.grounds[0], DrawLayer::Default, -100);
   ground->AddComponent<ViewCover>()->size = kGroundSize;
   gm->parts().ground = ground;
@@ -234,8 +226,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // stays in the middle of the view, with the windows and pictures that show there (menus, endings); the fitting
   // moves the two parts that belong to the edges: the interface beside the board (the gate, the belt, the restart
   // control) by the right edge, the left panel (the menu tab) by the left edge, clear of a notch.
-  Node* canvas = w.CreateNode("Canvas", cam);
-  canvas->SetLocalPosition({0, 0, 10});
+  Node* canvas = w.CreateNodeAt("Canvas", cam, {0, 0, 10});
   canvas->AddComponent<Canvas>();
   Node* side = w.CreateNode("Interface", canvas);
   Node* leftPanel = w.CreateNode("LeftPanel", canvas);
@@ -249,8 +240,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   // The gate button: its control (the stone gate, drawn at the art's own size so its pixels stay square), the tower
   // waiting in it, the lid (authored at scale 100 under a 1/100 holder) over the opening, and the flare that sweeps
   // down the opening while a tower waits. The queue's crates pass under the gate (kBoxOrder).
-  Node* gate = w.CreateNode("TowerButton", side);
-  gate->SetLocalPosition(kGateLocal);
+  Node* gate = w.CreateNodeAt("TowerButton", side, kGateLocal);
   Button* gateControl = gate->AddComponent<Button>();
   gateControl->sprite = "gate";
   gateControl->size = kGateSize;
@@ -266,8 +256,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Node* lid = w.CreateNode("GateFilled", lidHolder);
   lid->SetLocalScale({100, 100, 100});
   SpriteRenderer* lidSprite = AddSprite(lid, "gate_lid", DrawLayer::GUI, kGateOrder + 5);
-  Node* flare = w.CreateNode("Flare", gate);
-  flare->SetLocalPosition({0, kFlareTop, 0});
+  Node* flare = w.CreateNodeAt("Flare", gate, {0, kFlareTop, 0});
   AddSprite(flare, "gate_flare", DrawLayer::GUI, kGateOrder + 6)->ambient = true;
   flare->AddComponent<FlareScript>()->isEnabled = true;
   flare->SetActive(false);
@@ -294,8 +283,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   Node* restartFlare = w.CreateNode("RestartFlare", restart);
   AddSprite(restartFlare, "restart_flare", DrawLayer::GUI, kGateOrder + 7);
   // The ring says it in words too, beside the control, towards the board.
-  Node* noWin = w.CreateNode("NoWinText", restartFlare);
-  noWin->SetLocalPosition({-2.2f, -0.05f, 0});
+  Node* noWin = w.CreateNodeAt("NoWinText", restartFlare, {-2.2f, -0.05f, 0});
   Text* noWinLine = noWin->AddComponent<Text>();
   noWinLine->size = {3.2f, 0.7f};
   noWinLine->fontSize = 0.26f;
@@ -330,16 +318,13 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   hintControl->node()->SetActive(w.device().isPhone() && settings.hints != nullptr);
 
   // The tower queue: six slots rising from the gate, and the belt.
-  Node* queue = w.CreateNode("BoxController", side);
-  queue->SetLocalPosition(kGateLocal);
+  Node* queue = w.CreateNodeAt("BoxController", side, kGateLocal);
   BoxController* boxes = queue->AddComponent<BoxController>();
   for (int i = 0; i < 6; ++i) {
-    Node* slot = w.CreateNode("Slot" + std::to_string(i), queue);
-    slot->SetLocalPosition({0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
+    Node* slot = w.CreateNodeAt("Slot" + std::to_string(i), queue, {0, i == 0 ? 0 : 0.45f + kSlotSpacing * i, 0});
     boxes->slots[static_cast<size_t>(i)] = slot;
   }
-  Node* belt = w.CreateNode("Belt", queue);
-  belt->SetLocalPosition({0, 2.3f, 0});
+  Node* belt = w.CreateNodeAt("Belt", queue, {0, 2.3f, 0});
   boxes->beltRenderer = AddSprite(belt, "belt0", DrawLayer::GUI, kBeltOrder);
   boxes->beltFrames = {"belt0", "belt1", "belt2", "belt3"};
   boxes->boxPrefab = play::kTowerBox;
@@ -376,8 +361,7 @@ void BuildManager(World& w, Node& root, const PlaySettings& settings) {
   fit->menus = gm->parts().menus;
   fit->Fit();
 
-  Node* tutorialSpot = w.CreateNode("TowerDragTutorialContainer", side);
-  tutorialSpot->SetLocalPosition(kGateLocal);
+  Node* tutorialSpot = w.CreateNodeAt("TowerDragTutorialContainer", side, kGateLocal);
   gm->parts().towerDragTutorialContainer = tutorialSpot;
   BuildEnding(w, *canvas, *gm);
 }
@@ -395,8 +379,7 @@ void BuildTowerBox(World&, Node& root) {
 
 // A decoration of the splash at the art's own size, fading with the backdrop.
 SpriteRenderer* SplashDecoration(World& w, Node& root, const std::string& sprite, Vec3 at, int order, Image* backdrop) {
-  Node* n = w.CreateNode(sprite, &root);
-  n->SetLocalPosition(at);
+  Node* n = w.CreateNodeAt(sprite, &root, at);
   SpriteRenderer* r = AddSprite(n, sprite, DrawLayer::overEverything, order);
   n->AddComponent<FadeWithImage>()->leader = backdrop;
   return r;
@@ -416,20 +399,17 @@ void BuildSplash(World& w, Node& root, const GameSettings& settings) {
   SplashDecoration(w, root, "splash_sky", {0, 0, 0}, 201, back);
   SplashDecoration(w, root, "splash_stars", {0, 0.4f, 0}, 202, back);
   SplashDecoration(w, root, "splash_skyline", {0, kSkylineFoot, 0}, 203, back);
-  Node* grass = w.CreateNode("grass", &root);
-  grass->SetLocalPosition({0, kSkylineFoot - 5, 0});
+  Node* grass = w.CreateNodeAt("grass", &root, {0, kSkylineFoot - 5, 0});
   Image* ground = AddImage(grass, "white", {40, 10}, false, 203);
   ground->layer = DrawLayer::overEverything;
   ground->color = kNightGrass;
   grass->AddComponent<FadeWithImage>()->leader = back;
-  Node* label = w.CreateNode("Year", &root);
-  label->SetLocalPosition({0, kSplashYearY, 0});
+  Node* label = w.CreateNodeAt("Year", &root, {0, kSplashYearY, 0});
   AddTitleLabel(label, 0.8f, {10, 1.2f}, 205, {1, 0.96f, 0.84f, 1}, {0.05f, 0.04f, 0.12f, 0.85f});
   label->AddComponent<FadeWithImage>()->leader = back;
   Ref<Node>* markers[] = {&splash->m1, &splash->m2, &splash->m3, &splash->m4, &splash->m5};
   for (int i = 0; i < 5; ++i) {
-    Node* m = w.CreateNode(fmt::format("m{}", i + 1), &root);
-    m->SetLocalPosition({0, kSplashYearY - 0.8f, 0});
+    Node* m = w.CreateNodeAt(fmt::format("m{}", i + 1), &root, {0, kSplashYearY - 0.8f, 0});
     AddImage(m, "year_marker" + std::to_string(i + 1), {2.75f, 0.55f}, false, 206)->layer = DrawLayer::overEverything;
     m->SetActive(false);
     *markers[i] = m;
@@ -466,8 +446,7 @@ void RegisterPlayTemplates(World& world, const PlaySettings& settings) {
   t.Register(g.tint, BuildTint);
   // The creep panel is made at the queue's gate; it hangs just above the gate, over the belt's foot.
   t.Register(g.creepedUIPrefab, [](World& w, Node& root) {
-    Node* panel = w.CreateNode("creeped_panel", &root);
-    panel->SetLocalPosition({0, 0.95f, 0});
+    Node* panel = w.CreateNodeAt("creeped_panel", &root, {0, 0.95f, 0});
     AddSprite(panel, "creeped_panel", DrawLayer::GUI, 30);
     root.AddComponent<Animator>()->animationSet = "creeped_panel";
   });

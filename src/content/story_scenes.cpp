@@ -36,8 +36,7 @@ const Color kWarmWhite{1, 0.96f, 0.84f, 1};
 const Color kNightShadow{0.05f, 0.04f, 0.12f, 0.85f};
 
 Node* At(World& w, const std::string& name, Node* parent, Vec3 position) {
-  Node* n = w.CreateNode(name, parent);
-  n->SetLocalPosition(position);
+  Node* n = w.CreateNodeAt(name, parent, position);
   return n;
 }
 

@@ -23,8 +23,7 @@ struct Page {
   int order;
 
   Node* At(Node* parent, const std::string& name, Vec2 at) {
-    Node* n = w.CreateNode(name, parent);
-    n->SetLocalPosition({at.x, at.y, 0});
+    Node* n = w.CreateNodeAt(name, parent, {at.x, at.y, 0});
     return n;
   }
   Text* Label(Node* parent, const std::string& name, const std::string& text, Vec2 at, Vec2 size, float font,

@@ -106,6 +106,12 @@ Node* World::CreateNode(std::string name, Node* parent) {
   return n;
 }
 
+Node* World::CreateNodeAt(std::string name, Node* parent, Vec3 localPosition) {
+  Node* n = CreateNode(std::move(name), parent);
+  n->SetLocalPosition(localPosition);
+  return n;
+}
+
 void World::RegisterBehaviour(Behaviour* b) {
   behaviours_.push_back(b);
   if (const BehaviourKind k = b->kind(); k != BehaviourKind::Other) kinds_[static_cast<size_t>(k)].push_back(b);

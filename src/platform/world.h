@@ -40,6 +40,8 @@ class World {
 
   // Objects.
   Node* CreateNode(std::string name, Node* parent = nullptr);
+  // The same, placed at `localPosition` under its parent (in the scene when there is none).
+  Node* CreateNodeAt(std::string name, Node* parent, Vec3 localPosition);
   // Destroyed at the end of the frame (or `delay` seconds later); a node takes its whole subtree with it.
   void Destroy(Object* object, float delay = 0);
   void DestroyImmediate(Object* object);
